@@ -1,0 +1,103 @@
+# Build helpers shared by every folder: portable and Windows-only libraries,
+# GoogleTest executables, fuzzers and benchmarks.
+
+set(QV_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
+set(QV_FUZZ_SECONDS 30 CACHE STRING "Seconds each fuzzer runs as a test")
+# Benchmarks are measured in a native tree configured with QV_SANITIZE=OFF.
+option(QV_SANITIZE "Build native targets with AddressSanitizer and UBSan" ON)
+
+if(WIN32)
+  set(QV_WINDOWS ON)
+else()
+  set(QV_WINDOWS OFF)
+endif()
+
+set(QV_WARNINGS -Wall -Wextra -Wshadow -Wno-unused-parameter)
+
+if(QV_WINDOWS)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX STRICT UNICODE _UNICODE _WIN32_WINNT=0x0601)
+  add_link_options(-static)
+elseif(QV_SANITIZE)
+  # Every native target carries the sanitizers, the libraries as well as the tests.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${QV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# qv_library(name [WINDOWS_ONLY] SOURCES ... [WIN_SOURCES ...] [POSIX_SOURCES ...] [LIBS ...])
+# A portable library builds in both builds; WIN_SOURCES are added only in the
+# Windows build and POSIX_SOURCES only in the native one.
+function(qv_library name)
+  cmake_parse_arguments(ARG "WINDOWS_ONLY" "" "SOURCES;WIN_SOURCES;POSIX_SOURCES;LIBS" ${ARGN})
+  if(ARG_WINDOWS_ONLY AND NOT QV_WINDOWS)
+    return()
+  endif()
+  set(srcs ${ARG_SOURCES})
+  if(QV_WINDOWS)
+    list(APPEND srcs ${ARG_WIN_SOURCES})
+  else()
+    list(APPEND srcs ${ARG_POSIX_SOURCES})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# qv_test(name [WINDOWS_ONLY] SOURCES ... [LIBS ...])
+# One GoogleTest executable; under the Windows build ctest runs it through the
+# emulator (wine64).
+function(qv_test name)
+  cmake_parse_arguments(ARG "WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_WINDOWS_ONLY AND NOT QV_WINDOWS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(QV_WINDOWS)
+    set(prefix "win.")
+  else()
+    set(prefix "native.")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${prefix}"
+                       DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# qv_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target (native clang build
+# only), run as a test for QV_FUZZ_SECONDS seconds.
+function(qv_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(QV_WINDOWS OR NOT QV_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${QV_WARNINGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  add_test(NAME native.fuzz.${name}
+           COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                   $<TARGET_FILE:${name}> -max_total_time=${QV_FUZZ_SECONDS}
+                   -rss_limit_mb=2048 -print_final_stats=1 ${corpus}
+                   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz-seeds/${name})
+  set_tests_properties(native.fuzz.${name} PROPERTIES TIMEOUT 600)
+  file(MAKE_DIRECTORY ${corpus})
+endfunction()
+
+# qv_benchmark(name SOURCES ... [LIBS ...]): a program that measures and prints
+# figures; native build only, never run as a test.
+function(qv_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(QV_WINDOWS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
