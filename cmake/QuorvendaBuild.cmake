@@ -101,3 +101,39 @@ function(qv_benchmark name)
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# Third-party libraries as qv::zlib, qv::minizip and qv::jpeg. The Windows
+# build links the static ones scripts/setup.sh builds from Debian's sources
+# (QV_DEPS_PREFIX comes from the toolchain file); the native build has only
+# the system's zlib.
+if(QV_WINDOWS)
+  set(QV_DEPS_PREFIX "${QV_DEPS_PREFIX}" CACHE PATH "Static Windows libraries built by scripts/setup.sh")
+  foreach(_qv_dep IN ITEMS zlib:z minizip:minizip jpeg:jpeg)
+    string(REPLACE ":" ";" _qv_dep "${_qv_dep}")
+    list(GET _qv_dep 0 _qv_name)
+    list(GET _qv_dep 1 _qv_lib)
+    set(_qv_archive "${QV_DEPS_PREFIX}/lib/lib${_qv_lib}.a")
+    if(NOT EXISTS "${_qv_archive}")
+      message(FATAL_ERROR "${_qv_archive} is missing: run scripts/setup.sh")
+    endif()
+    add_library(qv::${_qv_name} STATIC IMPORTED GLOBAL)
+    set_target_properties(qv::${_qv_name} PROPERTIES
+      IMPORTED_LOCATION "${_qv_archive}"
+      INTERFACE_INCLUDE_DIRECTORIES "${QV_DEPS_PREFIX}/include")
+  endforeach()
+  set_property(TARGET qv::minizip PROPERTY INTERFACE_LINK_LIBRARIES qv::zlib)
+else()
+  find_package(ZLIB QUIET)
+  if(ZLIB_FOUND)
+    add_library(qv::zlib ALIAS ZLIB::ZLIB)
+  endif()
+endif()
+
+# With QV_NATIVE_BUILD_DIR set, this tree's ctest also runs the native tree's
+# tests, so one ctest run covers both builds.
+set(QV_NATIVE_BUILD_DIR "" CACHE PATH "Native build tree whose tests this tree's ctest runs too")
+if(QV_NATIVE_BUILD_DIR)
+  get_filename_component(_qv_native "${QV_NATIVE_BUILD_DIR}" ABSOLUTE BASE_DIR "${CMAKE_BINARY_DIR}")
+  file(WRITE "${CMAKE_BINARY_DIR}/qv-native-tests.cmake" "subdirs(\"${_qv_native}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_BINARY_DIR}/qv-native-tests.cmake")
+endif()
