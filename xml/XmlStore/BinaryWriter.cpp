@@ -1,0 +1,200 @@
+// Writing binary XML through a 64 KB buffer.
+#include <cstring>
+
+#include "xml/XmlStore.h"
+#include "xml/XmlStore/BinaryXml.h"
+#include "xml/XmlStore/Errors.h"
+#include "xml/XmlStore/Nodes.h"
+
+namespace xml {
+
+using plat::Variant;
+
+namespace {
+
+template <class T>
+void WriteFixed(TBinXmlWriter& writer, T value) {
+  writer.Write(&value, sizeof value);
+}
+
+}  // namespace
+
+void TBinXmlWriter::Write(const void* data, size_t count) {
+  if (buffer_.size() + count <= buffer_.capacity()) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
+    return;
+  }
+  Flush();
+  WriteOut(data, count);
+}
+
+void TBinXmlWriter::Flush() {
+  if (buffer_.empty()) return;
+  WriteOut(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void TBinXmlWriter::WriteHeader(int32_t options) {
+  Write(BinaryXmlSignature.data(), BinaryXmlSignature.size());
+  WriteFixed(*this, options);
+}
+
+TStrXmlWriter::TStrXmlWriter(int32_t options, size_t bufferSize) : TBinXmlWriter(bufferSize) {
+  WriteHeader(options);
+}
+
+std::string& TStrXmlWriter::Text() {
+  Flush();
+  return text_;
+}
+
+TStmXmlWriter::TStmXmlWriter(plat::TStream& stream, size_t bufferSize, int32_t options)
+    : TBinXmlWriter(bufferSize), stream_(stream) {
+  WriteHeader(options);
+}
+
+void WriteCompactInt(TBinXmlWriter& writer, int32_t value) {
+  if (value >= 0 && value <= 127) {
+    WriteFixed(writer, static_cast<uint8_t>(value));
+  } else if (value >= 128 && value <= 0x7EFF) {
+    const uint8_t bytes[2] = {static_cast<uint8_t>((value >> 8) | 0x80), static_cast<uint8_t>(value & 0xFF)};
+    writer.Write(bytes, 2);
+  } else {
+    WriteFixed(writer, uint8_t{0xFF});
+    WriteFixed(writer, value);
+  }
+}
+
+void WriteBinaryString(TBinXmlWriter& writer, const std::string& text) {
+  WriteCompactInt(writer, static_cast<int32_t>(text.size()));
+  if (!text.empty()) writer.Write(text.data(), text.size());
+}
+
+void WriteBinaryWideString(TBinXmlWriter& writer, const std::u16string& text) {
+  WriteCompactInt(writer, static_cast<int32_t>(text.size()));
+  for (char16_t unit : text) WriteFixed(writer, static_cast<uint16_t>(unit));
+}
+
+void WriteTypedValue(TBinXmlWriter& writer, const Variant& value) {
+  const uint16_t type = value.Type();
+  switch (type) {
+    case plat::varEmpty:
+    case plat::varNull:
+      WriteCompactInt(writer, type);
+      return;
+    case plat::varSmallint:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<int16_t>(value.AsRawInteger()));
+    case plat::varInteger:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<int32_t>(value.AsRawInteger()));
+    case plat::varSingle:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<float>(value.AsRawFloat()));
+    case plat::varDouble:
+    case plat::varDate:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, value.AsRawFloat());
+    case plat::varCurrency:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, value.AsRawCurrency().scaled);
+    case plat::varOleStr:
+      WriteCompactInt(writer, type);
+      return WriteBinaryWideString(writer, value.AsRawWide());
+    case plat::varBoolean:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger() != 0 ? 0xFFFF : 0));
+    case plat::varShortInt:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<int8_t>(value.AsRawInteger()));
+    case plat::varByte:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<uint8_t>(value.AsRawInteger()));
+    case plat::varWord:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger()));
+    case plat::varLongWord:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<uint32_t>(value.AsRawInteger()));
+    case plat::varInt64:
+      WriteCompactInt(writer, type);
+      return WriteFixed(writer, static_cast<int64_t>(value.AsRawInteger()));
+    case plat::varString:
+      WriteCompactInt(writer, type);
+      return WriteBinaryString(writer, value.AsRawAnsi());
+    case plat::varByteArray: {
+      WriteCompactInt(writer, type);
+      const auto& bytes = value.AsRawBytes();
+      WriteCompactInt(writer, static_cast<int32_t>(bytes.size()));
+      if (!bytes.empty()) writer.Write(bytes.data(), bytes.size());
+      return;
+    }
+    default:
+      Fail("Ошибка записи значения: некорректный тип.");
+  }
+}
+
+void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table) {
+  WriteCompactInt(writer, table.Count());
+  for (int32_t id = 0; id < table.Count(); ++id) WriteBinaryString(writer, table.NameOf(id));
+  WriteCompactInt(writer, table.BucketCount());
+  int32_t used = 0;
+  for (int32_t i = 0; i < table.BucketCount(); ++i) used += table.Bucket(i).empty() ? 0 : 1;
+  WriteCompactInt(writer, used);
+  for (int32_t i = 0; i < table.BucketCount(); ++i) {
+    const auto& bucket = table.Bucket(i);
+    if (bucket.empty()) continue;
+    WriteCompactInt(writer, i);
+    WriteCompactInt(writer, static_cast<int32_t>(bucket.size()));
+    for (int32_t id : bucket) WriteFixed(writer, id);
+  }
+}
+
+void WriteBinaryNodeBody(TBinXmlWriter& writer, TXmlNode& node) {
+  WriteCompactInt(writer, static_cast<int32_t>(node.Attributes().size()));
+  for (const auto& attr : node.Attributes()) {
+    WriteCompactInt(writer, attr.nameId);
+    WriteTypedValue(writer, attr.value);
+  }
+  WriteCompactInt(writer, node.Children() ? node.Children()->Size() : 0);
+  WriteBinaryNodes(writer, node);
+}
+
+void WriteBinaryNodes(TBinXmlWriter& writer, TXmlNode& parent) {
+  TXmlNodeList* children = parent.Children();
+  if (!children) return;
+  for (int32_t i = 0; i < children->Size(); ++i) {
+    TXmlNode& child = *children->At(i);
+    const int32_t type = child.NodeType();
+    switch (type) {
+      case NODE_ELEMENT: {
+        auto& element = static_cast<TXmlElement&>(child);
+        WriteFixed(writer, static_cast<uint8_t>(type));
+        WriteCompactInt(writer, element.NodeNameID());
+        WriteTypedValue(writer, element.HasChildItems() ? Variant() : element.OwnValue());
+        WriteBinaryNodeBody(writer, element);
+        break;
+      }
+      case NODE_TEXT:
+        WriteFixed(writer, static_cast<uint8_t>(type));
+        WriteTypedValue(writer, static_cast<TXmlText&>(child).Value());
+        break;
+      case NODE_CDATA_SECTION:
+      case NODE_COMMENT:
+        WriteFixed(writer, static_cast<uint8_t>(type));
+        WriteBinaryString(writer, static_cast<TXmlCharacterData&>(child).Data());
+        break;
+      case NODE_PROCESSING_INSTRUCTION:
+        WriteFixed(writer, static_cast<uint8_t>(type));
+        WriteCompactInt(writer, child.NodeNameID());
+        WriteBinaryString(writer, static_cast<TXmlProcessingInstruction&>(child).Data());
+        WriteBinaryNodeBody(writer, child);
+        break;
+      default:
+        Fail("Ошибка записи двоичного XML: некорректный тип узла");
+    }
+  }
+}
+
+}  // namespace xml

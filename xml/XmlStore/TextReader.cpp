@@ -1,0 +1,299 @@
+// The text reader: a recursive-descent pass over single-byte XML text with
+// one byte of look-ahead. It knows the five predefined entities and numeric
+// character references; DOCTYPE declarations are skipped.
+#include "xml/XmlStore/TextReader.h"
+
+#include <array>
+
+#include "platform/text/CodePage.h"
+#include "xml/XmlStore/Errors.h"
+#include "xml/XmlStore/Nodes.h"
+#include "xml/XmlStore/TextSource.h"
+
+namespace xml {
+
+namespace {
+
+enum CharClass : uint8_t { kNameStart = 1, kNameChar = 2 };
+
+// Letters and digits by the code page's own classification, so Cyrillic
+// letters count in Windows-1251.
+const std::array<uint8_t, 256>& CharClasses() {
+  static const std::array<uint8_t, 256> classes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 1; c < 256; ++c) {
+      const auto b = static_cast<unsigned char>(c);
+      if (plat::IsAnsiLetter(b) || b == '_') t[c] |= kNameStart | kNameChar;
+      if (plat::IsAnsiLetterOrDigit(b) || b == '-' || b == '.' || b == ':') t[c] |= kNameChar;
+    }
+    return t;
+  }();
+  return classes;
+}
+
+bool IsHexDigit(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int HexValue(unsigned char c) {
+  if (c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+class TextReader {
+ public:
+  TextReader(TXmlSource& source, TXmlNameTable& names, bool keepWhiteSpace)
+      : src_(source), names_(names), keepWhiteSpace_(keepWhiteSpace), classes_(CharClasses()) {}
+
+  void ParseContent(TXmlNodeList& list, int depth);
+
+ private:
+  bool IsNameStart(unsigned char c) const { return classes_[c] & kNameStart; }
+  bool IsNameChar(unsigned char c) const { return classes_[c] & kNameChar; }
+
+  void SkipBlanks() {
+    while (!src_.AtEnd() && src_.Current() <= 32) src_.Next();
+  }
+  void ExpectChar(char c) {
+    if (src_.AtEnd() || src_.Current() != static_cast<unsigned char>(c)) Fail("Ожидается \"", std::string(1, c), "\"");
+    src_.Next();
+  }
+  void ExpectText(std::string_view text) {
+    for (char c : text) {
+      if (src_.AtEnd() || src_.Current() != static_cast<unsigned char>(c)) Fail("Ожидается \"", text, "\"");
+      src_.Next();
+    }
+  }
+
+  const std::string& ReadName(std::string& out);
+  std::string ReadQuoted();
+  char ReadReference();
+  std::string ReadUntil(std::string_view terminator);
+  void ReadAttributes(TXmlNode& node);
+  void ReadText(TXmlNodeList& list);
+  void ReadElement(TXmlNodeList& list, int depth);
+  void ReadProcessingInstruction(TXmlNodeList& list);
+
+  TXmlSource& src_;
+  TXmlNameTable& names_;
+  const bool keepWhiteSpace_;
+  const std::array<uint8_t, 256>& classes_;
+  // Scratch buffers reused for the whole parse.
+  std::string text_;
+  std::string name_;
+  std::string value_;
+};
+
+const std::string& TextReader::ReadName(std::string& out) {
+  if (!IsNameStart(src_.Current())) Fail("Имя должно начинаться с буквы или \"_\"");
+  out.clear();
+  out += static_cast<char>(src_.Current());
+  src_.Next();
+  src_.AppendUntil(out, [this](unsigned char c) { return !IsNameChar(c); });
+  return out;
+}
+
+char TextReader::ReadReference() {
+  if (!src_.Next()) Fail("Ожидается \"#\" или имя упрамляющего символа");
+  if (src_.Current() == '#') {
+    if (!src_.Next()) Fail("Ожидается число");
+    // Saturated above the Unicode range, so that long digit runs cannot overflow.
+    constexpr uint32_t kLimit = 0x110000;
+    uint32_t code = 0;
+    if (src_.Current() == 'x') {
+      src_.Next();
+      if (src_.AtEnd() || !IsHexDigit(src_.Current())) Fail("Ожидается шестнадцатеричное число");
+      do {
+        code = std::min<uint32_t>(code * 16 + HexValue(src_.Current()), kLimit);
+      } while (src_.Next() && IsHexDigit(src_.Current()));
+    } else {
+      if (src_.AtEnd() || src_.Current() < '0' || src_.Current() > '9') Fail("Ожидается число");
+      do {
+        code = std::min<uint32_t>(code * 10 + (src_.Current() - '0'), kLimit);
+      } while (src_.Next() && src_.Current() >= '0' && src_.Current() <= '9');
+    }
+    ExpectChar(';');
+    if (code <= 0xFF) return static_cast<char>(code);
+    // A character beyond the byte range is a Unicode character: it is taken
+    // in the code page when the code page has it, and refused otherwise
+    // rather than silently replaced.
+    if (code < 0xD800 || (code > 0xDFFF && code <= 0xFFFF)) {
+      const std::string ansi = plat::WideToAnsi(std::u16string(1, static_cast<char16_t>(code)));
+      if (ansi.size() == 1 && ansi != "?") return ansi[0];
+    }
+    Fail("Символ с кодом ", std::to_string(code), " не может быть представлен в однобайтовой кодировке");
+  }
+  const std::string& name = ReadName(name_);
+  char result = 0;
+  if (name == "amp") {
+    result = '&';
+  } else if (name == "quot") {
+    result = '"';
+  } else if (name == "lt") {
+    result = '<';
+  } else if (name == "gt") {
+    result = '>';
+  } else if (name == "apos") {
+    result = '\'';
+  }
+  ExpectChar(';');
+  if (result == 0) Fail("Некорректное имя управляющего символа");
+  return result;
+}
+
+std::string TextReader::ReadQuoted() {
+  const unsigned char quote = src_.Current();
+  value_.clear();
+  src_.Next();
+  while (!src_.AtEnd() && src_.Current() != quote) {
+    src_.AppendUntil(value_, [quote](unsigned char c) { return c == quote || c == '&' || c == '<'; });
+    if (src_.AtEnd() || src_.Current() == quote) break;
+    if (src_.Current() == '<') Fail("Символ \"<\" не может использоваться в значениях атрибутов");
+    value_ += ReadReference();
+  }
+  if (src_.AtEnd()) Fail("Ожидается \"", std::string(1, static_cast<char>(quote)), "\"");
+  src_.Next();
+  return value_;
+}
+
+std::string TextReader::ReadUntil(std::string_view terminator) {
+  // The content is everything before the first occurrence of the terminator.
+  const auto first = static_cast<unsigned char>(terminator[0]);
+  auto endsWith = [](std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+  };
+  // Whether the content ends with a proper beginning of the terminator.
+  auto pending = [&](std::string_view text) {
+    for (size_t k = 1; k < terminator.size(); ++k) {
+      if (endsWith(text, terminator.substr(0, k))) return true;
+    }
+    return false;
+  };
+  std::string content;
+  for (;;) {
+    src_.AppendUntil(content, [first](unsigned char c) { return c == first; });
+    do {
+      if (src_.AtEnd()) Fail("Ожидается \"", terminator, "\"");
+      content += static_cast<char>(src_.Current());
+      src_.Next();
+      if (endsWith(content, terminator)) {
+        content.resize(content.size() - terminator.size());
+        return content;
+      }
+    } while (pending(content));
+  }
+}
+
+void TextReader::ReadAttributes(TXmlNode& node) {
+  SkipBlanks();
+  while (!src_.AtEnd() && IsNameStart(src_.Current())) {
+    const int32_t id = names_.GetID(ReadName(name_));
+    SkipBlanks();
+    ExpectChar('=');
+    SkipBlanks();
+    if (src_.AtEnd()) Fail("Ожидается значение атрибута");
+    if (src_.Current() != '"' && src_.Current() != '\'') Fail("Ожидается строковая константа");
+    node.SetAttr(id, Variant::FromAnsi(ReadQuoted()));
+    SkipBlanks();
+  }
+}
+
+void TextReader::ReadText(TXmlNodeList& list) {
+  text_.clear();
+  while (!src_.AtEnd() && src_.Current() != '<') {
+    src_.AppendUntil(text_, [](unsigned char c) { return c == '<' || c == '&'; });
+    if (!src_.AtEnd() && src_.Current() == '&') text_ += ReadReference();
+  }
+  if (text_.empty()) return;
+  if (!keepWhiteSpace_) {
+    bool blank = true;
+    for (unsigned char c : text_) {
+      if (c > 32) {
+        blank = false;
+        break;
+      }
+    }
+    if (blank) return;
+  }
+  Ptr<TXmlNode> node(new TXmlText(names_, Variant::FromAnsi(text_)));
+  list.Insert(node.get(), -1);
+}
+
+void TextReader::ReadElement(TXmlNodeList& list, int depth) {
+  if (depth >= kMaxXmlNesting) Fail("Превышена допустимая глубина вложенности элементов");
+  const int32_t id = names_.GetID(ReadName(name_));
+  if (src_.AtEnd()) Fail("Не завершено определение элемента");
+  const unsigned char after = src_.Current();
+  if (after > 32 && after != '/' && after != '>') Fail("Некорретный символ в имени элемента");
+  Ptr<TXmlElement> element(new TXmlElement(names_, id));
+  list.Insert(element.get(), -1);
+  ReadAttributes(*element);
+  if (src_.Current() == '/' && !src_.AtEnd()) {
+    ExpectText("/>");
+    return;
+  }
+  ExpectChar('>');
+  ParseContent(element->ChildList(), depth + 1);
+  ExpectChar('/');
+  // Looked up again: the table may have grown while the children were read.
+  ExpectText(names_.NameOf(id));
+  SkipBlanks();
+  ExpectChar('>');
+}
+
+void TextReader::ReadProcessingInstruction(TXmlNodeList& list) {
+  src_.Next();
+  const int32_t target = names_.GetID(ReadName(name_));
+  Ptr<TXmlProcessingInstruction> instruction(new TXmlProcessingInstruction(names_, target, {}));
+  list.Insert(instruction.get(), -1);
+  if (target == kXmlNameId) {
+    ReadAttributes(*instruction);
+    ExpectText("?>");
+  } else {
+    instruction->SetText(ReadUntil("?>"));
+  }
+}
+
+void TextReader::ParseContent(TXmlNodeList& list, int depth) {
+  while (!src_.AtEnd()) {
+    ReadText(list);
+    if (src_.Current() != '<' || src_.AtEnd() || !src_.Next()) continue;
+    switch (src_.Current()) {
+      case '/':
+        return;
+      case '?':
+        ReadProcessingInstruction(list);
+        break;
+      case '!':
+        if (!src_.Next()) break;
+        if (src_.Current() == '-') {
+          ExpectText("--");
+          Ptr<TXmlNode> comment(new TXmlComment(names_, ReadUntil("-->")));
+          list.Insert(comment.get(), -1);
+        } else if (src_.Current() == '[') {
+          ExpectText("[CDATA[");
+          Ptr<TXmlNode> section(new TXmlCDATASection(names_, ReadUntil("]]>")));
+          list.Insert(section.get(), -1);
+        } else {
+          ExpectText("DOCTYPE");
+          ReadUntil(">");
+        }
+        break;
+      default:
+        ReadElement(list, depth);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void ParseXmlContent(TXmlNodeList& list, std::string_view text, TXmlNameTable& names, bool keepWhiteSpace) {
+  TXmlStrSource source(text);
+  TextReader(source, names, keepWhiteSpace).ParseContent(list, 0);
+}
+
+void ParseXmlContent(TXmlNodeList& list, plat::TStream& stream, TXmlNameTable& names, bool keepWhiteSpace) {
+  TXmlStmSource source(stream);
+  TextReader(source, names, keepWhiteSpace).ParseContent(list, 0);
+}
+
+}  // namespace xml
