@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -21,6 +22,14 @@ struct FormatSettings {
 // from the user's locale (GetLocaleInfo on Windows; Russian defaults natively);
 // tests may change them and put them back.
 FormatSettings& GlobalFormatSettings();
+
+// A fresh reading of the user's locale, which the global settings start as.
+FormatSettings LocaleFormatSettings();
+
+// A Windows date or time picture ("dd.MM.yyyy", "H:mm:ss", quoted literals)
+// in the run time's letters: months "m", minutes "n", 24-hour "H" as "h",
+// "tt" as "ampm". ANSI text in and out.
+std::string LocalePictureToFormat(std::string_view picture);
 
 // Restores a copy of the global settings when it goes out of scope.
 class FormatSettingsGuard {
