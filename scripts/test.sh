@@ -33,7 +33,7 @@ cmake --build "$WIN" -j "$JOBS"
 xvfb_pid=
 cleanup() {
   "$ROOT/scripts/wine-run" --stop || true
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true; fi
   if [[ -n ${display_file:-} ]]; then rm -f "$display_file"; fi
 }
 trap cleanup EXIT
