@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/text/CodePage.h"
 #include "xml/XmlStore.h"
@@ -21,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUsers = 100000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 xml::Ptr<xml::IXmlDocument> BuildUsers() {
   auto doc = xml::NewXmlDocument("Users", "1.0", "Windows-1251", xml::NewXmlNameTable(4096));
@@ -49,14 +50,21 @@ xml::Ptr<xml::IXmlDocument> BuildUsers() {
   return doc;
 }
 
-double BestSeconds(const std::function<void()>& work) {
+// Each measured step runs once per round, the rounds repeated, and the best
+// time of each kept: a busy machine then slows all steps alike.
+struct Step {
+  std::function<void()> work;
   double best = 1e30;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+};
+
+void RunRounds(std::vector<Step*> steps) {
+  for (int round = 0; round < kRuns; ++round) {
+    for (Step* step : steps) {
+      const auto start = Clock::now();
+      step->work();
+      step->best = std::min(step->best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
   }
-  return best;
 }
 
 double MegabytesPerSecond(size_t bytes, double seconds) { return bytes / 1e6 / seconds; }
@@ -67,30 +75,38 @@ int main() {
   auto doc = BuildUsers();
   std::string text;
   std::string binary;
-  const double writeText = BestSeconds([&] { text = doc->Xml(); });
-  const double writeBinary = BestSeconds([&] { binary = doc->BinaryXml(); });
-  const double readText = BestSeconds([&] {
-    auto loaded = xml::NewXmlDocument("", "1.0", "", xml::NewXmlNameTable(4096));
-    loaded->LoadXml(text);
-  });
-  const double readBinary = BestSeconds([&] {
-    auto loaded = xml::NewXmlDocument();
-    loaded->LoadXml(binary);
-  });
-
-  std::printf("document: %d users, text %.1f MB, binary %.1f MB\n", kUsers, text.size() / 1e6, binary.size() / 1e6);
-  std::printf("write text    %8.1f MB/s\n", MegabytesPerSecond(text.size(), writeText));
-  std::printf("read text     %8.1f MB/s\n", MegabytesPerSecond(text.size(), readText));
-  std::printf("write binary  %8.1f MB/s\n", MegabytesPerSecond(binary.size(), writeBinary));
-  std::printf("read binary   %8.1f MB/s\n", MegabytesPerSecond(binary.size(), readBinary));
-  std::printf("binary read is %.2fx faster than text read (same document)\n", readText / readBinary);
+  Step writeText{[&] { text = doc->Xml(); }};
+  Step writeBinary{[&] { binary = doc->BinaryXml(); }};
+  writeText.work();
+  writeBinary.work();
+  // The console loads its files into documents made without a table of their
+  // own, whose names the store-wide table knows after the first load; binary
+  // files always bring a table of their own.
+  Step readText{[&] { xml::NewXmlDocument()->LoadXml(text); }};
+  Step readTextFreshTable{[&] { xml::NewXmlDocument("", "1.0", "", xml::NewXmlNameTable(4096))->LoadXml(text); }};
+  Step readBinary{[&] { xml::NewXmlDocument()->LoadXml(binary); }};
 #ifdef QV_HAVE_PUGIXML
-  const double readPugi = BestSeconds([&] {
+  Step readPugi{[&] {
     pugi::xml_document pugiDoc;
     if (!pugiDoc.load_buffer(text.data(), text.size())) std::abort();
-  });
-  std::printf("pugixml read  %8.1f MB/s\n", MegabytesPerSecond(text.size(), readPugi));
-  std::printf("text read takes %.2fx the time of pugixml\n", readText / readPugi);
+  }};
+  RunRounds({&writeText, &writeBinary, &readText, &readTextFreshTable, &readBinary, &readPugi});
+#else
+  RunRounds({&writeText, &writeBinary, &readText, &readTextFreshTable, &readBinary});
+#endif
+
+  std::printf("document: %d users, text %.1f MB, binary %.1f MB\n", kUsers, text.size() / 1e6, binary.size() / 1e6);
+  std::printf("write text    %8.1f MB/s\n", MegabytesPerSecond(text.size(), writeText.best));
+  std::printf("read text     %8.1f MB/s\n", MegabytesPerSecond(text.size(), readText.best));
+  std::printf("read text     %8.1f MB/s into a fresh name table\n",
+              MegabytesPerSecond(text.size(), readTextFreshTable.best));
+  std::printf("write binary  %8.1f MB/s\n", MegabytesPerSecond(binary.size(), writeBinary.best));
+  std::printf("read binary   %8.1f MB/s\n", MegabytesPerSecond(binary.size(), readBinary.best));
+  std::printf("binary read takes %.2f of the text read's time (same document)\n", readBinary.best / readText.best);
+#ifdef QV_HAVE_PUGIXML
+  std::printf("pugixml read  %8.1f MB/s\n", MegabytesPerSecond(text.size(), readPugi.best));
+  std::printf("text read takes %.2fx the time of pugixml (%.2fx into a fresh name table)\n",
+              readText.best / readPugi.best, readTextFreshTable.best / readPugi.best);
 #else
   std::printf("pugixml not found: no comparison\n");
 #endif

@@ -50,7 +50,7 @@ Variant TXmlNode::AttrVariantById(int32_t nameId, const Variant& defaultValue) {
 
 std::string TXmlNode::NeedAttrById(int32_t nameId) {
   const Variant* value = FindAttr(nameId);
-  if (!value) Fail("Не задан атрибут \"", Names().NameOf(nameId), "\"");
+  if (!value) Fail("Не задан атрибут \"", std::string(Names().NameOf(nameId)), "\"");
   return value->ToAnsi();
 }
 
@@ -105,7 +105,7 @@ int32_t TXmlNode::AttrEnumById(int32_t nameId, const StringArray& values, int32_
 
 int32_t TXmlNode::NeedAttrEnumById(int32_t nameId, const StringArray& values) {
   const Variant* value = FindAttr(nameId);
-  if (!value) Fail("Не найден атрибут \"", Names().NameOf(nameId), "\"");
+  if (!value) Fail("Не найден атрибут \"", std::string(Names().NameOf(nameId)), "\"");
   const std::string text = value->ToAnsi();
   const std::u16string wide = plat::AnsiToWide(text);
   for (size_t i = 0; i < values.size(); ++i) {
@@ -116,7 +116,7 @@ int32_t TXmlNode::NeedAttrEnumById(int32_t nameId, const StringArray& values) {
     if (i > 0) allowed += "\r\n";
     allowed += values[i];
   }
-  const std::string message = plat::Ansi("Неверное значение атрибута \"") + Names().NameOf(nameId) +
+  const std::string message = plat::Ansi("Неверное значение атрибута \"") + std::string(Names().NameOf(nameId)) +
                               plat::Ansi("\" элемента \"") + NodeName() + plat::Ansi("\".\r\nДопустимые значения:\r\n") +
                               allowed;
   throw plat::Exception(message);

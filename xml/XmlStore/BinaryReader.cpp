@@ -4,7 +4,6 @@
 // allocation.
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 
 #include "xml/XmlStore/BinaryXml.h"
 #include "xml/XmlStore/Document.h"
@@ -41,21 +40,39 @@ T ReadFixed(TBinXmlReader& reader) {
 
 }  // namespace
 
-void TBinXmlReader::Read(void* buffer, size_t count) {
+void TBinXmlReader::ReadSlow(void* buffer, size_t count) {
   if (count > Remaining()) FailRead();
-  ReadBytes(buffer, count);
+  auto* out = static_cast<uint8_t*>(buffer);
+  for (;;) {
+    const size_t part = std::min(count, static_cast<size_t>(end_ - cur_));
+    if (part > 0) {
+      std::memcpy(out, cur_, part);
+      cur_ += part;
+      out += part;
+      count -= part;
+    }
+    if (count == 0) return;
+    NextWindow();
+  }
+}
+
+std::string TBinXmlReader::ReadText(size_t count) {
+  if (count <= static_cast<size_t>(end_ - cur_)) {
+    std::string text(reinterpret_cast<const char*>(cur_), count);
+    cur_ += count;
+    return text;
+  }
+  std::string text(count, '\0');
+  ReadSlow(text.data(), count);
+  return text;
 }
 
 void TBinXmlReader::ReadOptions() { options_ = ReadFixed<int32_t>(*this); }
 
-TStrXmlReader::TStrXmlReader(const std::string& text)
-    : text_(text), position_(std::min<size_t>(text.size(), 14)) {
+TStrXmlReader::TStrXmlReader(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  SetWindow(bytes + std::min<size_t>(text.size(), 14), bytes + text.size());
   ReadOptions();
-}
-
-void TStrXmlReader::ReadBytes(void* buffer, size_t count) {
-  std::memcpy(buffer, text_.data() + position_, count);
-  position_ += count;
 }
 
 TStmXmlReader::TStmXmlReader(plat::TStream& stream, size_t bufferSize)
@@ -65,43 +82,11 @@ TStmXmlReader::TStmXmlReader(plat::TStream& stream, size_t bufferSize)
   ReadOptions();
 }
 
-void TStmXmlReader::FillBuffer() {
+void TStmXmlReader::NextWindow() {
   const size_t want = static_cast<size_t>(std::min<uint64_t>(available_, buffer_.size()));
   stream_.ReadBuffer(buffer_.data(), want);
   available_ -= want;
-  position_ = 0;
-  end_ = want;
-}
-
-void TStmXmlReader::ReadBytes(void* buffer, size_t count) {
-  auto* out = static_cast<uint8_t*>(buffer);
-  const size_t buffered = end_ - position_;
-  if (count <= buffered) {
-    std::memcpy(out, buffer_.data() + position_, count);
-    position_ += count;
-    return;
-  }
-  // Larger than what is buffered: take that, read the rest directly, refill.
-  std::memcpy(out, buffer_.data() + position_, buffered);
-  position_ = end_;
-  const size_t direct = count - buffered;
-  if (direct >= buffer_.size()) {
-    stream_.ReadBuffer(out + buffered, direct);
-    available_ -= direct;
-    FillBuffer();
-    return;
-  }
-  FillBuffer();
-  std::memcpy(out + buffered, buffer_.data(), direct);
-  position_ = direct;
-}
-
-int32_t ReadCompactInt(TBinXmlReader& reader) {
-  const auto first = ReadFixed<uint8_t>(reader);
-  if (first < 0x80) return first;
-  if (first == 0xFF) return ReadFixed<int32_t>(reader);
-  const auto second = ReadFixed<uint8_t>(reader);
-  return ((first & 0x7F) << 8) | second;
+  SetWindow(buffer_.data(), buffer_.data() + want);
 }
 
 std::string ReadBinaryString(TBinXmlReader& reader) {
@@ -110,9 +95,7 @@ std::string ReadBinaryString(TBinXmlReader& reader) {
   if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining()) {
     Fail("Ошибка чтения данных.\r\nLength = ", std::to_string(length));
   }
-  std::string text(static_cast<size_t>(length), '\0');
-  reader.Read(text.data(), text.size());
-  return text;
+  return reader.ReadText(static_cast<size_t>(length));
 }
 
 std::u16string ReadBinaryWideString(TBinXmlReader& reader) {
@@ -152,43 +135,33 @@ Variant ReadTypedValue(TBinXmlReader& reader) {
 }
 
 void ReadNameTable(TBinXmlReader& reader, TXmlNameTable& table) {
+  // Registering the names in id order rebuilds the table; a stored table
+  // that does not come out exactly so (built-in names first, each name once,
+  // the same buckets) would break later lookups, so it is refused. A table
+  // written by this store always passes.
   const int32_t nameCount = ReadCount(reader, 1);
-  std::vector<std::string> names(static_cast<size_t>(nameCount));
-  for (auto& name : names) name = ReadBinaryString(reader);
+  table.Reset(1);
+  for (int32_t id = 0; id < nameCount; ++id) {
+    if (table.GetID(ReadBinaryString(reader)) != id) FailRead();
+  }
+  if (table.Count() != nameCount) FailRead();
   const int32_t bucketCount = ReadCompactInt(reader);
   if (bucketCount < 1 || bucketCount > kMaxNameBuckets) FailRead();
-  std::vector<std::vector<int32_t>> buckets(static_cast<size_t>(bucketCount));
-  const int32_t used = ReadCount(reader, 2);
+  table.SetBucketCount(bucketCount);
+  const TXmlNameTable::BucketLists buckets = table.Buckets();
+  int32_t usedBuckets = 0;
+  for (int32_t b = 0; b < bucketCount; ++b) usedBuckets += buckets.Size(b) > 0 ? 1 : 0;
+  if (ReadCount(reader, 2) != usedBuckets) FailRead();
   int32_t previous = -1;
-  for (int32_t i = 0; i < used; ++i) {
+  for (int32_t i = 0; i < usedBuckets; ++i) {
     const int32_t index = ReadCompactInt(reader);
     if (index <= previous || index >= bucketCount) FailRead();
     previous = index;
-    const int32_t idCount = ReadCount(reader, 4);
-    if (idCount == 0 || idCount > nameCount) FailRead();
-    auto& bucket = buckets[static_cast<size_t>(index)];
-    bucket.resize(static_cast<size_t>(idCount));
-    for (auto& id : bucket) {
-      id = ReadFixed<int32_t>(reader);
-      if (id < 0 || id >= nameCount) FailRead();
+    if (ReadCount(reader, 4) != static_cast<int32_t>(buckets.Size(index))) FailRead();
+    for (int32_t at = buckets.offsets[index]; at < buckets.offsets[index + 1]; ++at) {
+      if (ReadFixed<int32_t>(reader) != buckets.ids[at]) FailRead();
     }
   }
-  // The stored buckets must be exactly those of the names, and the names
-  // unique and headed by the five built-in ones, or lookups would go wrong
-  // later; a table written by this store always passes.
-  TXmlNameTable fresh(bucketCount);
-  if (nameCount < fresh.Count()) FailRead();
-  std::vector<std::vector<int32_t>> expected(static_cast<size_t>(bucketCount));
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(names.size());
-  for (int32_t id = 0; id < nameCount; ++id) {
-    const std::string& name = names[static_cast<size_t>(id)];
-    if (id < fresh.Count() && name != fresh.NameOf(id)) FailRead();
-    if (name.empty() || !seen.insert(name).second) FailRead();
-    expected[NameHash(name) % static_cast<uint32_t>(bucketCount)].push_back(id);
-  }
-  if (expected != buckets) FailRead();
-  table.Assign(std::move(names), std::move(buckets));
 }
 
 void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth) {

@@ -66,7 +66,7 @@ void WriteCompactInt(TBinXmlWriter& writer, int32_t value) {
   }
 }
 
-void WriteBinaryString(TBinXmlWriter& writer, const std::string& text) {
+void WriteBinaryString(TBinXmlWriter& writer, std::string_view text) {
   WriteCompactInt(writer, static_cast<int32_t>(text.size()));
   if (!text.empty()) writer.Write(text.data(), text.size());
 }
@@ -139,15 +139,15 @@ void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table) {
   WriteCompactInt(writer, table.Count());
   for (int32_t id = 0; id < table.Count(); ++id) WriteBinaryString(writer, table.NameOf(id));
   WriteCompactInt(writer, table.BucketCount());
+  const TXmlNameTable::BucketLists buckets = table.Buckets();
   int32_t used = 0;
-  for (int32_t i = 0; i < table.BucketCount(); ++i) used += table.Bucket(i).empty() ? 0 : 1;
+  for (int32_t b = 0; b < table.BucketCount(); ++b) used += buckets.Size(b) > 0 ? 1 : 0;
   WriteCompactInt(writer, used);
-  for (int32_t i = 0; i < table.BucketCount(); ++i) {
-    const auto& bucket = table.Bucket(i);
-    if (bucket.empty()) continue;
-    WriteCompactInt(writer, i);
-    WriteCompactInt(writer, static_cast<int32_t>(bucket.size()));
-    for (int32_t id : bucket) WriteFixed(writer, id);
+  for (int32_t b = 0; b < table.BucketCount(); ++b) {
+    if (buckets.Size(b) == 0) continue;
+    WriteCompactInt(writer, b);
+    WriteCompactInt(writer, static_cast<int32_t>(buckets.Size(b)));
+    for (int32_t at = buckets.offsets[b]; at < buckets.offsets[b + 1]; ++at) WriteFixed(writer, buckets.ids[at]);
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Variant.h"
@@ -20,24 +22,51 @@ class TXmlNodeList;
 // Bucket counts above this are refused when reading and never made.
 inline constexpr int32_t kMaxNameBuckets = 1 << 20;
 
+// Readers serve requests from a window of bytes in memory: the whole string,
+// or the current block of a stream.
 class TBinXmlReader {
  public:
-  TBinXmlReader() = default;
   TBinXmlReader(const TBinXmlReader&) = delete;
   TBinXmlReader& operator=(const TBinXmlReader&) = delete;
   virtual ~TBinXmlReader() = default;
 
   // Raises "Ошибка чтения данных." when fewer bytes remain.
-  void Read(void* buffer, size_t count);
+  void Read(void* buffer, size_t count) {
+    if (count <= static_cast<size_t>(end_ - cur_)) {
+      std::memcpy(buffer, cur_, count);
+      cur_ += count;
+      return;
+    }
+    ReadSlow(buffer, count);
+  }
+  uint8_t ReadByte() {
+    if (cur_ != end_) return *cur_++;
+    uint8_t byte;
+    ReadSlow(&byte, 1);
+    return byte;
+  }
+  std::string ReadText(size_t count);
   // Bytes not read yet; every count in the file is checked against it.
-  virtual uint64_t Remaining() const = 0;
+  uint64_t Remaining() const { return static_cast<uint64_t>(end_ - cur_) + Pending(); }
   int32_t Options() const { return options_; }
 
  protected:
-  virtual void ReadBytes(void* buffer, size_t count) = 0;
+  TBinXmlReader() = default;
+  void SetWindow(const uint8_t* begin, const uint8_t* end) {
+    cur_ = begin;
+    end_ = end;
+  }
   void ReadOptions();
+  // Bytes beyond the window.
+  virtual uint64_t Pending() const { return 0; }
+  // Makes the next block the window; called only while Pending() > 0.
+  virtual void NextWindow() {}
 
  private:
+  void ReadSlow(void* buffer, size_t count);
+
+  const uint8_t* cur_ = nullptr;
+  const uint8_t* end_ = nullptr;
   int32_t options_ = 0;
 };
 
@@ -45,33 +74,21 @@ class TStrXmlReader final : public TBinXmlReader {
  public:
   // Skips the 14 bytes of the signature unchecked, then reads the options.
   explicit TStrXmlReader(const std::string& text);
-  uint64_t Remaining() const override { return text_.size() - position_; }
-
- protected:
-  void ReadBytes(void* buffer, size_t count) override;
-
- private:
-  const std::string& text_;
-  size_t position_;
 };
 
 class TStmXmlReader final : public TBinXmlReader {
  public:
   // The stream stands after the signature; the options are read at once.
   TStmXmlReader(plat::TStream& stream, size_t bufferSize = 65536);
-  uint64_t Remaining() const override { return available_ + (end_ - position_); }
 
  protected:
-  void ReadBytes(void* buffer, size_t count) override;
+  uint64_t Pending() const override { return available_; }
+  void NextWindow() override;
 
  private:
-  void FillBuffer();
-
   plat::TStream& stream_;
   std::vector<uint8_t> buffer_;
-  size_t position_ = 0;
-  size_t end_ = 0;
-  uint64_t available_ = 0;  // still in the stream, past the buffer
+  uint64_t available_ = 0;  // still in the stream, past the window
 };
 
 class TBinXmlWriter {
@@ -118,7 +135,17 @@ class TStmXmlWriter final : public TBinXmlWriter {
   plat::TStream& stream_;
 };
 
-int32_t ReadCompactInt(TBinXmlReader& reader);
+// One byte below 0x80; 0xFF and four bytes; else two bytes, big-endian.
+inline int32_t ReadCompactInt(TBinXmlReader& reader) {
+  const uint8_t first = reader.ReadByte();
+  if (first < 0x80) return first;
+  if (first == 0xFF) {
+    int32_t value;
+    reader.Read(&value, sizeof value);
+    return value;
+  }
+  return ((first & 0x7F) << 8) | reader.ReadByte();
+}
 std::string ReadBinaryString(TBinXmlReader& reader);
 std::u16string ReadBinaryWideString(TBinXmlReader& reader);
 plat::Variant ReadTypedValue(TBinXmlReader& reader);
@@ -129,7 +156,7 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth = 0);
 void ReadBinaryNodes(TBinXmlReader& reader, TXmlNode& parent, int32_t count, int depth);
 
 void WriteCompactInt(TBinXmlWriter& writer, int32_t value);
-void WriteBinaryString(TBinXmlWriter& writer, const std::string& text);
+void WriteBinaryString(TBinXmlWriter& writer, std::string_view text);
 void WriteBinaryWideString(TBinXmlWriter& writer, const std::u16string& text);
 void WriteTypedValue(TBinXmlWriter& writer, const plat::Variant& value);
 void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table);

@@ -263,8 +263,9 @@ TEST(BinaryXml, ALoadedTableKeepsItsBucketCount) {
   auto* table = NameTableOf(back->NameTable().get());
   EXPECT_EQ(table->BucketCount(), 7);
   const int32_t id = table->GetID("fresh");
-  const auto& bucket = table->Bucket(static_cast<int32_t>(NameHash("fresh") % 7));
-  EXPECT_NE(std::find(bucket.begin(), bucket.end(), id), bucket.end());
+  const auto buckets = table->Buckets();
+  const auto bucket = static_cast<int32_t>(NameHash("fresh") % 7);
+  EXPECT_EQ(buckets.ids[static_cast<size_t>(buckets.offsets[bucket + 1] - 1)], id);
   EXPECT_NE(back->NameTable().get(), DefaultNameTable().get());
 }
 

@@ -2,13 +2,16 @@
 #include "platform/core/Exceptions.h"
 #include "xml/XmlStore/Nodes.h"
 
+#include <algorithm>
+
+#include "xml/XmlStore/BinaryXml.h"
+
 namespace xml {
 
 namespace {
 
 constexpr std::string_view kBuiltInNames[] = {"#text", "#cdata-section", "#comment", "#document", "xml"};
 
-const std::string kNoName;
 
 }  // namespace
 
@@ -18,31 +21,73 @@ uint32_t NameHash(std::string_view name) {
   return h;
 }
 
-TXmlNameTable::TXmlNameTable(int32_t bucketCount)
-    : buckets_(static_cast<size_t>(bucketCount > 0 ? bucketCount : 1)) {
+namespace {
+
+// NameHash spreads names poorly over the low bits, which pick the slot.
+size_t SlotOf(uint32_t hash, size_t mask) { return (hash * 0x9E3779B1u >> 7 ^ hash) & mask; }
+
+}  // namespace
+
+void TXmlNameTable::Reset(int32_t bucketCount) {
+  text_.clear();
+  offsets_.assign(1, 0);
+  hashes_.clear();
+  SetBucketCount(bucketCount);
+  index_.assign(16, Slot{-1, 0});
   for (std::string_view name : kBuiltInNames) GetID(name);
 }
 
+void TXmlNameTable::GrowIndex() {
+  std::vector<Slot> old = std::move(index_);
+  index_.assign(old.size() * 2, Slot{-1, 0});
+  const size_t mask = index_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.id < 0) continue;
+    size_t at = SlotOf(slot.hash, mask);
+    while (index_[at].id >= 0) at = (at + 1) & mask;
+    index_[at] = slot;
+  }
+}
+
+
+void TXmlNameTable::SetBucketCount(int32_t bucketCount) { bucketCount_ = std::clamp(bucketCount, 1, kMaxNameBuckets); }
+
 int32_t TXmlNameTable::GetID(std::string_view name) {
   if (name.empty()) return -1;
-  auto& bucket = buckets_[NameHash(name) % buckets_.size()];
-  for (int32_t id : bucket) {
-    if (names_[static_cast<size_t>(id)] == name) return id;
+  const uint32_t hash = NameHash(name);
+  const size_t mask = index_.size() - 1;
+  size_t at = SlotOf(hash, mask);
+  for (; index_[at].id >= 0; at = (at + 1) & mask) {
+    const Slot& slot = index_[at];
+    if (slot.hash == hash && NameOf(slot.id) == name) return slot.id;
   }
-  const auto id = static_cast<int32_t>(names_.size());
-  names_.emplace_back(name);
-  bucket.push_back(id);
+  const auto id = Count();
+  text_.append(name);
+  offsets_.push_back(static_cast<uint32_t>(text_.size()));
+  hashes_.push_back(hash);
+  index_[at] = Slot{id, hash};
+  if (hashes_.size() * 2 > index_.size()) GrowIndex();
   return id;
 }
 
-const std::string& TXmlNameTable::NameOf(int32_t id) const {
-  if (id < 0 || static_cast<size_t>(id) >= names_.size()) return kNoName;
-  return names_[static_cast<size_t>(id)];
+TXmlNameTable::BucketLists TXmlNameTable::Buckets() const {
+  BucketLists lists;
+  lists.offsets.assign(static_cast<size_t>(bucketCount_) + 1, 0);
+  const auto buckets = static_cast<uint32_t>(bucketCount_);
+  for (uint32_t hash : hashes_) ++lists.offsets[hash % buckets + 1];
+  for (size_t b = 1; b < lists.offsets.size(); ++b) lists.offsets[b] += lists.offsets[b - 1];
+  lists.ids.resize(hashes_.size());
+  std::vector<int32_t> fill(lists.offsets.begin(), lists.offsets.end() - 1);
+  for (size_t id = 0; id < hashes_.size(); ++id) {
+    lists.ids[static_cast<size_t>(fill[hashes_[id] % buckets]++)] = static_cast<int32_t>(id);
+  }
+  return lists;
 }
 
-void TXmlNameTable::Assign(std::vector<std::string> names, std::vector<std::vector<int32_t>> buckets) {
-  names_ = std::move(names);
-  buckets_ = std::move(buckets);
+std::string_view TXmlNameTable::NameOf(int32_t id) const {
+  if (id < 0 || id >= Count()) return {};
+  const auto at = static_cast<size_t>(id);
+  return std::string_view(text_).substr(offsets_[at], offsets_[at + 1] - offsets_[at]);
 }
 
 TXmlNameTable& StoreNameTable() {

@@ -39,7 +39,9 @@ TEST(NameTable, WorksWithASingleBucket) {
     EXPECT_EQ(table->GetID("n" + std::to_string(i)), ids[i]);
     EXPECT_EQ(table->GetName(ids[i]), "n" + std::to_string(i));
   }
-  EXPECT_EQ(NameTableOf(table.get())->Bucket(0).size(), 55u);
+  const auto buckets = NameTableOf(table.get())->Buckets();
+  EXPECT_EQ(buckets.Size(0), 55u);
+  for (int32_t i = 0; i < 55; ++i) EXPECT_EQ(buckets.ids[static_cast<size_t>(i)], i);
 }
 
 TEST(NameTable, HashesByTimes33) {

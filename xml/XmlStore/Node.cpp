@@ -170,7 +170,7 @@ void TXmlNode::SetChildTextById(int32_t nameId, const std::string& value) { Ensu
 
 Ptr<IXmlNode> TXmlNode::NeedChildById(int32_t nameId) {
   TXmlNode* child = FindChildById(nameId);
-  if (!child) Fail("Ошибка: не найден дочерний элемент \"", Names().NameOf(nameId), "\".");
+  if (!child) Fail("Ошибка: не найден дочерний элемент \"", std::string(Names().NameOf(nameId)), "\".");
   return child;
 }
 

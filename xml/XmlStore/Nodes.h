@@ -36,25 +36,49 @@ class TXmlBase : public virtual IXmlBase {
 // h := h * 33 + byte over the name, modulo 2^32.
 uint32_t NameHash(std::string_view name);
 
+// Names are found through an open-addressing index on their hashes. The
+// buckets that the binary form stores (ids grouped by hash modulo the bucket
+// count, in registration order) follow from the names and are made only when
+// asked for.
 class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
  public:
-  explicit TXmlNameTable(int32_t bucketCount);
+  explicit TXmlNameTable(int32_t bucketCount) { Reset(bucketCount); }
 
   int32_t GetID(std::string_view name) override;
   std::string GetName(int32_t id) override { return std::string(NameOf(id)); }
 
-  // The empty text for an id the table does not hold.
-  const std::string& NameOf(int32_t id) const;
-  int32_t Count() const { return static_cast<int32_t>(names_.size()); }
-  int32_t BucketCount() const { return static_cast<int32_t>(buckets_.size()); }
-  const std::vector<int32_t>& Bucket(int32_t index) const { return buckets_[index]; }
-  // Takes the content of a stored table; the caller has checked that the
-  // buckets agree with the names.
-  void Assign(std::vector<std::string> names, std::vector<std::vector<int32_t>> buckets);
+  // The empty text for an id the table does not hold. The view stays valid
+  // until the next name is registered.
+  std::string_view NameOf(int32_t id) const;
+  int32_t Count() const { return static_cast<int32_t>(hashes_.size()); }
+  int32_t BucketCount() const { return bucketCount_; }
+
+  // Bucket b holds ids[offsets[b] .. offsets[b + 1]).
+  struct BucketLists {
+    std::vector<int32_t> offsets;
+    std::vector<int32_t> ids;
+    size_t Size(int32_t bucket) const { return static_cast<size_t>(offsets[bucket + 1] - offsets[bucket]); }
+  };
+  BucketLists Buckets() const;
+
+  // Back to the five built-in names, with `bucketCount` buckets.
+  void Reset(int32_t bucketCount);
+  void SetBucketCount(int32_t bucketCount);
 
  private:
-  std::vector<std::string> names_;
-  std::vector<std::vector<int32_t>> buckets_;
+  struct Slot {
+    int32_t id;  // -1 when free
+    uint32_t hash;
+  };
+  void GrowIndex();
+
+  // The names one after another in one block, name i starting at
+  // offsets_[i]; one allocation serves all names.
+  std::string text_;
+  std::vector<uint32_t> offsets_;
+  std::vector<uint32_t> hashes_;
+  int32_t bucketCount_ = 1;
+  std::vector<Slot> index_;  // a power of two in size, at most half full
 };
 
 TXmlNameTable& StoreNameTable();

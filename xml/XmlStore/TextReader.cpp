@@ -3,7 +3,9 @@
 // character references; DOCTYPE declarations are skipped.
 #include "xml/XmlStore/TextReader.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/text/CodePage.h"
 #include "xml/XmlStore/Errors.h"
@@ -63,8 +65,19 @@ class TextReader {
     }
   }
 
-  const std::string& ReadName(std::string& out);
-  std::string ReadQuoted();
+  // The name, in the source's block or in name_: use it before reading on.
+  std::string_view ReadName();
+  Variant ReadQuoted();
+  void HandOverAttributes(TXmlNode& node);
+  // Sibling elements mostly carry the same attributes in the same order, so
+  // the id that the previous element had at this place is tried first.
+  int32_t AttributeId(std::string_view name, size_t place) {
+    if (place < lastAttrIds_.size() && names_.NameOf(lastAttrIds_[place]) == name) return lastAttrIds_[place];
+    const int32_t id = names_.GetID(name);
+    if (place >= lastAttrIds_.size()) lastAttrIds_.resize(place + 1, -1);
+    lastAttrIds_[place] = id;
+    return id;
+  }
   char ReadReference();
   std::string ReadUntil(std::string_view terminator);
   void ReadAttributes(TXmlNode& node);
@@ -80,15 +93,18 @@ class TextReader {
   std::string text_;
   std::string name_;
   std::string value_;
+  std::vector<TXmlAttrData> attrs_;
+  std::vector<int32_t> lastAttrIds_;
 };
 
-const std::string& TextReader::ReadName(std::string& out) {
+std::string_view TextReader::ReadName() {
   if (!IsNameStart(src_.Current())) Fail("Имя должно начинаться с буквы или \"_\"");
-  out.clear();
-  out += static_cast<char>(src_.Current());
-  src_.Next();
-  src_.AppendUntil(out, [this](unsigned char c) { return !IsNameChar(c); });
-  return out;
+  auto notNameChar = [this](unsigned char c) { return !IsNameChar(c); };
+  std::string_view span;
+  if (src_.TakeSpanInBlock(notNameChar, span)) return span;
+  name_.clear();
+  src_.AppendUntil(name_, notNameChar);
+  return name_;
 }
 
 char TextReader::ReadReference() {
@@ -121,7 +137,7 @@ char TextReader::ReadReference() {
     }
     Fail("Символ с кодом ", std::to_string(code), " не может быть представлен в однобайтовой кодировке");
   }
-  const std::string& name = ReadName(name_);
+  const std::string_view name = ReadName();
   char result = 0;
   if (name == "amp") {
     result = '&';
@@ -139,19 +155,27 @@ char TextReader::ReadReference() {
   return result;
 }
 
-std::string TextReader::ReadQuoted() {
+Variant TextReader::ReadQuoted() {
   const unsigned char quote = src_.Current();
-  value_.clear();
   src_.Next();
+  auto special = [quote](unsigned char c) { return c == quote || c == '&' || c == '<'; };
+  // Most values hold no references and lie in one block: taken directly.
+  std::string_view span;
+  if (src_.TakeSpanInBlock(special, span) && src_.Current() == quote) {
+    Variant value = Variant::FromAnsi(std::string(span));
+    src_.Next();
+    return value;
+  }
+  value_.assign(span);
   while (!src_.AtEnd() && src_.Current() != quote) {
-    src_.AppendUntil(value_, [quote](unsigned char c) { return c == quote || c == '&' || c == '<'; });
+    src_.AppendUntil(value_, special);
     if (src_.AtEnd() || src_.Current() == quote) break;
     if (src_.Current() == '<') Fail("Символ \"<\" не может использоваться в значениях атрибутов");
     value_ += ReadReference();
   }
   if (src_.AtEnd()) Fail("Ожидается \"", std::string(1, static_cast<char>(quote)), "\"");
   src_.Next();
-  return value_;
+  return Variant::FromAnsi(value_);
 }
 
 std::string TextReader::ReadUntil(std::string_view terminator) {
@@ -183,17 +207,41 @@ std::string TextReader::ReadUntil(std::string_view terminator) {
 }
 
 void TextReader::ReadAttributes(TXmlNode& node) {
-  SkipBlanks();
-  while (!src_.AtEnd() && IsNameStart(src_.Current())) {
-    const int32_t id = names_.GetID(ReadName(name_));
+  // The attributes are gathered in a scratch array that then becomes the
+  // node's own, so the node's array is allocated once; the node is new and
+  // has none yet. An attribute written twice keeps its first place and takes
+  // the later value. On an error the ones read so far stay on the node.
+  try {
     SkipBlanks();
-    ExpectChar('=');
-    SkipBlanks();
-    if (src_.AtEnd()) Fail("Ожидается значение атрибута");
-    if (src_.Current() != '"' && src_.Current() != '\'') Fail("Ожидается строковая константа");
-    node.SetAttr(id, Variant::FromAnsi(ReadQuoted()));
-    SkipBlanks();
+    while (!src_.AtEnd() && IsNameStart(src_.Current())) {
+      const int32_t id = AttributeId(ReadName(), attrs_.size());
+      SkipBlanks();
+      ExpectChar('=');
+      SkipBlanks();
+      if (src_.AtEnd()) Fail("Ожидается значение атрибута");
+      if (src_.Current() != '"' && src_.Current() != '\'') Fail("Ожидается строковая константа");
+      Variant value = ReadQuoted();
+      auto same = std::find_if(attrs_.begin(), attrs_.end(), [id](const TXmlAttrData& a) { return a.nameId == id; });
+      if (same != attrs_.end()) {
+        same->value = std::move(value);
+      } else {
+        attrs_.push_back(TXmlAttrData{id, std::move(value)});
+      }
+      SkipBlanks();
+    }
+  } catch (...) {
+    HandOverAttributes(node);
+    throw;
   }
+  HandOverAttributes(node);
+}
+
+void TextReader::HandOverAttributes(TXmlNode& node) {
+  if (attrs_.empty()) return;
+  const size_t count = attrs_.size();
+  node.MutableAttributes() = std::move(attrs_);
+  attrs_ = {};
+  attrs_.reserve(count);
 }
 
 void TextReader::ReadText(TXmlNodeList& list) {
@@ -219,7 +267,7 @@ void TextReader::ReadText(TXmlNodeList& list) {
 
 void TextReader::ReadElement(TXmlNodeList& list, int depth) {
   if (depth >= kMaxXmlNesting) Fail("Превышена допустимая глубина вложенности элементов");
-  const int32_t id = names_.GetID(ReadName(name_));
+  const int32_t id = names_.GetID(ReadName());
   if (src_.AtEnd()) Fail("Не завершено определение элемента");
   const unsigned char after = src_.Current();
   if (after > 32 && after != '/' && after != '>') Fail("Некорретный символ в имени элемента");
@@ -241,7 +289,7 @@ void TextReader::ReadElement(TXmlNodeList& list, int depth) {
 
 void TextReader::ReadProcessingInstruction(TXmlNodeList& list) {
   src_.Next();
-  const int32_t target = names_.GetID(ReadName(name_));
+  const int32_t target = names_.GetID(ReadName());
   Ptr<TXmlProcessingInstruction> instruction(new TXmlProcessingInstruction(names_, target, {}));
   list.Insert(instruction.get(), -1);
   if (target == kXmlNameId) {

@@ -50,6 +50,20 @@ class TXmlSource {
     }
   }
 
+  // When a byte for which `stop` holds lies in the current block, makes it
+  // the current byte and gives the bytes before it, still in the block (valid
+  // until the source moves on), without copying; otherwise changes nothing.
+  template <class Stop>
+  bool TakeSpanInBlock(Stop stop, std::string_view& span) {
+    const char* p = cur_;
+    while (p != end_ && !stop(static_cast<unsigned char>(*p))) ++p;
+    if (p == end_) return false;
+    span = std::string_view(cur_, static_cast<size_t>(p - cur_));
+    cur_ = p;
+    current_ = static_cast<unsigned char>(*p);
+    return true;
+  }
+
  protected:
   void SetBlock(const char* begin, const char* end) {
     cur_ = begin;

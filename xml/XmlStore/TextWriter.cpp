@@ -64,7 +64,7 @@ void AppendCData(std::string& out, std::string_view data) {
 void AppendIndent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), XmlIndent[0]); }
 
 void AppendElement(TXmlElement& element, std::string& out, int depth, bool keepWhiteSpace) {
-  const std::string& name = element.Names().NameOf(element.NodeNameID());
+  const std::string_view name = element.Names().NameOf(element.NodeNameID());
   if (!keepWhiteSpace) {
     out += "\r\n";
     AppendIndent(out, depth);
