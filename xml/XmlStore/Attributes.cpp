@@ -38,61 +38,61 @@ void TXmlNode::RemoveAttrById(int32_t nameId) {
   }
 }
 
+namespace {
+
+// The converted value of a present attribute, or the default.
+template <class T, class Convert>
+T Converted(const Variant* value, T defaultValue, Convert convert) {
+  return value ? convert(*value) : defaultValue;
+}
+
+}  // namespace
+
 int32_t TXmlNode::AttrTypeById(int32_t nameId) {
-  const Variant* value = FindAttr(nameId);
-  return value ? value->Type() : plat::varString;
+  return Converted(FindAttr(nameId), int32_t{plat::varString}, [](const Variant& v) { return int32_t{v.Type()}; });
 }
 
 Variant TXmlNode::AttrVariantById(int32_t nameId, const Variant& defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  return value ? *value : defaultValue;
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) { return v; });
 }
 
 std::string TXmlNode::NeedAttrById(int32_t nameId) {
   const Variant* value = FindAttr(nameId);
-  if (!value) Fail("Не задан атрибут \"", std::string(Names().NameOf(nameId)), "\"");
+  if (!value) Fail("Не задан атрибут \"", Names().NameOf(nameId), "\"");
   return value->ToAnsi();
 }
 
 std::string TXmlNode::AttrTextById(int32_t nameId, const std::string& defaultText) {
-  const Variant* value = FindAttr(nameId);
-  return value ? value->ToAnsi() : defaultText;
+  return Converted(FindAttr(nameId), defaultText, [](const Variant& v) { return v.ToAnsi(); });
 }
 
 bool TXmlNode::AttrBoolById(int32_t nameId, bool defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  return value ? value->ToBool() : defaultValue;
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) { return v.ToBool(); });
 }
 
 int32_t TXmlNode::AttrIntById(int32_t nameId, int32_t defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  return value ? value->ToInt32() : defaultValue;
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) { return v.ToInt32(); });
 }
 
 int64_t TXmlNode::AttrInt64ById(int32_t nameId, int64_t defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  return value ? value->ToInt64() : defaultValue;
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) { return v.ToInt64(); });
 }
 
 TDateTime TXmlNode::AttrDateTimeById(int32_t nameId, TDateTime defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  if (!value) return defaultValue;
-  if (value->Type() == plat::varString || value->Type() == plat::varOleStr) {
-    return XmlStrToDateTime(value->ToAnsi());
-  }
-  return value->ToDateTime();
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) {
+    const bool isText = v.Type() == plat::varString || v.Type() == plat::varOleStr;
+    return isText ? XmlStrToDateTime(v.ToAnsi()) : v.ToDateTime();
+  });
 }
 
 double TXmlNode::AttrFloatById(int32_t nameId, double defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  if (!value) return defaultValue;
-  if (value->IsNumeric()) return static_cast<double>(value->ToFloat());
-  return XmlStrToFloat(value->ToAnsi());
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) {
+    return v.IsNumeric() ? static_cast<double>(v.ToFloat()) : XmlStrToFloat(v.ToAnsi());
+  });
 }
 
 int32_t TXmlNode::AttrHexById(int32_t nameId, int32_t defaultValue) {
-  const Variant* value = FindAttr(nameId);
-  return value ? plat::StrToInt("$" + value->ToAnsi()) : defaultValue;
+  return Converted(FindAttr(nameId), defaultValue, [](const Variant& v) { return plat::StrToInt("$" + v.ToAnsi()); });
 }
 
 void TXmlNode::SetAttrHexById(int32_t nameId, int32_t value, int32_t digits) {
@@ -105,7 +105,7 @@ int32_t TXmlNode::AttrEnumById(int32_t nameId, const StringArray& values, int32_
 
 int32_t TXmlNode::NeedAttrEnumById(int32_t nameId, const StringArray& values) {
   const Variant* value = FindAttr(nameId);
-  if (!value) Fail("Не найден атрибут \"", std::string(Names().NameOf(nameId)), "\"");
+  if (!value) Fail("Не найден атрибут \"", Names().NameOf(nameId), "\"");
   const std::string text = value->ToAnsi();
   const std::u16string wide = plat::AnsiToWide(text);
   for (size_t i = 0; i < values.size(); ++i) {

@@ -139,8 +139,9 @@ void ReadNameTable(TBinXmlReader& reader, TXmlNameTable& table) {
   // that does not come out exactly so (built-in names first, each name once,
   // the same buckets) would break later lookups, so it is refused. A table
   // written by this store always passes.
-  const int32_t nameCount = ReadCount(reader, 1);
+  const int32_t nameCount = ReadCount(reader, 2);  // a length and at least one byte each
   table.Reset(1);
+  table.Reserve(nameCount);
   for (int32_t id = 0; id < nameCount; ++id) {
     if (table.GetID(ReadBinaryString(reader)) != id) FailRead();
   }

@@ -81,57 +81,49 @@ void WriteTypedValue(TBinXmlWriter& writer, const Variant& value) {
   switch (type) {
     case plat::varEmpty:
     case plat::varNull:
-      WriteCompactInt(writer, type);
-      return;
     case plat::varSmallint:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<int16_t>(value.AsRawInteger()));
     case plat::varInteger:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<int32_t>(value.AsRawInteger()));
     case plat::varSingle:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<float>(value.AsRawFloat()));
     case plat::varDouble:
     case plat::varDate:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, value.AsRawFloat());
     case plat::varCurrency:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, value.AsRawCurrency().scaled);
     case plat::varOleStr:
-      WriteCompactInt(writer, type);
-      return WriteBinaryWideString(writer, value.AsRawWide());
     case plat::varBoolean:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger() != 0 ? 0xFFFF : 0));
     case plat::varShortInt:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<int8_t>(value.AsRawInteger()));
     case plat::varByte:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<uint8_t>(value.AsRawInteger()));
     case plat::varWord:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger()));
     case plat::varLongWord:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<uint32_t>(value.AsRawInteger()));
     case plat::varInt64:
-      WriteCompactInt(writer, type);
-      return WriteFixed(writer, static_cast<int64_t>(value.AsRawInteger()));
     case plat::varString:
-      WriteCompactInt(writer, type);
-      return WriteBinaryString(writer, value.AsRawAnsi());
+    case plat::varByteArray:
+      break;
+    default:
+      Fail("Ошибка записи значения: некорректный тип.");
+  }
+  WriteCompactInt(writer, type);
+  switch (type) {
+    case plat::varSmallint: return WriteFixed(writer, static_cast<int16_t>(value.AsRawInteger()));
+    case plat::varInteger: return WriteFixed(writer, static_cast<int32_t>(value.AsRawInteger()));
+    case plat::varSingle: return WriteFixed(writer, static_cast<float>(value.AsRawFloat()));
+    case plat::varDouble:
+    case plat::varDate: return WriteFixed(writer, value.AsRawFloat());
+    case plat::varCurrency: return WriteFixed(writer, value.AsRawCurrency().scaled);
+    case plat::varOleStr: return WriteBinaryWideString(writer, value.AsRawWide());
+    case plat::varBoolean: return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger() != 0 ? 0xFFFF : 0));
+    case plat::varShortInt: return WriteFixed(writer, static_cast<int8_t>(value.AsRawInteger()));
+    case plat::varByte: return WriteFixed(writer, static_cast<uint8_t>(value.AsRawInteger()));
+    case plat::varWord: return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger()));
+    case plat::varLongWord: return WriteFixed(writer, static_cast<uint32_t>(value.AsRawInteger()));
+    case plat::varInt64: return WriteFixed(writer, static_cast<int64_t>(value.AsRawInteger()));
+    case plat::varString: return WriteBinaryString(writer, value.AsRawAnsi());
     case plat::varByteArray: {
-      WriteCompactInt(writer, type);
       const auto& bytes = value.AsRawBytes();
       WriteCompactInt(writer, static_cast<int32_t>(bytes.size()));
       if (!bytes.empty()) writer.Write(bytes.data(), bytes.size());
       return;
     }
     default:
-      Fail("Ошибка записи значения: некорректный тип.");
+      return;  // empty and null carry no payload
   }
 }
 

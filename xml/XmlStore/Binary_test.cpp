@@ -117,7 +117,9 @@ TEST(BinaryXml, EveryTypedValueRoundTrips) {
   for (size_t i = 0; i < values.size(); ++i) {
     const Variant v = loaded->AttrVariant("v" + std::to_string(i));
     EXPECT_EQ(v.Type(), values[i].Type()) << i;
-    if (!values[i].IsEmpty() && !values[i].IsNull()) EXPECT_TRUE(v.Equals(values[i])) << i;
+    if (!values[i].IsEmpty() && !values[i].IsNull()) {
+      EXPECT_TRUE(v.Equals(values[i])) << i;
+    }
   }
   EXPECT_EQ(loaded->AttrVariant("v17").AsRawBytes().size(), 0u);
   EXPECT_EQ(loaded->ChildNodes()->Item(0)->DataType(), plat::varDouble);

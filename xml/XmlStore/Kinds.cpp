@@ -28,7 +28,7 @@ void TXmlElement::SetText(const std::string& text) {
 }
 
 int32_t TXmlElement::DataType() {
-  return HasChildItems() || value_.IsEmpty() ? plat::varString : value_.Type();
+  return HasChildItems() || value_.IsEmpty() ? int32_t{plat::varString} : value_.Type();
 }
 
 Variant TXmlElement::NodeValue() { return HasChildItems() ? Variant::FromAnsi(Text()) : value_; }

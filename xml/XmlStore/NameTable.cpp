@@ -37,9 +37,19 @@ void TXmlNameTable::Reset(int32_t bucketCount) {
   for (std::string_view name : kBuiltInNames) GetID(name);
 }
 
-void TXmlNameTable::GrowIndex() {
+void TXmlNameTable::Reserve(int32_t count) {
+  size_t size = index_.size();
+  while (static_cast<size_t>(count) * 2 > size) size *= 2;
+  if (size != index_.size()) Rehash(size);
+  offsets_.reserve(static_cast<size_t>(count) + 1);
+  hashes_.reserve(static_cast<size_t>(count));
+}
+
+void TXmlNameTable::GrowIndex() { Rehash(index_.size() * 2); }
+
+void TXmlNameTable::Rehash(size_t size) {
   std::vector<Slot> old = std::move(index_);
-  index_.assign(old.size() * 2, Slot{-1, 0});
+  index_.assign(size, Slot{-1, 0});
   const size_t mask = index_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.id < 0) continue;

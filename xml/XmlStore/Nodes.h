@@ -64,6 +64,8 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
   // Back to the five built-in names, with `bucketCount` buckets.
   void Reset(int32_t bucketCount);
   void SetBucketCount(int32_t bucketCount);
+  // Room for `count` names without growing the index again.
+  void Reserve(int32_t count);
 
  private:
   struct Slot {
@@ -71,6 +73,7 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
     uint32_t hash;
   };
   void GrowIndex();
+  void Rehash(size_t size);
 
   // The names one after another in one block, name i starting at
   // offsets_[i]; one allocation serves all names.
