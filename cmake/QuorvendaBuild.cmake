@@ -21,6 +21,11 @@ elseif(QV_SANITIZE)
   # Every native target carries the sanitizers, the libraries as well as the tests.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Coverage counters in the libraries too, so that the fuzzers see which
+    # paths of the code under test an input reaches.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 endif()
 
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)

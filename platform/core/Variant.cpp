@@ -86,7 +86,8 @@ Variant Variant::FromByte(uint8_t v) { return Variant(varByte, int64_t{v}); }
 Variant Variant::FromWord(uint16_t v) { return Variant(varWord, int64_t{v}); }
 Variant Variant::FromLongWord(uint32_t v) { return Variant(varLongWord, int64_t{v}); }
 Variant Variant::FromInt64(int64_t v) { return Variant(varInt64, v); }
-Variant Variant::FromAnsi(std::string v) { return Variant(varString, std::move(v)); }
+Variant Variant::FromAnsi(std::string v) { return Variant(varString, std::in_place_type<std::string>, std::move(v)); }
+Variant Variant::FromAnsi(std::string_view v) { return Variant(varString, std::in_place_type<std::string>, v); }
 Variant Variant::FromUString(std::u16string v) { return Variant(varUString, std::move(v)); }
 Variant Variant::FromBytes(std::vector<uint8_t> v) { return Variant(varByteArray, std::move(v)); }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -61,6 +62,8 @@ class Variant {
   static Variant FromLongWord(uint32_t v);
   static Variant FromInt64(int64_t v);
   static Variant FromAnsi(std::string v);      // varString
+  static Variant FromAnsi(std::string_view v);
+  static Variant FromAnsi(const char* v) { return FromAnsi(std::string_view(v)); }
   static Variant FromUString(std::u16string v);  // varUString
   static Variant FromBytes(std::vector<uint8_t> v);  // varByteArray
 
@@ -103,6 +106,11 @@ class Variant {
   using Storage = std::variant<std::monostate, int64_t, double, Currency, std::string,
                                std::u16string, std::vector<uint8_t>>;
   Variant(uint16_t type, Storage value) : type_(type), value_(std::move(value)) {}
+  // Builds the value in place: texts are copied once, not moved through a
+  // temporary (the readers make millions of them).
+  template <class T, class... Args>
+  Variant(uint16_t type, std::in_place_type_t<T> kind, Args&&... args)
+      : type_(type), value_(kind, std::forward<Args>(args)...) {}
 
   uint16_t type_ = varEmpty;
   Storage value_;

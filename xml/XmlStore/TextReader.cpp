@@ -162,7 +162,7 @@ Variant TextReader::ReadQuoted() {
   // Most values hold no references and lie in one block: taken directly.
   std::string_view span;
   if (src_.TakeSpanInBlock(special, span) && src_.Current() == quote) {
-    Variant value = Variant::FromAnsi(std::string(span));
+    Variant value = Variant::FromAnsi(span);
     src_.Next();
     return value;
   }
