@@ -1,5 +1,5 @@
 // The user's locale settings from GetLocaleInfoW.
-#include <windows.h>
+#include "platform/win/WinApi.h"
 
 #include "platform/core/FormatSettings.h"
 #include "platform/text/CodePage.h"

@@ -1,6 +1,6 @@
 // File streams and file operations over Win32 handles; names are ANSI text
 // converted through the code page to the wide API.
-#include <windows.h>
+#include "platform/win/WinApi.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/io/Stream.h"

@@ -1,6 +1,6 @@
 // The ANSI code page through Win32: the system's own tables, letter classes
 // and locale-aware comparison.
-#include <windows.h>
+#include "platform/win/WinApi.h"
 
 #include <climits>
 

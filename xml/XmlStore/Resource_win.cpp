@@ -1,9 +1,7 @@
 // The program's own resources, for documents loaded from them.
 #include "xml/XmlStore/Document.h"
 
-#include <windows.h>
-
-#undef GetObject
+#include "platform/win/WinApi.h"
 
 namespace xml {
 
