@@ -32,6 +32,7 @@ QV_DECLARE_EXCEPTION(EConvertError, Exception);     // text to number or date fa
 QV_DECLARE_EXCEPTION(EVariantError, Exception);     // a variant conversion that cannot be made
 QV_DECLARE_EXCEPTION(EInvalidCast, Exception);      // an object is not of the expected class
 QV_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+QV_DECLARE_EXCEPTION(EListError, Exception);        // "List index out of bounds (%d)" and the other list misuses
 QV_DECLARE_EXCEPTION(EStreamError, Exception);
 QV_DECLARE_EXCEPTION(EReadError, EStreamError);     // fewer bytes than asked for
 QV_DECLARE_EXCEPTION(EWriteError, EStreamError);    // a write that did not complete
