@@ -17,6 +17,9 @@ class TPersistent {
   // EConvertError "Cannot assign a <source class> to a <this class>".
   virtual void Assign(const TPersistent* source);
   virtual const char* ClassName() const { return "TPersistent"; }
+  // The object this one belongs to (a collection's owner, an item's
+  // collection, a component's owner), null when none.
+  virtual TPersistent* GetOwner() const { return nullptr; }
 
  protected:
   // Copies this object's state into `dest`; the base raises the error above.
