@@ -1,5 +1,5 @@
 // The tagged Variant: construction, raw access, the run time's conversions
-// between its types, and its equality.
+// between its types, arrays, and its equality.
 #include "platform/core/Variant.h"
 
 #include <cmath>
@@ -15,6 +15,8 @@ namespace {
   throw EVariantError(std::string("Could not convert variant of type (") + VarTypeName(from) +
                       ") into type (" + VarTypeName(to) + ")");
 }
+
+[[noreturn]] void ThrowOutOfBounds() { throw EVariantError("Variant array index out of bounds"); }
 
 bool IsIntegerCode(uint16_t t) {
   switch (t) {
@@ -91,6 +93,12 @@ Variant Variant::FromAnsi(std::string_view v) { return Variant(varString, std::i
 Variant Variant::FromUString(std::u16string v) { return Variant(varUString, std::move(v)); }
 Variant Variant::FromBytes(std::vector<uint8_t> v) { return Variant(varByteArray, std::move(v)); }
 
+Variant Variant::FromArray(std::vector<Variant> items, int32_t lowBound) {
+  // The high bound must be an index too.
+  if (static_cast<int64_t>(lowBound) + static_cast<int64_t>(items.size()) - 1 > INT32_MAX) ThrowOutOfBounds();
+  return Variant(varVariantArray, std::in_place_type<VariantArray>, VariantArray{lowBound, std::move(items)});
+}
+
 bool Variant::IsNumeric() const {
   return IsIntegerCode(type_) || IsFloatCode(type_) || type_ == varCurrency;
 }
@@ -125,6 +133,29 @@ const std::vector<uint8_t>& Variant::AsRawBytes() const {
   return std::get<std::vector<uint8_t>>(value_);
 }
 
+const std::vector<Variant>& Variant::AsRawArray() const {
+  if (type_ != varVariantArray) ThrowCannotConvert(type_, varVariantArray);
+  return std::get<VariantArray>(value_).items;
+}
+
+int32_t Variant::ArrayLowBound() const {
+  if (type_ == varByteArray) return 0;
+  if (type_ != varVariantArray) ThrowCannotConvert(type_, varVariantArray);
+  return std::get<VariantArray>(value_).lowBound;
+}
+
+int32_t Variant::ArrayHighBound() const {
+  const size_t count = type_ == varByteArray ? AsRawBytes().size() : AsRawArray().size();
+  return static_cast<int32_t>(ArrayLowBound() + static_cast<int64_t>(count) - 1);
+}
+
+const Variant& Variant::ArrayItem(int32_t index) const {
+  const std::vector<Variant>& items = AsRawArray();
+  const int64_t offset = static_cast<int64_t>(index) - ArrayLowBound();
+  if (offset < 0 || offset >= static_cast<int64_t>(items.size())) ThrowOutOfBounds();
+  return items[static_cast<size_t>(offset)];
+}
+
 std::string Variant::ToAnsi() const {
   switch (type_) {
     case varEmpty:
@@ -152,7 +183,7 @@ std::string Variant::ToAnsi() const {
 
 std::u16string Variant::ToWide() const {
   if (type_ == varOleStr || type_ == varUString) return std::get<std::u16string>(value_);
-  if (type_ == varByteArray) ThrowCannotConvert(type_, varOleStr);
+  if (IsArray()) ThrowCannotConvert(type_, varOleStr);
   return AnsiToWide(ToAnsi());
 }
 
@@ -231,6 +262,16 @@ bool Variant::Equals(const Variant& other) const {
   if (a.type_ == varByteArray || b.type_ == varByteArray) {
     return a.type_ == b.type_ && a.AsRawBytes() == b.AsRawBytes();
   }
+  if (a.type_ == varVariantArray || b.type_ == varVariantArray) {
+    if (a.type_ != b.type_) return false;
+    const VariantArray& x = std::get<VariantArray>(a.value_);
+    const VariantArray& y = std::get<VariantArray>(b.value_);
+    if (x.lowBound != y.lowBound || x.items.size() != y.items.size()) return false;
+    for (size_t i = 0; i < x.items.size(); ++i) {
+      if (!x.items[i].Equals(y.items[i])) return false;
+    }
+    return true;
+  }
   if (a.IsEmpty() || b.IsEmpty()) {
     const Variant& v = a.IsEmpty() ? b : a;
     if (v.IsEmpty()) return true;
@@ -284,7 +325,9 @@ const char* VarTypeName(uint16_t type) {
     case varInt64: return "Int64";
     case varString: return "String";
     case varUString: return "String";
+    case varVariant: return "Variant";
     case varByteArray: return "Array Byte";
+    case varVariantArray: return "Array Variant";
     default: return "Unknown";
   }
 }

@@ -1,6 +1,7 @@
 // Variant: a tagged value that keeps the type it was made with, using the
 // run time's type codes (the OLE codes plus 256 for single-byte strings and
-// 0x0102 for UTF-16 strings), with the run time's conversions between them.
+// 0x0102 for UTF-16 strings), with the run time's conversions between them,
+// and one-dimensional arrays of bytes or of variants.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ enum VarType : uint16_t {
   varDate = 0x0007,
   varOleStr = 0x0008,
   varBoolean = 0x000B,
+  varVariant = 0x000C,  // element type of variant arrays only
   varShortInt = 0x0010,
   varByte = 0x0011,
   varWord = 0x0012,
@@ -33,6 +35,16 @@ enum VarType : uint16_t {
   varUString = 0x0102,  // UTF-16 string
   varArray = 0x2000,
   varByteArray = 0x2011,  // one-dimensional array of bytes, low bound 0
+  varVariantArray = varArray | varVariant,  // one-dimensional array of variants
+};
+
+class Variant;
+
+// The items of a variant array and the index of the first one; COM's safe
+// arrays carry their own low bound, and indexing keeps it.
+struct VariantArray {
+  int32_t lowBound = 0;
+  std::vector<Variant> items;
 };
 
 // Fixed point with four decimals: the amount times 10000.
@@ -66,12 +78,14 @@ class Variant {
   static Variant FromAnsi(const char* v) { return FromAnsi(std::string_view(v)); }
   static Variant FromUString(std::u16string v);  // varUString
   static Variant FromBytes(std::vector<uint8_t> v);  // varByteArray
+  static Variant FromArray(std::vector<Variant> items, int32_t lowBound = 0);  // varVariantArray
 
   uint16_t Type() const { return type_; }
   bool IsEmpty() const { return type_ == varEmpty; }
   bool IsNull() const { return type_ == varNull; }
   bool IsString() const { return type_ == varString || type_ == varOleStr || type_ == varUString; }
   bool IsNumeric() const;  // integer, float, currency, date or Boolean codes
+  bool IsArray() const { return (type_ & varArray) != 0; }
   void Clear() { *this = Variant(); }
 
   // Raw access; each requires the matching type code.
@@ -81,6 +95,15 @@ class Variant {
   const std::string& AsRawAnsi() const;          // varString
   const std::u16string& AsRawWide() const;       // varOleStr, varUString
   const std::vector<uint8_t>& AsRawBytes() const;  // varByteArray
+  const std::vector<Variant>& AsRawArray() const;  // varVariantArray, items from the low bound on
+
+  // Bounds of either kind of array (a byte array starts at 0); an empty
+  // array's high bound is one below its low bound.
+  int32_t ArrayLowBound() const;
+  int32_t ArrayHighBound() const;
+  // The item of a variant array at an index between its bounds; any other
+  // index raises EVariantError.
+  const Variant& ArrayItem(int32_t index) const;
 
   // The run time's conversions. Empty gives "", 0, False; Null raises
   // EVariantError for everything but ToAnsi (""). Numbers and dates become
@@ -99,12 +122,13 @@ class Variant {
   // The run time's equality: texts compare as texts (case-sensitive), numbers
   // by value, a text against a number by converting the text (raising
   // EVariantError when it is no number); Empty equals Empty, "" and 0; Null
-  // equals only Null.
+  // equals only Null. An array equals only an array of its own kind with the
+  // same bounds whose items are equal one by one under these rules.
   bool Equals(const Variant& other) const;
 
  private:
   using Storage = std::variant<std::monostate, int64_t, double, Currency, std::string,
-                               std::u16string, std::vector<uint8_t>>;
+                               std::u16string, std::vector<uint8_t>, VariantArray>;
   Variant(uint16_t type, Storage value) : type_(type), value_(std::move(value)) {}
   // Builds the value in place: texts are copied once, not moved through a
   // temporary (the readers make millions of them).

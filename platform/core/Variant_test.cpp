@@ -59,6 +59,7 @@ TEST_F(VariantTest, TypeCodesAndNames) {
       {Variant::FromAnsi("x"), varString, "String"},
       {Variant::FromUString(u"x"), varUString, "String"},
       {Variant::FromBytes({1}), varByteArray, "Array Byte"},
+      {Variant::FromArray({Variant()}), varVariantArray, "Array Variant"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.v.Type(), c.type) << c.name;
@@ -67,6 +68,8 @@ TEST_F(VariantTest, TypeCodesAndNames) {
   EXPECT_EQ(varString, 256);
   EXPECT_EQ(varUString, 0x0102);
   EXPECT_EQ(varByteArray, 0x2011);
+  EXPECT_EQ(varVariantArray, 0x200C);
+  EXPECT_STREQ(VarTypeName(varVariant), "Variant");
 }
 
 TEST_F(VariantTest, KindsOfValue) {
@@ -77,6 +80,10 @@ TEST_F(VariantTest, KindsOfValue) {
   EXPECT_TRUE(Cur(0).IsNumeric());
   EXPECT_FALSE(Variant::FromAnsi("1").IsNumeric());
   EXPECT_FALSE(Variant::FromBytes({}).IsNumeric());
+  EXPECT_FALSE(Variant::FromArray({}).IsNumeric());
+  EXPECT_TRUE(Variant::FromArray({}).IsArray());
+  EXPECT_TRUE(Variant::FromBytes({}).IsArray());
+  EXPECT_FALSE(Variant::FromInteger(0).IsArray());
   EXPECT_TRUE(Variant::FromOleStr(u"").IsString());
   EXPECT_TRUE(Variant::FromUString(u"").IsString());
   EXPECT_FALSE(Variant::Null().IsString());
@@ -302,6 +309,78 @@ TEST_F(VariantTest, EqualityRules) {
     EXPECT_EQ(c.a.Equals(c.b), c.equal) << VarTypeName(c.a.Type()) << " " << VarTypeName(c.b.Type());
     EXPECT_EQ(c.b.Equals(c.a), c.equal) << VarTypeName(c.b.Type()) << " " << VarTypeName(c.a.Type());
   }
+}
+
+TEST_F(VariantTest, VariantArraysKeepTheirLowBound) {
+  const Variant rows = Variant::FromArray(
+      {Variant::FromArray({Variant::FromAnsi("a"), Variant::FromOleStr(u"{1}")}), Variant::Null()}, -1);
+  EXPECT_EQ(rows.ArrayLowBound(), -1);
+  EXPECT_EQ(rows.ArrayHighBound(), 0);
+  EXPECT_EQ(rows.AsRawArray().size(), 2u);
+  EXPECT_EQ(rows.ArrayItem(-1).ArrayItem(1).ToAnsi(), "{1}");
+  EXPECT_TRUE(rows.ArrayItem(0).IsNull());
+  EXPECT_THROW(rows.ArrayItem(-2), EVariantError);
+  EXPECT_THROW(rows.ArrayItem(1), EVariantError);
+
+  const Variant none = Variant::FromArray({}, 5);
+  EXPECT_EQ(none.ArrayLowBound(), 5);
+  EXPECT_EQ(none.ArrayHighBound(), 4);
+  EXPECT_THROW(none.ArrayItem(5), EVariantError);
+  EXPECT_EQ(Variant::FromArray({}).ArrayHighBound(), -1);
+
+  const Variant bytes = Variant::FromBytes({0, 5, 8});
+  EXPECT_EQ(bytes.ArrayLowBound(), 0);
+  EXPECT_EQ(bytes.ArrayHighBound(), 2);
+  EXPECT_THROW(bytes.ArrayItem(0), EVariantError);
+  EXPECT_THROW(Variant::FromInteger(1).AsRawArray(), EVariantError);
+  EXPECT_THROW(Variant::FromAnsi("x").ArrayHighBound(), EVariantError);
+  EXPECT_THROW(Variant().ArrayLowBound(), EVariantError);
+}
+
+TEST_F(VariantTest, ArrayWhoseHighBoundIsNoIndexIsRefused) {
+  EXPECT_NO_THROW(Variant::FromArray({Variant()}, INT32_MAX));
+  EXPECT_THROW(Variant::FromArray({Variant(), Variant()}, INT32_MAX), EVariantError);
+  EXPECT_EQ(Variant::FromArray({Variant(), Variant()}, INT32_MIN).ArrayHighBound(), INT32_MIN + 1);
+}
+
+TEST_F(VariantTest, VariantArraysConvertToNothing) {
+  const Variant array = Variant::FromArray({Variant::FromInteger(1)});
+  ExpectConvertError([&] { array.ToAnsi(); }, Cannot("Array Variant", "String"));
+  ExpectConvertError([&] { array.ToWide(); }, Cannot("Array Variant", "OleStr"));
+  ExpectConvertError([&] { array.ToBool(); }, Cannot("Array Variant", "Boolean"));
+  ExpectConvertError([&] { array.ToInt32(); }, Cannot("Array Variant", "Integer"));
+  ExpectConvertError([&] { array.ToInt64(); }, Cannot("Array Variant", "Int64"));
+  ExpectConvertError([&] { array.ToFloat(); }, Cannot("Array Variant", "Double"));
+  ExpectConvertError([&] { array.ToDateTime(); }, Cannot("Array Variant", "Date"));
+  ExpectConvertError([&] { array.AsRawBytes(); }, Cannot("Array Variant", "Array Byte"));
+}
+
+TEST_F(VariantTest, VariantArraysCompareItemByItem) {
+  const auto Arr = [](std::vector<Variant> items, int32_t low = 0) { return Variant::FromArray(std::move(items), low); };
+  const Variant one = Variant::FromInteger(1);
+  const Variant row = Arr({Variant::FromAnsi("x"), one});
+  struct Case {
+    Variant a, b;
+    bool equal;
+  } const cases[] = {
+      {Arr({}), Arr({}), true},
+      {row, Arr({Variant::FromOleStr(u"x"), Variant::FromDouble(1)}), true},  // items by the rules above
+      {row, Arr({Variant::FromAnsi("x"), Variant::FromAnsi("1")}), true},
+      {row, Arr({Variant::FromAnsi("X"), one}), false},
+      {row, Arr({Variant::FromAnsi("x")}), false},
+      {row, Arr({Variant::FromAnsi("x"), one}, 1), false},
+      {Arr({row, Variant::Null()}), Arr({Arr({Variant::FromAnsi("x"), one}), Variant::Null()}), true},
+      {Arr({row}), Arr({Arr({Variant::FromAnsi("x"), Variant::FromInteger(2)})}), false},
+      {Arr({}), Variant(), false},
+      {Arr({}), Variant::Null(), false},
+      {Arr({one}), one, false},
+      {Arr({Variant::FromByte(1)}), Variant::FromBytes({1}), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a.Equals(c.b), c.equal) << VarTypeName(c.a.Type()) << " " << VarTypeName(c.b.Type());
+    EXPECT_EQ(c.b.Equals(c.a), c.equal) << VarTypeName(c.b.Type()) << " " << VarTypeName(c.a.Type());
+  }
+  EXPECT_THROW(Arr({Variant::FromAnsi("abc")}).Equals(Arr({one})), EVariantError);
 }
 
 TEST_F(VariantTest, ComparingANonNumberTextWithANumberRaises) {
