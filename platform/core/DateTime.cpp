@@ -54,6 +54,12 @@ void CivilFromDayNumber(int64_t dayNumber, DateTimeParts& parts) {
   parts.year = static_cast<int>(yearOfEra + era * 400 + (parts.month <= 2 ? 1 : 0));
 }
 
+// 0 for Sunday; day 0 (30 December 1899) was a Saturday.
+int DayOfWeek(const DateTimeParts& p) {
+  const int64_t day = DayNumber(p.year, p.month, p.day);
+  return static_cast<int>(((day % 7) + 13) % 7);
+}
+
 void AppendNumber(std::string& out, int value, size_t width) {
   const std::string digits = std::to_string(value);
   if (digits.size() < width) out.append(width - digits.size(), '0');
@@ -125,7 +131,11 @@ void FormatInto(std::string& out, std::string_view format, const DateTimeParts& 
     const size_t run = RunLength(format, i, lower);
     switch (lower) {
       case 'd':
-        if (run == 5 && depth == 0) {
+        if (run == 3) {
+          out += fs.shortDayNames[DayOfWeek(p)];
+        } else if (run == 4) {
+          out += fs.longDayNames[DayOfWeek(p)];
+        } else if (run == 5 && depth == 0) {
           FormatInto(out, fs.shortDateFormat, p, fs, depth + 1);
         } else {
           AppendNumber(out, p.day, run >= 2 ? 2 : 1);
@@ -133,7 +143,11 @@ void FormatInto(std::string& out, std::string_view format, const DateTimeParts& 
         afterHour = false;
         break;
       case 'm':
-        AppendNumber(out, afterHour ? p.minute : p.month, run >= 2 ? 2 : 1);
+        if (run >= 3) {
+          out += (run == 3 ? fs.shortMonthNames : fs.longMonthNames)[p.month - 1];
+        } else {
+          AppendNumber(out, afterHour ? p.minute : p.month, run);
+        }
         afterHour = false;
         break;
       case 'y':

@@ -33,11 +33,11 @@ DateTimeParts DecodeDateTime(TDateTime value);
 // the time is left out when it is exactly midnight.
 std::string DateTimeToStr(TDateTime value, const FormatSettings& fs = GlobalFormatSettings());
 
-// Format letters, case-insensitive: d dd, m mm (minutes right after an hour),
-// yy yyyy, h hh, n nn, s ss, z zzz, ampm am/pm a/p (12-hour clock), c (short
-// date and long time), ddddd (short date), tt (long time), "/" and ":" for
-// the separators of `fs`, quoted text in '...' or "...". Day and month names
-// are not supported: ddd, dddd, mmm and mmmm show numbers like dd and mm.
+// Format letters, case-insensitive: d dd, ddd dddd (short and long day name
+// of `fs`), m mm (minutes right after an hour), mmm mmmm (short and long
+// month name), yy yyyy, h hh, n nn, s ss, z zzz, ampm am/pm a/p (12-hour
+// clock), c (short date and long time), ddddd (short date), tt (long time),
+// "/" and ":" for the separators of `fs`, quoted text in '...' or "...".
 std::string FormatDateTime(std::string_view format, TDateTime value,
                            const FormatSettings& fs = GlobalFormatSettings());
 

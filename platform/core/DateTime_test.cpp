@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/core/Exceptions.h"
+#include "platform/text/CodePage.h"
 
 namespace plat {
 namespace {
@@ -184,6 +185,55 @@ TEST(FormatDateTime, FormatLetters) {
   fs.shortDateFormat = "dd.mm.yyyy";
   fs.longTimeFormat = "hh:nn:ss";
   for (const Case& c : cases) EXPECT_EQ(FormatDateTime(c.format, c.value, fs), c.text) << c.format;
+}
+
+TEST(FormatDateTime, DayAndMonthNamesComeFromTheSettings) {
+  const FormatSettings english = EnglishFormatSettings();
+  const double stamp = EncodeDateTime(Parts(2024, 3, 5, 14, 7, 9));
+  struct Case {
+    const char* format;
+    const FormatSettings& fs;
+    std::string text;
+  } const cases[] = {
+      {"ddd mmm dd hh:nn:ss yyyy", english, "Tue Mar 05 14:07:09 2024"},
+      {"dddd, d mmmm yyyy", english, "Tuesday, 5 March 2024"},
+      {"DDD MMM", english, "Tue Mar"},
+      {"hh:mmm", english, "14:Mar"},  // names never stand for minutes
+      {"dddd d mmmm", kRussian, Ansi(u8"вторник 5 март")},
+      {"ddd, d mmm yyyy", kRussian, Ansi(u8"вт, 5 март 2024")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatDateTime(c.format, stamp, c.fs), c.text) << c.format;
+}
+
+TEST(FormatDateTime, DayNamesFollowTheWeekAcrossTheCalendar) {
+  const FormatSettings english = EnglishFormatSettings();
+  struct Case {
+    DateTimeParts date;
+    const char* name;
+  } const cases[] = {
+      {Parts(2024, 3, 3), "Sunday"},     {Parts(2024, 3, 4), "Monday"},   {Parts(2024, 3, 6), "Wednesday"},
+      {Parts(2024, 3, 7), "Thursday"},   {Parts(2024, 3, 8), "Friday"},   {Parts(2024, 3, 9), "Saturday"},
+      {Parts(1899, 12, 30), "Saturday"}, {Parts(1899, 12, 29), "Friday"}, {Parts(1899, 12, 24), "Sunday"},
+      {Parts(1, 1, 1), "Monday"},        {Parts(9999, 12, 31), "Friday"}, {Parts(2000, 2, 29), "Tuesday"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatDateTime("dddd", EncodeDateTime(c.date), english), c.name) << c.date.year;
+    DateTimeParts evening = c.date;
+    evening.hour = 18;
+    EXPECT_EQ(FormatDateTime("dddd", EncodeDateTime(evening), english), c.name) << c.date.year;
+  }
+}
+
+// The journal's element names and time stamp texts, and the date sort that
+// reads the texts back.
+TEST(FormatDateTime, JournalTimeStamps) {
+  const double stamp = EncodeDateTime(Parts(2024, 3, 5, 14, 7, 9));
+  EXPECT_EQ("_" + FormatDateTime("ddmmyyhhnnss", stamp, kRussian), "_050324140709");
+  const std::string text = FormatDateTime("dd.mm.yyyy hh:mm:ss", stamp, kRussian);
+  EXPECT_EQ(text, "05.03.2024 14:07:09");
+  EXPECT_EQ(DateTimeToStr(stamp, kRussian), text);
+  EXPECT_EQ(StrToDateTime(text, kRussian), stamp);
+  EXPECT_LT(StrToDateTime("31.12.2023 23:59:59", kRussian), StrToDateTime("01.01.2024 00:00:00", kRussian));
 }
 
 TEST(StrToDateTime, DateWithOptionalTime) {

@@ -28,6 +28,7 @@ class Exception : public std::exception {
     const char* ClassName() const noexcept override { return #Name; }     \
   }
 
+QV_DECLARE_EXCEPTION(EAssertionFailed, Exception);  // "<message> (<file>, line <line>)"
 QV_DECLARE_EXCEPTION(EConvertError, Exception);     // text to number or date failed
 QV_DECLARE_EXCEPTION(EVariantError, Exception);     // a variant conversion that cannot be made
 QV_DECLARE_EXCEPTION(EInvalidCast, Exception);      // an object is not of the expected class

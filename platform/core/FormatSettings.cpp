@@ -1,8 +1,48 @@
-// The process-wide format settings and the translation of the system's date
-// and time pictures into the run time's format letters.
+// The process-wide format settings, the Russian month and day names, and the
+// translation of the system's date and time pictures into the run time's
+// format letters.
 #include "platform/core/FormatSettings.h"
 
+#include "platform/text/CodePage.h"
+
 namespace plat {
+namespace {
+
+template <size_t N>
+std::array<std::string, N> AnsiNames(const char8_t* const (&utf8)[N]) {
+  std::array<std::string, N> names;
+  for (size_t i = 0; i < N; ++i) names[i] = Ansi(std::u8string_view(utf8[i]));
+  return names;
+}
+
+}  // namespace
+
+// The forms the system gives for ru-RU: nominative, lower-case month names.
+const MonthNames& RussianLongMonthNames() {
+  static const MonthNames names = AnsiNames<12>({u8"январь", u8"февраль", u8"март", u8"апрель",
+                                                 u8"май", u8"июнь", u8"июль", u8"август",
+                                                 u8"сентябрь", u8"октябрь", u8"ноябрь", u8"декабрь"});
+  return names;
+}
+
+const MonthNames& RussianShortMonthNames() {
+  static const MonthNames names =
+      AnsiNames<12>({u8"янв.", u8"февр.", u8"март", u8"апр.", u8"май", u8"июнь", u8"июль",
+                     u8"авг.", u8"сент.", u8"окт.", u8"нояб.", u8"дек."});
+  return names;
+}
+
+const DayNames& RussianLongDayNames() {
+  static const DayNames names = AnsiNames<7>({u8"воскресенье", u8"понедельник", u8"вторник",
+                                              u8"среда", u8"четверг", u8"пятница", u8"суббота"});
+  return names;
+}
+
+const DayNames& RussianShortDayNames() {
+  static const DayNames names =
+      AnsiNames<7>({u8"вс", u8"пн", u8"вт", u8"ср", u8"чт", u8"пт", u8"сб"});
+  return names;
+}
 
 FormatSettings& GlobalFormatSettings() {
   static FormatSettings settings = LocaleFormatSettings();

@@ -1,4 +1,5 @@
-// The locale's format settings and the translation of system pictures.
+// The locale's format settings, its month and day names, the English
+// settings, and the translation of system pictures.
 #include "platform/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,53 @@ TEST(FormatSettings, NativeDefaultsAreTheRussianOnes) {
   EXPECT_EQ(fs.currencyString, Ansi(u8"р."));
 }
 #endif
+
+TEST(FormatSettings, RussianLocaleNamesMonthsAndDaysAsTheSystemDoes) {
+  const FormatSettings fs = LocaleFormatSettings();
+  EXPECT_EQ(fs.longMonthNames, RussianLongMonthNames());
+  EXPECT_EQ(fs.shortMonthNames, RussianShortMonthNames());
+  EXPECT_EQ(fs.longDayNames, RussianLongDayNames());
+  EXPECT_EQ(fs.shortDayNames, RussianShortDayNames());
+  EXPECT_EQ(fs.negCurrencyFormat, 8);  // "-1 $"
+  struct Case {
+    const std::string& name;
+    const char8_t* text;
+  } const cases[] = {
+      {fs.longMonthNames[0], u8"январь"},  {fs.longMonthNames[11], u8"декабрь"},
+      {fs.shortMonthNames[1], u8"февр."},  {fs.shortMonthNames[4], u8"май"},
+      {fs.longDayNames[0], u8"воскресенье"}, {fs.longDayNames[1], u8"понедельник"},
+      {fs.longDayNames[6], u8"суббота"},   {fs.shortDayNames[0], u8"вс"},
+      {fs.shortDayNames[1], u8"пн"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.name, Ansi(c.text));
+}
+
+TEST(FormatSettings, NewSettingsStartWithTheRussianNames) {
+  const FormatSettings fs;
+  EXPECT_EQ(fs.longMonthNames, RussianLongMonthNames());
+  EXPECT_EQ(fs.shortDayNames, RussianShortDayNames());
+  EXPECT_EQ(fs.negCurrencyFormat, 8);
+}
+
+TEST(FormatSettings, EnglishLocaleHasEnglishNamesAndAPoint) {
+  const FormatSettings fs = EnglishFormatSettings();
+  EXPECT_EQ(fs.decimalSeparator, '.');
+  const MonthNames longMonths = {"January", "February", "March",     "April",   "May",      "June",
+                                 "July",    "August",   "September", "October", "November", "December"};
+  const MonthNames shortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const DayNames longDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  const DayNames shortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  EXPECT_EQ(fs.longMonthNames, longMonths);
+  EXPECT_EQ(fs.shortMonthNames, shortMonths);
+  EXPECT_EQ(fs.longDayNames, longDays);
+  EXPECT_EQ(fs.shortDayNames, shortDays);
+  EXPECT_EQ(fs.currencyFormat, 0);     // "$1"
+  EXPECT_EQ(fs.negCurrencyFormat, 0);  // "($1)"
+  // The user's settings stay Russian.
+  EXPECT_EQ(GlobalFormatSettings().decimalSeparator, ',');
+  EXPECT_EQ(GlobalFormatSettings().longMonthNames, RussianLongMonthNames());
+}
 
 TEST(FormatSettings, GuardPutsTheGlobalSettingsBack) {
   const FormatSettings before = GlobalFormatSettings();

@@ -237,6 +237,25 @@ std::string FloatToStr(long double value, const FormatSettings& fs) {
   return out;
 }
 
+DecimalDigits FloatToDecimal(long double value, int significant, int decimals) {
+  DecimalDigits out;
+  out.negative = std::signbit(value);
+  if (value == 0) return out;
+  ExactDecimal d = ExactDigits(std::fabs(value));
+  RoundDigits(d, static_cast<size_t>(significant));
+  const long keep = d.exponent + 1L + decimals;
+  if (keep < 0 || (keep == 0 && d.digits[0] < '5')) return out;
+  if (keep == 0) {  // the first kept place lies just before the first digit
+    d.digits = "1";
+    ++d.exponent;
+  } else {
+    RoundDigits(d, static_cast<size_t>(keep));
+  }
+  out.digits = std::move(d.digits);
+  out.exponent = d.exponent;
+  return out;
+}
+
 bool TryStrToFloat(std::string_view text, long double& out, const FormatSettings& fs) {
   size_t begin = 0, end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;

@@ -33,6 +33,18 @@ bool TryStrToInt64(std::string_view text, int64_t& out);
 // zeros dropped; "NAN", "INF", "-INF" for the specials.
 std::string FloatToStr(long double value, const FormatSettings& fs = GlobalFormatSettings());
 
+// The decimal digits of a finite value, rounded half away from zero first to
+// `significant` significant digits and then to `decimals` places after the
+// point: `digits` without trailing zeros, the first standing at
+// 10^exponent; empty when the value rounds to zero. `negative` is the sign
+// of the value, also when nothing is left of it.
+struct DecimalDigits {
+  std::string digits;
+  int exponent = 0;
+  bool negative = false;
+};
+DecimalDigits FloatToDecimal(long double value, int significant, int decimals);
+
 // Leading and trailing blanks allowed; the decimal separator is the one of
 // `fs`; an exponent "E"/"e" with optional sign. Raises EConvertError
 // "'%s' is not a valid floating point value", also on overflow.

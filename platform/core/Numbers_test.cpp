@@ -66,6 +66,60 @@ TEST(FloatToStr, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(FloatToStr(-2.5e-10L, fs), "-2.5E-10");
 }
 
+// Balances as the console keeps them: amounts added in 80 bits and shown as
+// general float texts; typed amounts read back.
+TEST(FloatToStr, ConsoleBalances) {
+  struct Case {
+    long double value;
+    const char* text;
+  } const cases[] = {
+      {100.0L + 0.1L + 0.2L, "100,3"},
+      {30.0L - 1.10L, "28,9"},
+      {0.0L - 50, "-50"},
+      {1234567.891L, "1234567,891"},
+      {std::floor(100 * (30.0L - 1.10L) + 0.5L) / 100, "28,9"},  // rounded to cents
+      {999999999.99L, "999999999,99"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value, kRussian), c.text) << c.text;
+  EXPECT_EQ(StrToFloat("28,90", kRussian), 28.9L);
+  EXPECT_EQ(StrToFloat("-50", kRussian), -50.0L);
+  EXPECT_EQ(StrToFloat("100,3", kRussian) - 100.3L, 0.0L);
+}
+
+TEST(FloatToDecimal, RoundsToDigitsThenToDecimalPlaces) {
+  struct Case {
+    long double value;
+    int significant, decimals;
+    const char* digits;
+    int exponent;
+    bool negative;
+  } const cases[] = {
+      {1234.5L, 18, 2, "12345", 3, false},
+      {-1234.5L, 18, 2, "12345", 3, true},
+      {0.125L, 18, 2, "13", -1, false},       // half away from zero
+      {2.675, 18, 2, "267", 0, false},        // the double is 2.67499999999999982...
+      {2.675, 15, 2, "268", 0, false},        // ... which 15 digits round to 2.675
+      {0.005, 18, 2, "1", -2, false},         // rounding reaches a place before the first digit
+      {0.004, 18, 2, "", 0, false},
+      {-0.004L, 18, 2, "", 0, true},
+      {0.0005, 18, 2, "", 0, false},
+      {0.999, 18, 2, "1", 0, false},
+      {999.9999L, 18, 2, "1", 3, false},
+      {123456.0L, 18, 0, "123456", 5, false},
+      {123456.0L, 3, 2, "123", 5, false},
+      {0.0L, 18, 2, "", 0, false},
+      {1e20L, 18, 2, "1", 20, false},
+  };
+  for (const Case& c : cases) {
+    const DecimalDigits d = FloatToDecimal(c.value, c.significant, c.decimals);
+    EXPECT_EQ(d.digits, c.digits) << static_cast<double>(c.value);
+    if (!d.digits.empty()) {
+      EXPECT_EQ(d.exponent, c.exponent) << static_cast<double>(c.value);
+    }
+    EXPECT_EQ(d.negative, c.negative) << static_cast<double>(c.value);
+  }
+}
+
 TEST(StrToFloat, AcceptsTheRunTimeForms) {
   struct Case {
     const char* text;
