@@ -2,6 +2,7 @@
 set(CORE_SOURCES
   core/Assert.cpp
   core/DateTime.cpp
+  core/ExceptionGuard.cpp
   core/FormatSettings.cpp
   core/Numbers.cpp
   core/Variant.cpp)
@@ -10,6 +11,7 @@ set(CORE_POSIX_SOURCES core/FormatSettings_posix.cpp)
 set(CORE_TESTS
   core/Assert_test.cpp
   core/DateTime_test.cpp
+  core/ExceptionGuard_test.cpp
   core/FormatSettings_test.cpp
   core/Numbers_test.cpp
   core/Variant_test.cpp)
