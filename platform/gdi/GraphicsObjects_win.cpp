@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GraphicsErrors.h"
 
@@ -38,6 +39,10 @@ void TBrush::Update(TColor color, TBrushStyle style, TBitmap* bitmap) {
 HBRUSH TBrush::Handle() {
   if (handle_) return handle_.get();
   LOGBRUSH lb{};
+  if (bitmap_ != nullptr && !bitmap_->Empty()) {
+    handle_.reset(CheckResource(CreatePatternBrush(bitmap_->Handle())));
+    return handle_.get();
+  }
   if (style_ == bsClear || color_ == clNone) {
     lb.lbStyle = BS_NULL;
   } else if (style_ == bsSolid) {
