@@ -1,0 +1,131 @@
+// The application's part in hints and in the mouse enter and leave notices:
+// which control the mouse is over, the pauses before a hint shows and hides,
+// and the hint window.
+#include "platform/win/Application.h"
+
+#include <algorithm>
+
+#include "platform/win/HintWindow.h"
+#include "platform/win/Screen.h"
+
+namespace plat {
+
+namespace {
+
+constexpr UINT_PTR kHintTimer = 1;
+
+// The control whose hint applies: the nearest one up the parents with a
+// hint text.
+TControl* FindHintControl(TControl* control) {
+  while (control && control->Hint().empty()) control = control->Parent();
+  return control;
+}
+
+}  // namespace
+
+void TApplication::SetShowHint(bool value) {
+  if (showHint_ == value) return;
+  showHint_ = value;
+  if (!value) CancelHint();
+}
+
+void TApplication::MouseMovedOver(TControl* control) {
+  if (control == mouseControl_) return;
+  TControl* previous = mouseControl_;
+  mouseControl_ = control;
+  if (previous) previous->Perform(CM_MOUSELEAVE);
+  if (control && mouseControl_ == control) control->Perform(CM_MOUSEENTER);
+
+  const bool wasShowing = hintShowing_;
+  TControl* hint = FindHintControl(mouseControl_);
+  if (hint == hintControl_ && hint) return;
+  HideHint();
+  hintControl_ = nullptr;
+  if (!hint || !showHint_ || !hint->ShowHint()) return;
+  int pause = wasShowing ? hintShortPause_ : hintPause_;
+  hint->Perform(CM_HINTSHOWPAUSE, wasShowing, reinterpret_cast<LPARAM>(&pause));
+  hintControl_ = hint;
+  StartHintTimer(pause);
+}
+
+void TApplication::MouseLeftWindow(TWinControl* window) {
+  if (!mouseControl_) return;
+  const bool ours = mouseControl_ == window ||
+                    (mouseControl_->Parent() == window && !dynamic_cast<TWinControl*>(mouseControl_));
+  if (ours) MouseMovedOver(nullptr);
+}
+
+void TApplication::CheckHintMsg(const MSG& msg) {
+  if (!hintControl_ && !hintShowing_) return;
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN: CancelHint(); break;
+    default: break;
+  }
+}
+
+void TApplication::StartHintTimer(int pause) {
+  SetTimer(Handle(), kHintTimer, static_cast<UINT>(std::max(pause, 1)), nullptr);
+}
+
+void TApplication::StopHintTimer() {
+  if (handle_) KillTimer(handle_, kHintTimer);
+}
+
+void TApplication::HintTimerExpired() {
+  StopHintTimer();
+  if (hintShowing_)
+    HideHint();
+  else if (hintControl_)
+    ActivateHint(Mouse().CursorPos());
+}
+
+void TApplication::HideHint() {
+  StopHintTimer();
+  if (hintShowing_ && hintWindow_) hintWindow_->ReleaseHandle();
+  hintShowing_ = false;
+}
+
+void TApplication::CancelHint() {
+  HideHint();
+  hintControl_ = nullptr;
+}
+
+void TApplication::ActivateHint(TPoint cursorPos) {
+  TControl* control = hintControl_ ? hintControl_ : FindHintControl(mouseControl_);
+  if (!control || !showHint_) return;
+  hintControl_ = control;
+  THintInfo info;
+  info.HintControl = control;
+  info.HintStr = control->Hint();
+  info.CursorPos = control->ScreenToClient(cursorPos);
+  info.CursorRect = control->ClientRect();
+  info.HintPos = {cursorPos.X, cursorPos.Y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4};
+  info.HintMaxWidth = Screen().Width();
+  info.HintColor = hintColor_;
+  info.HideTimeout = hintHidePause_;
+  bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+  if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  if (!canShow || info.HintStr.empty()) return;
+
+  if (!hintWindow_ && HintWindowClass) hintWindow_ = HintWindowClass(this);
+  if (!hintWindow_) return;
+  hintWindow_->SetColor(info.HintColor);
+  TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  int left = info.HintPos.X, top = info.HintPos.Y;
+  const TRect desktop = Screen().DesktopRect();
+  left = std::max(desktop.Left, std::min(left, desktop.Right - r.Width()));
+  top = std::max(desktop.Top, std::min(top, desktop.Bottom - r.Height()));
+  r.Offset(left, top);
+  hintWindow_->ActivateHint(r, info.HintStr);
+  hintShowing_ = true;
+  if (info.HideTimeout > 0) StartHintTimer(info.HideTimeout);
+}
+
+}  // namespace plat

@@ -1,0 +1,364 @@
+// Controls with real windows under Wine: message hooks, component messages,
+// mouse enter and leave, windowless painting and clicks, alignment and
+// anchors, the tab order, recreating windows, reflected notifications and
+// exceptions in handlers.
+#include <windowsx.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/win/TestSupport_win.h"
+
+namespace plat::test {
+namespace {
+
+constexpr UINT kProbe = WM_APP + 7;
+
+// Records the messages its procedure method sees.
+class Recorder : public TestPanel {
+ public:
+  using TestPanel::TestPanel;
+  std::vector<UINT> seen;
+  std::vector<LPARAM> params;
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg >= CM_BASE && message.Msg < CN_BASE) {
+      seen.push_back(message.Msg);
+      params.push_back(message.LParam);
+    }
+    if (message.Msg == kProbe) {
+      seen.push_back(kProbe);
+      message.Result = 42;
+      return;
+    }
+    TestPanel::WndProc(message);
+  }
+};
+
+bool Saw(const std::vector<UINT>& seen, UINT msg) { return std::find(seen.begin(), seen.end(), msg) != seen.end(); }
+
+using ControlTest = WinTest;
+
+TEST_F(ControlTest, HooksRunAroundTheMethodAndABeforeHookCanConsume) {
+  TForm* form = MakeForm();
+  auto* panel = new Recorder(form);
+  panel->SetParent(form);
+  std::vector<std::string> order;
+  int before = panel->AddMessageHook(HookOrder::Before, [&](TMessage& m) {
+    if (m.Msg == kProbe) order.push_back("before:" + std::to_string(m.Result));
+    return m.Msg == kProbe && m.WParam == 1;
+  });
+  panel->AddMessageHook(HookOrder::After, [&](TMessage& m) {
+    if (m.Msg == kProbe) order.push_back("after:" + std::to_string(m.Result));
+    return false;
+  });
+
+  // Through the window procedure, as any sender reaches it.
+  EXPECT_EQ(SendMessageW(panel->Handle(), kProbe, 0, 0), 42);
+  EXPECT_EQ(order, (std::vector<std::string>{"before:0", "after:42"}));
+  EXPECT_EQ(panel->seen.size(), 1u);
+
+  order.clear();
+  EXPECT_EQ(panel->Perform(kProbe, 1, 0), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"before:0"}));
+  EXPECT_EQ(panel->seen.size(), 1u) << "a consumed message never reaches the method";
+
+  panel->RemoveMessageHook(before);
+  order.clear();
+  panel->Perform(kProbe, 1, 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"after:42"}));
+}
+
+TEST_F(ControlTest, AHookMayRemoveItselfAndTheNextStillRuns) {
+  TForm* form = MakeForm();
+  auto* panel = new Recorder(form);
+  int calls = 0, second = 0;
+  int first = 0;
+  first = panel->AddMessageHook(HookOrder::Before, [&](TMessage&) {
+    ++calls;
+    panel->RemoveMessageHook(first);
+    return false;
+  });
+  panel->AddMessageHook(HookOrder::Before, [&](TMessage&) {
+    ++second;
+    return false;
+  });
+  panel->Perform(kProbe);
+  panel->Perform(kProbe);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(second, 2);
+}
+
+TEST_F(ControlTest, ReplacedWindowProcTakesMessagesAndPassesThemOn) {
+  TForm* form = MakeForm();
+  auto* panel = new Recorder(form);
+  TWndMethod saved = panel->WindowProc;
+  int seen = 0;
+  panel->WindowProc = [&](TMessage& m) {
+    if (m.Msg == kProbe) ++seen;
+    saved(m);
+  };
+  EXPECT_EQ(panel->Perform(kProbe), 42);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ControlTest, PropertyChangesSendComponentMessages) {
+  TForm* form = MakeForm();
+  auto* panel = new Recorder(form);
+  panel->SetParent(form);
+  panel->HandleNeeded();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    UINT expected;
+  } cases[] = {
+      {"enabled", [&] { panel->SetEnabled(false); }, CM_ENABLEDCHANGED},
+      {"visible", [&] { panel->SetVisible(false); }, CM_VISIBLECHANGED},
+      {"color", [&] { panel->SetColor(clLime); }, CM_COLORCHANGED},
+      {"font", [&] { panel->Font().SetSize(14); }, CM_FONTCHANGED},
+      {"text", [&] { panel->SetText(u"Абв"); }, CM_TEXTCHANGED},
+  };
+  for (const auto& c : cases) {
+    panel->seen.clear();
+    c.change();
+    EXPECT_TRUE(Saw(panel->seen, c.expected)) << c.what;
+  }
+  EXPECT_FALSE(IsWindowEnabled(panel->Handle()));
+  EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+  EXPECT_EQ(panel->Text(), u"Абв");
+}
+
+TEST_F(ControlTest, ParentFontAndColorReachOnlyFollowingChildren) {
+  TForm* form = MakeForm();
+  auto* follows = new Recorder(form);
+  follows->SetParent(form);
+  auto* own = new Recorder(form);
+  own->SetParent(form);
+  own->Font().SetName("Courier New");
+  own->SetParentColor(false);
+  follows->SetParentColor(true);
+  EXPECT_FALSE(own->ParentFont());
+
+  follows->seen.clear();
+  form->Font().SetName("Arial");
+  form->Font().SetSize(12);
+  form->SetColor(clYellow);
+  EXPECT_TRUE(Saw(follows->seen, CM_PARENTFONTCHANGED));
+  EXPECT_EQ(follows->Font().Name(), "Arial");
+  EXPECT_EQ(follows->Font().Size(), 12);
+  EXPECT_TRUE(follows->ParentFont());
+  EXPECT_EQ(own->Font().Name(), "Courier New");
+  EXPECT_EQ(follows->Color(), clYellow);
+  EXPECT_NE(own->Color(), clYellow);
+}
+
+TEST_F(ControlTest, MouseEnterAndLeaveReachControlsAndTheirParents) {
+  TForm* form = MakeForm();
+  form->SetBounds(50, 50, 300, 200);
+  auto* panel = new Recorder(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 200, 120);
+  auto* box = new ColorBox(form);
+  box->SetParent(panel);
+  box->SetBounds(20, 20, 40, 30);
+  std::vector<std::string> events;
+  box->OnMouseEnter = [&](TPersistent*) { events.push_back("box enter"); };
+  box->OnMouseLeave = [&](TPersistent*) { events.push_back("box leave"); };
+  panel->OnMouseEnter = [&](TPersistent*) { events.push_back("panel enter"); };
+  panel->OnMouseLeave = [&](TPersistent*) { events.push_back("panel leave"); };
+  form->Show();
+
+  PostMouse(*panel, WM_MOUSEMOVE, 5, 5);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() == 1; }));
+  panel->seen.clear();
+  panel->params.clear();
+  PostMouse(*panel, WM_MOUSEMOVE, 30, 30);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() == 3; }));
+  PostMouse(*panel, WM_MOUSEMOVE, 150, 100);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() == 5; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"panel enter", "panel leave", "box enter", "box leave", "panel enter"}));
+  // The panel heard of its child's enter with the child in LParam.
+  const auto it = std::find(panel->seen.begin(), panel->seen.end(), CM_MOUSEENTER);
+  ASSERT_NE(it, panel->seen.end());
+  EXPECT_EQ(panel->params[it - panel->seen.begin()], reinterpret_cast<LPARAM>(box));
+}
+
+TEST_F(ControlTest, WindowlessControlIsPaintedByItsParentAndGetsItsClick) {
+  TForm* form = MakeForm();
+  form->SetColor(clWhite);
+  form->SetBounds(40, 40, 300, 200);
+  auto* box = new ColorBox(form, clRed);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 30, 20);
+  auto* covering = new ColorBox(form, clBlue);
+  covering->SetParent(form);
+  covering->SetBounds(30, 10, 30, 20);
+  int boxClicks = 0, formClicks = 0, coverClicks = 0;
+  box->OnClick = [&](TPersistent*) { ++boxClicks; };
+  covering->OnClick = [&](TPersistent*) { ++coverClicks; };
+  form->OnClick = [&](TPersistent*) { ++formClicks; };
+  form->Show();
+  PumpPending();
+
+  EXPECT_EQ(ClientPixel(*form, 15, 15), clRed);
+  EXPECT_EQ(ClientPixel(*form, 35, 15), clBlue) << "the later control lies on top";
+  EXPECT_EQ(ClientPixel(*form, 5, 5), clWhite);
+  EXPECT_EQ(ClientPixel(*form, 15, 35), clWhite) << "painting is clipped to the control";
+
+  PostMouse(*form, WM_LBUTTONDOWN, 15, 15, MK_LBUTTON);
+  PostMouse(*form, WM_LBUTTONUP, 15, 15);
+  ASSERT_TRUE(PumpUntil([&] { return boxClicks == 1; }));
+  PostMouse(*form, WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
+  PostMouse(*form, WM_LBUTTONUP, 100, 100);
+  ASSERT_TRUE(PumpUntil([&] { return formClicks == 1; }));
+  // Pressed on one control and released outside it: no click.
+  PostMouse(*form, WM_LBUTTONDOWN, 35, 15, MK_LBUTTON);
+  PostMouse(*form, WM_LBUTTONUP, 150, 150);
+  PumpPending();
+  EXPECT_EQ(coverClicks, 0);
+  EXPECT_EQ(boxClicks, 1);
+  EXPECT_EQ(formClicks, 1);
+}
+
+TEST_F(ControlTest, AlignmentAndAnchorsFollowTheParentsSize) {
+  TForm* form = MakeForm();
+  form->SetClientSize(400, 300);
+  auto make = [&](TAlign align, TRect bounds) {
+    auto* panel = new TestPanel(form);
+    panel->SetParent(form);
+    panel->SetBoundsRect(bounds);
+    panel->SetAlign(align);
+    return panel;
+  };
+  TestPanel* bottom = make(alBottom, Bounds(0, 0, 10, 30));
+  TestPanel* top1 = make(alTop, Bounds(0, 0, 10, 40));
+  TestPanel* top2 = make(alTop, Bounds(0, 50, 10, 20));
+  TestPanel* left = make(alLeft, Bounds(0, 0, 50, 10));
+  TestPanel* client = make(alClient, Bounds(0, 0, 10, 10));
+  auto* corner = new ColorBox(form);
+  corner->SetParent(form);
+  corner->SetBounds(330, 250, 40, 20);
+  corner->SetAnchors(akRight | akBottom);
+  auto* stretch = new ColorBox(form);
+  stretch->SetParent(form);
+  stretch->SetBounds(100, 100, 200, 10);
+  stretch->SetAnchors(akLeft | akRight | akTop);
+  form->Show();
+
+  auto check = [&](int w, int h) {
+    EXPECT_EQ(top1->BoundsRect(), Bounds(0, 0, w, 40));
+    EXPECT_EQ(top2->BoundsRect(), Bounds(0, 40, w, 20));
+    EXPECT_EQ(bottom->BoundsRect(), Bounds(0, h - 30, w, 30));
+    EXPECT_EQ(left->BoundsRect(), Bounds(0, 60, 50, h - 90));
+    EXPECT_EQ(client->BoundsRect(), Bounds(50, 60, w - 50, h - 90));
+  };
+  ASSERT_EQ(form->ClientWidth(), 400);
+  ASSERT_EQ(form->ClientHeight(), 300);
+  check(400, 300);
+  form->SetClientSize(500, 360);
+  check(500, 360);
+  EXPECT_EQ(corner->BoundsRect(), Bounds(430, 310, 40, 20));
+  EXPECT_EQ(stretch->BoundsRect(), Bounds(100, 100, 300, 10));
+  form->SetClientSize(300, 200);
+  check(300, 200);
+  EXPECT_EQ(corner->BoundsRect(), Bounds(230, 150, 40, 20));
+  EXPECT_EQ(stretch->BoundsRect(), Bounds(100, 100, 100, 10));
+}
+
+TEST_F(ControlTest, TabMovesTheFocusInTabOrder) {
+  TForm* form = MakeForm();
+  std::vector<TestEdit*> edits;
+  for (int i = 0; i < 3; ++i) {
+    auto* edit = new TestEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10 + 30 * i, 100, 21);
+    edits.push_back(edit);
+  }
+  auto* skipped = new TestEdit(form);
+  skipped->SetParent(form);
+  skipped->SetTabStop(false);
+  edits[2]->SetTabOrder(0);  // order now: 2, 0, 1, skipped
+  std::vector<TestEdit*> entered;
+  for (TestEdit* edit : edits) edit->OnEnter = [&entered, edit](TPersistent*) { entered.push_back(edit); };
+  form->Show();
+  edits[2]->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return edits[2]->Focused(); }));
+
+  auto pressTab = [&](bool shift) {
+    SetModifiers(shift, false);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    PumpPending();
+    SetModifiers(false, false);
+  };
+  pressTab(false);
+  EXPECT_TRUE(edits[0]->Focused());
+  pressTab(false);
+  EXPECT_TRUE(edits[1]->Focused());
+  pressTab(false);
+  EXPECT_TRUE(edits[2]->Focused()) << "the walk wraps and skips controls without a tab stop";
+  pressTab(true);
+  EXPECT_TRUE(edits[1]->Focused());
+  EXPECT_EQ(form->ActiveControl(), edits[1]);
+  EXPECT_EQ(entered, (std::vector<TestEdit*>{edits[2], edits[0], edits[1], edits[2], edits[1]}));
+}
+
+TEST_F(ControlTest, RecreateWndKeepsTextBoundsAndChildren) {
+  TForm* form = MakeForm();
+  auto* panel = new TestPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(5, 6, 150, 90);
+  auto* edit = new TestEdit(form);
+  edit->SetParent(panel);
+  form->Show();
+  SetWindowTextW(edit->Handle(), L"typed by hand");
+  HWND oldPanel = panel->Handle(), oldEdit = edit->Handle();
+
+  panel->RecreateWnd();
+  EXPECT_NE(panel->Handle(), oldPanel);
+  EXPECT_FALSE(IsWindow(oldEdit));
+  ASSERT_TRUE(edit->HandleAllocated());
+  EXPECT_EQ(GetParent(edit->Handle()), panel->Handle());
+  EXPECT_EQ(edit->Text(), u"typed by hand");
+  EXPECT_EQ(panel->BoundsRect(), Bounds(5, 6, 150, 90));
+  EXPECT_TRUE(IsWindowVisible(edit->Handle()));
+  EXPECT_EQ(TWinControl::FindControl(edit->Handle()), edit);
+}
+
+TEST_F(ControlTest, StandardClassIsWrappedAndItsNotificationsComeBack) {
+  TForm* form = MakeForm();
+  auto* button = new TestButton(form);
+  button->SetParent(form);
+  button->SetText(u"OK");
+  int clicks = 0;
+  button->OnClick = [&](TPersistent*) { ++clicks; };
+  form->Show();
+  wchar_t cls[32] = {};
+  GetClassNameW(button->Handle(), cls, 32);
+  EXPECT_EQ(std::wstring(cls), L"Button");
+  EXPECT_EQ(TWinControl::FindControl(button->Handle()), button);
+  SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(clicks, 1);
+  wchar_t text[16] = {};
+  GetWindowTextW(button->Handle(), text, 16);
+  EXPECT_EQ(std::wstring(text), L"OK");
+}
+
+TEST_F(ControlTest, ExceptionInAClickHandlerReachesTheApplicationAndTheLoopGoesOn) {
+  TForm* form = MakeForm();
+  auto* button = new TestButton(form);
+  button->SetParent(form);
+  int clicks = 0;
+  button->OnClick = [&](TPersistent*) {
+    if (++clicks == 1) throw EInvalidOperation("broken handler");
+  };
+  form->Show();
+  PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !errors_.empty(); }));
+  EXPECT_EQ(errors_, std::vector<std::string>{"broken handler"});
+  PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return clicks == 2; }));
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace plat::test

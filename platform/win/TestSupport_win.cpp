@@ -1,0 +1,132 @@
+// Test helpers for windows: message pumping with a deadline, pixel reads,
+// posted input and the small test controls.
+#include "platform/win/TestSupport_win.h"
+
+#include <windowsx.h>
+
+#include <chrono>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiHandles.h"
+
+namespace plat::test {
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    Application().ProcessMessages();
+    if (done()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 20)),
+                              QS_ALLINPUT);
+  }
+}
+
+void PumpPending() {
+  int rounds = 0;
+  PumpUntil([&rounds] { return ++rounds > 5; }, 200);
+}
+
+TColor ClientPixel(TWinControl& control, int x, int y) {
+  const TRect client = control.ClientRect();
+  WindowDc screen(nullptr);
+  MemoryDc memory(screen.get());
+  UniqueHbitmap bitmap(CreateCompatibleBitmap(screen.get(), client.Width(), client.Height()));
+  SelectGuard select(memory, bitmap.get());
+  SendMessageW(control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()),
+               PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+  return static_cast<TColor>(GetPixel(memory.get(), x, y));
+}
+
+void PostMouse(TWinControl& control, UINT msg, int x, int y, WPARAM keys) {
+  // The real pointer goes there too: mouse tracking asks where it is.
+  if (msg == WM_MOUSEMOVE) {
+    POINT p{x, y};
+    ClientToScreen(control.Handle(), &p);
+    SetCursorPos(p.x, p.y);
+  }
+  PostMessageW(control.Handle(), msg, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+void SetModifiers(bool shift, bool ctrl) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+void WinTest::SetUp() {
+  Application().OnException = [this](TPersistent*, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      errors_.push_back(e.what());
+    } catch (...) {
+      errors_.push_back("?");
+    }
+  };
+  SetModifiers(false, false);
+}
+
+void WinTest::TearDown() {
+  for (TCustomForm* form : forms_)
+    if (Screen().IsForm(form)) FreeComponent(form);
+  PumpPending();
+  Application().OnException = nullptr;
+  SetModifiers(false, false);
+}
+
+TestButton::TestButton(TComponent* owner) : TWinControl(owner) {
+  SetControlStyle(csSetCaption | csDoubleClicks);
+  SetTabStop(true);
+  SetBounds(0, 0, 75, 25);
+}
+
+void TestButton::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.WinClassName = u"BUTTON";
+  params.Style |= BS_PUSHBUTTON;
+}
+
+void TestButton::Click() {
+  TWinControl::Click();
+  if (modalResult != mrNone)
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(modalResult);
+}
+
+void TestButton::Dispatch(TMessage& message) {
+  if (message.Msg == CN_COMMAND && HIWORD(message.WParam) == BN_CLICKED) return Click();
+  if (message.Msg == CM_DIALOGKEY &&
+      ((message.WParam == VK_RETURN && isDefault) || (message.WParam == VK_ESCAPE && isCancel))) {
+    Click();
+    message.Result = 1;
+    return;
+  }
+  TWinControl::Dispatch(message);
+}
+
+TestEdit::TestEdit(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 100, 21);
+}
+
+void TestEdit::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.WinClassName = u"EDIT";
+  params.Style |= ES_AUTOHSCROLL | WS_BORDER;
+}
+
+void ColorBox::Paint() {
+  ++paints;
+  Canvas().Brush().SetColor(fill_);
+  Canvas().FillRect(ClientRect());
+}
+
+TestPanel::TestPanel(TComponent* owner) : TCustomControl(owner) {
+  SetControlStyle(ControlStyle() | csAcceptsControls);
+  SetBounds(0, 0, 100, 100);
+}
+
+}  // namespace plat::test
