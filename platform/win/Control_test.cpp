@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/HintWindow.h"
 #include "platform/win/TestSupport_win.h"
 
 namespace plat::test {
@@ -358,6 +359,93 @@ TEST_F(ControlTest, ExceptionInAClickHandlerReachesTheApplicationAndTheLoopGoesO
   PostMessageW(button->Handle(), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return clicks == 2; }));
   EXPECT_EQ(errors_.size(), 1u);
+}
+
+// Answers CM_HINTSHOW: changes the text, or refuses the hint.
+class HintBox : public ColorBox {
+ public:
+  using ColorBox::ColorBox;
+  bool refuse = false;
+  int asked = 0;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == CM_HINTSHOW) {
+      ++asked;
+      reinterpret_cast<THintInfo*>(message.LParam)->HintStr += u" (2)";
+      message.Result = refuse;
+      return;
+    }
+    ColorBox::Dispatch(message);
+  }
+};
+
+TEST_F(ControlTest, HintShowsAfterThePauseAndTheControlMayChangeOrRefuseIt) {
+  Application().SetHintPause(10);
+  Application().SetHintHidePause(60000);
+  TForm* form = MakeForm();
+  form->SetBounds(30, 30, 300, 200);
+  auto* box = new HintBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 50, 40);
+  box->SetHint(u"Подсказка");
+  box->SetShowHint(true);
+  auto* quiet = new HintBox(form);
+  quiet->SetParent(form);
+  quiet->SetBounds(100, 10, 50, 40);
+  quiet->SetHint(u"never");
+  quiet->SetShowHint(true);
+  quiet->refuse = true;
+  form->Show();
+
+  PostMouse(*form, WM_MOUSEMOVE, 20, 20);
+  ASSERT_TRUE(PumpUntil([] { return Application().HintWindow() && Application().HintWindow()->Visible(); }));
+  THintWindow* hint = Application().HintWindow();
+  EXPECT_EQ(hint->Text(), u"Подсказка (2)");
+  EXPECT_TRUE(IsWindowVisible(hint->Handle()));
+  EXPECT_EQ(Application().HintControl(), box);
+
+  PostMouse(*form, WM_MOUSEMOVE, 120, 20);
+  ASSERT_TRUE(PumpUntil([&] { return quiet->asked == 1; }));
+  PumpPending();
+  EXPECT_FALSE(hint->Visible()) << "a refused hint is not shown";
+
+  PostMouse(*form, WM_MOUSEMOVE, 20, 20);
+  ASSERT_TRUE(PumpUntil([&] { return hint->Visible(); }));
+  Application().CancelHint();
+  EXPECT_FALSE(IsWindowVisible(hint->Handle()));
+  Application().SetHintPause(500);
+  Application().SetHintHidePause(2500);
+}
+
+TEST_F(ControlTest, CursorsComeFromTheScreenTableAndTheControlUnderTheMouse) {
+  EXPECT_EQ(Screen().Cursors(crHourGlass), LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(Screen().Cursors(crAppStart), LoadCursorW(nullptr, IDC_APPSTARTING));
+  EXPECT_EQ(Screen().Cursors(12345), LoadCursorW(nullptr, IDC_ARROW));
+  const BYTE andMask[4 * 32] = {}, xorMask[4 * 32] = {};
+  HCURSOR own = CreateCursor(GetModuleHandleW(nullptr), 0, 0, 32, 32, andMask, xorMask);
+  ASSERT_NE(own, nullptr);
+  Screen().SetCursors(63, own);
+  EXPECT_EQ(Screen().Cursors(63), own);
+
+  TForm* form = MakeForm();
+  form->SetBounds(60, 60, 300, 200);
+  auto* box = new ColorBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 50, 40);
+  box->SetCursor(63);
+  form->Show();
+  PostMouse(*form, WM_MOUSEMOVE, 20, 20);
+  PumpPending();
+  auto setCursor = [&] {
+    SendMessageW(form->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_EQ(setCursor(), own);
+  Screen().SetCursor(crHourGlass);
+  EXPECT_EQ(setCursor(), LoadCursorW(nullptr, IDC_WAIT)) << "the screen's cursor wins while it is set";
+  Screen().SetCursor(crDefault);
+  Screen().SetCursors(63, nullptr);
 }
 
 }  // namespace

@@ -215,8 +215,9 @@ class FakeMenu : public TComponent, public MenuLink {
   HMENU MenuHandle() override { return nullptr; }
   void SetMenuWindow(HWND) override {}
   bool MenuMessage(TMessage&) override { return false; }
-  void PopupAt(int, int, TComponent*) override {}
+  void PopupAt(int, int, TComponent* popupComponent) override { poppedFor.push_back(popupComponent); }
   std::vector<TShortCut> asked;
+  std::vector<TComponent*> poppedFor;
 
  private:
   TShortCut handles_;
@@ -245,8 +246,36 @@ TEST_F(FormTest, ShortcutsGoToThePopupMenuThenTheMainMenuBeforeTranslation) {
   EXPECT_EQ(popup->asked, (std::vector<TShortCut>{ShortCut('C', ssCtrl), ShortCut(VK_F5, 0), ShortCut('X', 0)}));
   EXPECT_EQ(mainMenu->asked, (std::vector<TShortCut>{ShortCut(VK_F5, 0), ShortCut('X', 0)}));
   EXPECT_EQ(typed, u"x") << "only the key no menu took becomes a character";
+  SendMessageW(d.edit->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(d.edit->Handle()), MAKELPARAM(-1, -1));
+  EXPECT_EQ(popup->poppedFor, std::vector<TComponent*>{d.edit});
   FreeComponent(mainMenu);
   EXPECT_EQ(d.form->Menu(), nullptr);
+}
+
+// The program's start as a process of its own: the loop ends on Terminate,
+// and a main form that terminates in OnCreate is never shown.
+TEST(ApplicationRunDeathTest, RunEndsOnTerminate) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Application().CreateForm<TForm>();
+        TCustomForm* main = Application().MainForm();
+        main->OnShow = [](TPersistent*) { PostMessageW(Application().MainForm()->Handle(), WM_CLOSE, 0, 0); };
+        Application().Run();
+        std::exit(Application().Terminated() && main->Visible() ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(
+      {
+        TForm* shown = nullptr;
+        Application().CreateForm<TForm>()->OnShow = [&](TPersistent* sender) { shown = static_cast<TForm*>(sender); };
+        Application().MainForm()->OnCreate = nullptr;
+        Application().SetShowMainForm(false);
+        Application().Terminate();
+        Application().Run();
+        std::exit(shown || IsWindowVisible(Application().MainForm()->Handle()) ? 1 : 8);
+      },
+      ::testing::ExitedWithCode(8), "");
 }
 
 }  // namespace
