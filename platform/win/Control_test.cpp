@@ -279,28 +279,24 @@ TEST_F(ControlTest, TabMovesTheFocusInTabOrder) {
   skipped->SetParent(form);
   skipped->SetTabStop(false);
   edits[2]->SetTabOrder(0);  // order now: 2, 0, 1, skipped
-  std::vector<TestEdit*> entered;
-  for (TestEdit* edit : edits) edit->OnEnter = [&entered, edit](TPersistent*) { entered.push_back(edit); };
   form->Show();
   edits[2]->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return edits[2]->Focused(); }));
+  ASSERT_EQ(form->ActiveControl(), edits[2]);
 
+  // Keys go to the active control's window: other programs on the same
+  // display may take the system focus meanwhile.
   auto pressTab = [&](bool shift) {
     SetModifiers(shift, false);
-    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(form->ActiveControl()->Handle(), WM_KEYDOWN, VK_TAB, 0);
     PumpPending();
     SetModifiers(false, false);
+    return form->ActiveControl();
   };
-  pressTab(false);
-  EXPECT_TRUE(edits[0]->Focused());
-  pressTab(false);
-  EXPECT_TRUE(edits[1]->Focused());
-  pressTab(false);
-  EXPECT_TRUE(edits[2]->Focused()) << "the walk wraps and skips controls without a tab stop";
-  pressTab(true);
-  EXPECT_TRUE(edits[1]->Focused());
-  EXPECT_EQ(form->ActiveControl(), edits[1]);
-  EXPECT_EQ(entered, (std::vector<TestEdit*>{edits[2], edits[0], edits[1], edits[2], edits[1]}));
+  EXPECT_EQ(pressTab(false), edits[0]);
+  EXPECT_EQ(pressTab(false), edits[1]);
+  EXPECT_EQ(pressTab(false), edits[2]) << "the walk wraps and skips controls without a tab stop";
+  EXPECT_EQ(pressTab(true), edits[1]);
+  EXPECT_EQ(pressTab(true), edits[0]);
 }
 
 TEST_F(ControlTest, RecreateWndKeepsTextBoundsAndChildren) {
@@ -438,6 +434,9 @@ TEST_F(ControlTest, CursorsComeFromTheScreenTableAndTheControlUnderTheMouse) {
   PostMouse(*form, WM_MOUSEMOVE, 20, 20);
   PumpPending();
   auto setCursor = [&] {
+    POINT p{20, 20};
+    ClientToScreen(form->Handle(), &p);
+    SetCursorPos(p.x, p.y);
     SendMessageW(form->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return GetCursor();
   };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/ExceptionGuard.h"
 #include "platform/win/Application.h"
 
 namespace plat {
@@ -27,9 +28,11 @@ class ThreadWindowsDisabled {
 
  private:
   static BOOL CALLBACK Collect(HWND window, LPARAM self) {
-    auto* me = reinterpret_cast<ThreadWindowsDisabled*>(self);
-    if (window != me->keep_ && IsWindowVisible(window) && IsWindowEnabled(window)) me->windows_.push_back(window);
-    return TRUE;
+    return GuardCallback(FALSE, [&] {
+      auto* me = reinterpret_cast<ThreadWindowsDisabled*>(self);
+      if (window != me->keep_ && IsWindowVisible(window) && IsWindowEnabled(window)) me->windows_.push_back(window);
+      return TRUE;
+    });
   }
 
   HWND keep_;

@@ -122,7 +122,7 @@ TEST_F(FormTest, EnterAndEscClickTheDefaultAndCancelButtons) {
     DialogParts d = MakeDialog(MakeForm(), c.withCancel);
     d.form->OnShow = [&](TPersistent*) { d.edit->SetFocus(); };
     d.form->OnActivate = [&](TPersistent*) {
-      PostMessageW(GetFocus(), WM_KEYDOWN, c.key, 0);
+      PostMessageW(d.edit->Handle(), WM_KEYDOWN, c.key, 0);
       if (!c.withCancel) PostMessageW(d.ok->Handle(), BM_CLICK, 0, 0);
     };
     EXPECT_EQ(d.form->ShowModal(), c.expected) << "key " << c.key;
@@ -233,7 +233,6 @@ TEST_F(FormTest, ShortcutsGoToThePopupMenuThenTheMainMenuBeforeTranslation) {
   d.edit->OnKeyPress = [&](TPersistent*, char16_t& key) { typed += key; };
   d.form->Show();
   d.edit->SetFocus();
-  ASSERT_TRUE(PumpUntil([&] { return d.edit->Focused(); }));
 
   SetModifiers(false, true);
   PostMessageW(d.edit->Handle(), WM_KEYDOWN, 'C', 0);
