@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/TestSurface.h"
 
@@ -173,6 +174,29 @@ TEST(Canvas, ColourNoneMakesToolsThatPaintNothing) {
   canvas.Rectangle(0, 0, 10, 10);
   surface.Flush();
   EXPECT_EQ(surface.CountOtherThan(clWhite, 0, 0, 10, 10), 0);
+}
+
+TEST(Canvas, AMonochromePatternBrushPaintsZeroBitsInTheFontColourAndOnesInTheBrushColour) {
+  TBitmap pattern;
+  pattern.SetMonochrome(true);
+  pattern.SetSize(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) pattern.Canvas().SetPixels(x, y, (x + y) % 2 ? clWhite : clBlack);
+  ASSERT_EQ(pattern.HandleType(), bmDDB);
+
+  TestSurface surface(8, 8);
+  TCanvas canvas;
+  canvas.SetHandle(surface.dc());
+  canvas.Brush().SetColor(clYellow);
+  canvas.Font().SetColor(clBlue);
+  canvas.Brush().SetBitmap(&pattern);
+  canvas.FillRect(Rect(0, 0, 8, 8));
+  surface.Flush();
+  EXPECT_EQ(surface.Rgb(0, 0), clBlue);
+  EXPECT_EQ(surface.Rgb(1, 0), clYellow);
+  EXPECT_EQ(surface.Rgb(3, 4), clYellow);
+  EXPECT_EQ(surface.Rgb(4, 4), clBlue);
+  canvas.Brush().SetBitmap(nullptr);
 }
 
 TEST(Canvas, AClearBrushTurnsSolidWhenGivenAColour) {

@@ -42,6 +42,8 @@ void TCanvas::SetHandle(HDC dc) {
 }
 
 void TCanvas::RequiredState(uint8_t state) {
+  // A monochrome pattern paints its 0 bits in the text colour: the font's.
+  if ((state & kBrushValid) && brush_.Bitmap() != nullptr) state |= kFontValid;
   const uint8_t missing = state & ~state_;
   if (missing == 0) return;
   if (missing & kHandleValid) {
