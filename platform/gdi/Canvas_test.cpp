@@ -223,6 +223,34 @@ TEST(Canvas, CopyRectUsesTheCopyMode) {
   EXPECT_EQ(target.Rgb(15, 5), clAqua);
 }
 
+TEST(Canvas, TextOutMovesThePenToTheEndOfTheText) {
+  TestSurface surface(120, 30);
+  TCanvas canvas;
+  canvas.SetHandle(surface.dc());
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Font().SetColor(clBlack);
+  canvas.TextOut(3, 4, u"Ёлка");
+  EXPECT_EQ(canvas.PenPos(), Point(3 + canvas.TextWidth(u"Ёлка"), 4));
+  surface.Flush();
+  EXPECT_GT(surface.CountOtherThan(clWhite, 3, 4, canvas.PenPos().X, 4 + canvas.TextHeight(u"Ёлка")), 0);
+  EXPECT_EQ(surface.CountOtherThan(clWhite, canvas.PenPos().X + 1, 0, 120, 30), 0);
+}
+
+TEST(Canvas, AFocusRectangleDrawnTwiceLeavesNoTrace) {
+  TestSurface surface(20, 20);
+  TCanvas canvas;
+  canvas.SetHandle(surface.dc());
+  canvas.Font().SetColor(clWhite);
+  canvas.Brush().SetColor(clBlack);
+  canvas.DrawFocusRect(Rect(2, 2, 18, 18));
+  surface.Flush();
+  EXPECT_GT(surface.CountOtherThan(clWhite, 2, 2, 18, 3), 0);
+  EXPECT_EQ(surface.CountOtherThan(clWhite, 4, 4, 16, 16), 0) << "only the outline";
+  canvas.DrawFocusRect(Rect(2, 2, 18, 18));
+  surface.Flush();
+  EXPECT_EQ(surface.CountOtherThan(clWhite, 0, 0, 20, 20), 0);
+}
+
 TEST(Canvas, PixelsReadAndWriteSingleColours) {
   TestSurface surface(5, 5);
   TCanvas canvas;

@@ -95,7 +95,10 @@ TSize IconSize(HICON icon) {
   return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
 }
 
-TIcon::TIcon() { SetTransparent(true); }
+TIcon::TIcon() {
+  SetTransparent(true);
+  SetModified(false);
+}
 
 void TIcon::Assign(const TPersistent* source) {
   if (source == nullptr) {
