@@ -54,11 +54,13 @@ function(qv_library name)
   endif()
 endfunction()
 
-# qv_test(name [WINDOWS_ONLY] SOURCES ... [LIBS ...])
+# qv_test(name [WINDOWS_ONLY] [USES_DISPLAY] SOURCES ... [LIBS ...])
 # One GoogleTest executable; under the Windows build ctest runs it through the
-# emulator (wine64).
+# emulator (wine64). USES_DISPLAY marks tests that rely on the display's one
+# keyboard focus, mouse position or foreground window: ctest runs them one at
+# a time so that parallel test programs cannot take those from each other.
 function(qv_test name)
-  cmake_parse_arguments(ARG "WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS_ONLY;USES_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_WINDOWS_ONLY AND NOT QV_WINDOWS)
     return()
   endif()
@@ -70,8 +72,12 @@ function(qv_test name)
   else()
     set(prefix "native.")
   endif()
+  set(properties TIMEOUT 300)
+  if(ARG_USES_DISPLAY)
+    list(APPEND properties RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${prefix}"
-                       DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+                       DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()
 
 # qv_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target (native clang build
