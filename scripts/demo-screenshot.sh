@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Shows the standard controls demo on a private Xvfb display, saves the screen
+# as build/demo.png and ends the demo. A manual command, not a test.
+#
+#   scripts/demo-screenshot.sh [WINDOWS_BUILD_DIR]     (default build/win)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$(realpath -m "${1:-$ROOT/build/win}")
+OUT=$ROOT/build/demo.png
+# The demo puts this in its caption once its gauge has filled.
+READY="controls demo: ready"
+
+if ! command -v import >/dev/null; then
+  if [[ $(id -u) -eq 0 ]]; then
+    apt-get install -y imagemagick >/dev/null
+  else
+    echo "demo-screenshot: 'import' is missing; install imagemagick (as root: apt-get install imagemagick)" >&2
+    exit 1
+  fi
+fi
+command -v xwininfo >/dev/null || { echo "demo-screenshot: 'xwininfo' is missing (package x11-utils)" >&2; exit 1; }
+
+if [[ ! -f $BUILD/build.ninja ]]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+fi
+cmake --build "$BUILD" --target plat_controls_demo
+DEMO=$BUILD/platform/controls/plat_controls_demo.exe
+
+xvfb_pid=
+demo_pid=
+display_file=$(mktemp)
+cleanup() {
+  if [[ -n $demo_pid ]]; then kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -f "$display_file"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $display_file ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "demo-screenshot: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s $display_file ]] || { echo "demo-screenshot: Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+
+"$ROOT/scripts/wine-run" "$DEMO" </dev/null >/dev/null 2>&1 &
+demo_pid=$!
+
+# Polls for the ready caption; the first run of a new Wine prefix is slow.
+for _ in $(seq 600); do
+  xwininfo -root -tree 2>/dev/null | grep -q "$READY" && break
+  kill -0 "$demo_pid" 2>/dev/null || { echo "demo-screenshot: the demo ended early" >&2; exit 1; }
+  sleep 0.2
+done
+xwininfo -root -tree 2>/dev/null | grep -q "$READY" || { echo "demo-screenshot: the demo never got ready" >&2; exit 1; }
+
+mkdir -p "$(dirname "$OUT")"
+import -window root "$OUT"
+echo "$OUT"
