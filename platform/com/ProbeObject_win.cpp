@@ -95,6 +95,12 @@ HRESULT ProbeObject::Echo(VARIANT value, VARIANT* result) noexcept {
   });
 }
 
+HRESULT ProbeObject::ProcessId(LONG* id) noexcept {
+  if (!id) return E_POINTER;
+  *id = static_cast<LONG>(GetCurrentProcessId());
+  return S_OK;
+}
+
 HRESULT ProbeObject::InterfaceSupportsErrorInfo(REFIID riid) noexcept {
   return supportsErrorInfo_ && IsEqualIID(riid, IID_IQvProbe) ? S_OK : S_FALSE;
 }

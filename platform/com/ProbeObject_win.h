@@ -25,6 +25,7 @@ class ProbeObject final : public IQvProbe, public ISupportErrorInfo {
   HRESULT STDMETHODCALLTYPE FailBare(LONG code) noexcept override;
   // Through FromVARIANT and ToVARIANT, so both ends of a call convert.
   HRESULT STDMETHODCALLTYPE Echo(VARIANT value, VARIANT* result) noexcept override;
+  HRESULT STDMETHODCALLTYPE ProcessId(LONG* id) noexcept override;
 
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) noexcept override;
 

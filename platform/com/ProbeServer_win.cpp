@@ -1,13 +1,14 @@
-// The probe's local server: a separate process that COM starts to serve one
-// IQvProbe, so that the tests can call it through a proxy.
+// The probe's local server: a separate process that COM starts to serve
+// IQvProbe objects, so that the tests can call them through a proxy.
 #include "platform/com/ComOwners.h"
 #include "platform/com/ErrorInfoCarrier.h"
 #include "platform/com/ProbeObject_win.h"
 
 namespace {
 
-// A server that nobody connects to (or that loses its client) ends by itself.
-constexpr UINT kIdleLimitMs = 60000;
+// A server that nobody connects to ends by itself; until then it holds the
+// output of the test that started it, which ctest waits for.
+constexpr UINT kIdleLimitMs = 10000;
 
 }  // namespace
 
@@ -23,10 +24,12 @@ int main() {
     if (--objects == 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
   };
   const plat::ComPtr<IClassFactory> factory = plat::test::ProbeFactory::Create(created, destroyed);
-  // Single use: every client starts a server of its own, so parallel tests
-  // never reach one that is about to end.
+  // The server ends with its last object, so a client must not activate while
+  // it ends: the tests take turns (Wine 8.0 hands a registration to several
+  // clients even with REGCLS_SINGLEUSE).
   DWORD cookie = 0;
-  if (FAILED(CoRegisterClassObject(CLSID_QvProbe, factory.get(), CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie))) {
+  if (FAILED(CoRegisterClassObject(CLSID_QvProbe, factory.get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                   &cookie))) {
     return 2;
   }
   const UINT_PTR idleTimer = SetTimer(nullptr, 0, kIdleLimitMs, nullptr);
