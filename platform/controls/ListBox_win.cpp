@@ -1,0 +1,374 @@
+// TListBox and its lines: the window's styles, the items kept across a new
+// window, owner drawing and measuring, and the selection.
+#include "platform/controls/ListBox.h"
+
+#include <algorithm>
+
+#include "platform/controls/CanvasDcScope.h"
+#include "platform/gdi/GraphicsErrors.h"
+#include "platform/gdi/WinGeometry.h"
+#include "platform/text/CodePage.h"
+
+namespace plat {
+
+namespace {
+
+LPARAM WideParam(const std::u16string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
+
+[[noreturn]] void ThrowIndexError(int index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+}  // namespace
+
+// ---- TListBoxStrings ----
+
+int TListBoxStrings::Count() const {
+  return static_cast<int>(SendMessageW(listBox_.Handle(), LB_GETCOUNT, 0, 0));
+}
+
+void TListBoxStrings::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) ThrowIndexError(index);
+}
+
+std::string TListBoxStrings::Get(int index) const {
+  HWND window = listBox_.Handle();
+  const LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (index < 0 || length == LB_ERR) ThrowIndexError(index);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  const LRESULT got = SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(std::max<LRESULT>(got, 0)));
+  return WideToAnsi(text);
+}
+
+void* TListBoxStrings::GetObject(int index) const {
+  CheckIndex(index);
+  return listBox_.GetItemData(index);
+}
+
+void TListBoxStrings::PutObject(int index, void* object) {
+  CheckIndex(index);
+  listBox_.SetItemData(index, object);
+}
+
+int TListBoxStrings::Add(const std::string& s) {
+  const std::u16string text = AnsiToWide(s);
+  const LRESULT index = SendMessageW(listBox_.Handle(), LB_ADDSTRING, 0, WideParam(text));
+  if (index < 0) throw EOutOfResources("Unable to insert a line");
+  return static_cast<int>(index);
+}
+
+void TListBoxStrings::Insert(int index, const std::string& s) {
+  if (index < 0 || index > Count()) ThrowIndexError(index);
+  const std::u16string text = AnsiToWide(s);
+  if (SendMessageW(listBox_.Handle(), LB_INSERTSTRING, static_cast<WPARAM>(index), WideParam(text)) < 0)
+    throw EOutOfResources("Unable to insert a line");
+}
+
+void TListBoxStrings::Put(int index, const std::string& s) {
+  CheckIndex(index);
+  const int selected = listBox_.ItemIndex();
+  const LPARAM data = listBox_.InternalGetItemData(index);
+  // The record stays with the line: cleared first so that deleting the old
+  // line does not free it.
+  listBox_.InternalSetItemData(index, 0);
+  listBox_.DeleteString(index);
+  Insert(index, s);
+  listBox_.InternalSetItemData(index, data);
+  listBox_.SetItemIndex(selected);
+}
+
+void TListBoxStrings::Delete(int index) {
+  CheckIndex(index);
+  listBox_.DeleteString(index);
+}
+
+void TListBoxStrings::Clear() { listBox_.ResetContent(); }
+
+void TListBoxStrings::Exchange(int index1, int index2) {
+  CheckIndex(index1);
+  CheckIndex(index2);
+  if (index1 == index2) return;
+  UpdateGuard guard(*this);
+  const int selected = listBox_.ItemIndex();
+  const std::string text1 = Get(index1), text2 = Get(index2);
+  const LPARAM data1 = listBox_.InternalGetItemData(index1), data2 = listBox_.InternalGetItemData(index2);
+  Put(index1, text2);
+  Put(index2, text1);
+  listBox_.InternalSetItemData(index1, data2);
+  listBox_.InternalSetItemData(index2, data1);
+  if (selected == index1)
+    listBox_.SetItemIndex(index2);
+  else if (selected == index2)
+    listBox_.SetItemIndex(index1);
+}
+
+void TListBoxStrings::Move(int curIndex, int newIndex) {
+  CheckIndex(curIndex);
+  CheckIndex(newIndex);
+  if (curIndex == newIndex) return;
+  UpdateGuard guard(*this);
+  const std::string text = Get(curIndex);
+  const LPARAM data = listBox_.InternalGetItemData(curIndex);
+  listBox_.InternalSetItemData(curIndex, 0);
+  listBox_.DeleteString(curIndex);
+  Insert(newIndex, text);
+  listBox_.InternalSetItemData(newIndex, data);
+}
+
+int TListBoxStrings::IndexOf(const std::string& s) const {
+  const std::u16string text = AnsiToWide(s);
+  const LRESULT index =
+      SendMessageW(listBox_.Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), WideParam(text));
+  return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void TListBoxStrings::SetUpdateState(bool updating) {
+  if (!updating) listBox_.Invalidate();
+}
+
+// ---- TListBox ----
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner) {
+  // The window reports clicks and double clicks itself (LBN_SELCHANGE and
+  // LBN_DBLCLK); the mouse messages must not fire them a second time.
+  SetControlStyle(0);
+  SetBounds(0, 0, 121, 97);
+  SetTabStop(true);
+}
+
+void TListBox::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.WinClassName = u"LISTBOX";
+  params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (style_ == lbOwnerDrawFixed) params.Style |= LBS_OWNERDRAWFIXED;
+  if (style_ == lbOwnerDrawVariable) params.Style |= LBS_OWNERDRAWVARIABLE;
+  if (sorted_) params.Style |= LBS_SORT;
+  if (multiSelect_) params.Style |= extendedSelect_ ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+}
+
+void TListBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  // The window measures a fixed height while it is being made, before the
+  // measuring request can reach this object; the height is set again here.
+  if (GetWindowLongPtrW(Handle(), GWL_STYLE) & LBS_OWNERDRAWFIXED)
+    SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight_);
+  if (!saved_) return;
+  SavedItems saved = std::move(*saved_);
+  saved_.reset();
+  HWND window = Handle();
+  for (size_t i = 0; i < saved.texts.size(); ++i) {
+    const std::u16string text = AnsiToWide(saved.texts[i]);
+    const LRESULT index = SendMessageW(window, LB_ADDSTRING, 0, WideParam(text));
+    if (index >= 0) SendMessageW(window, LB_SETITEMDATA, static_cast<WPARAM>(index), saved.data[i]);
+  }
+  SetTopIndex(saved.topIndex);
+  SetItemIndex(saved.itemIndex);
+}
+
+void TListBox::DestroyWnd() {
+  if (HandleAllocated()) {
+    const int count = Count();
+    if (count > 0) {
+      SavedItems saved;
+      for (int i = 0; i < count; ++i) {
+        saved.texts.push_back(items_.Strings(i));
+        saved.data.push_back(InternalGetItemData(i));
+      }
+      saved.topIndex = TopIndex();
+      saved.itemIndex = ItemIndex();
+      saved_ = std::move(saved);
+    }
+  }
+  canvas_.FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
+int TListBox::ItemIndex() {
+  const LRESULT index = SendMessageW(Handle(), multiSelect_ ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0);
+  return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void TListBox::SetItemIndex(int value) {
+  if (ItemIndex() == value) return;
+  if (multiSelect_)
+    SendMessageW(Handle(), LB_SETCARETINDEX, static_cast<WPARAM>(value), FALSE);
+  else
+    SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(value), 0);
+}
+
+bool TListBox::Selected(int index) {
+  const LRESULT state = SendMessageW(Handle(), LB_GETSEL, static_cast<WPARAM>(index), 0);
+  if (state == LB_ERR) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return state != 0;
+}
+
+void TListBox::SetSelected(int index, bool value) {
+  if (multiSelect_) {
+    // Index -1 would mean every item to the window.
+    if (index < 0 || SendMessageW(Handle(), LB_SETSEL, value, static_cast<LPARAM>(index)) == LB_ERR)
+      throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  } else if (value) {
+    SetItemIndex(index);
+  } else if (ItemIndex() == index) {
+    SetItemIndex(-1);
+  }
+}
+
+int TListBox::SelCount() {
+  if (!multiSelect_) return ItemIndex() >= 0 ? 1 : 0;
+  return static_cast<int>(SendMessageW(Handle(), LB_GETSELCOUNT, 0, 0));
+}
+
+void TListBox::ClearSelection() {
+  if (multiSelect_)
+    SendMessageW(Handle(), LB_SETSEL, FALSE, -1);
+  else
+    SetItemIndex(-1);
+}
+
+int TListBox::TopIndex() { return static_cast<int>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0)); }
+
+void TListBox::SetTopIndex(int value) {
+  if (TopIndex() != value) SendMessageW(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(value), 0);
+}
+
+int TListBox::ItemAtPos(TPoint point, bool existing) {
+  if (!ClientRect().Contains(point)) return -1;
+  const LRESULT hit = SendMessageW(Handle(), LB_ITEMFROMPOINT, 0, MAKELPARAM(point.X, point.Y));
+  if (HIWORD(hit) == 0) return LOWORD(hit);
+  return existing ? -1 : Count();
+}
+
+TRect TListBox::ItemRect(int index) {
+  RECT r{};
+  if (SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    return TRect{};
+  return FromRECT(r);
+}
+
+void TListBox::SetStyle(TListBoxStyle value) {
+  if (style_ == value) return;
+  style_ = value;
+  RecreateWnd();
+}
+
+void TListBox::SetSorted(bool value) {
+  if (sorted_ == value) return;
+  sorted_ = value;
+  RecreateWnd();
+}
+
+void TListBox::SetMultiSelect(bool value) {
+  if (multiSelect_ == value) return;
+  multiSelect_ = value;
+  RecreateWnd();
+}
+
+void TListBox::SetExtendedSelect(bool value) {
+  if (extendedSelect_ == value) return;
+  extendedSelect_ = value;
+  if (multiSelect_) RecreateWnd();
+}
+
+int TListBox::ItemHeight() {
+  if (HandleAllocated() && !(GetWindowLongPtrW(Handle(), GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
+    return static_cast<int>(SendMessageW(Handle(), LB_GETITEMHEIGHT, 0, 0));
+  return itemHeight_;
+}
+
+void TListBox::SetItemHeight(int value) {
+  if (value <= 0 || value == itemHeight_) return;
+  itemHeight_ = value;
+  if (!HandleAllocated()) return;
+  // Read from the window: a descendant may draw its items itself whatever
+  // the style says.
+  const LONG_PTR windowStyle = GetWindowLongPtrW(Handle(), GWL_STYLE);
+  if (windowStyle & LBS_OWNERDRAWVARIABLE) {
+    // Every item is measured again as the new window takes it.
+    RecreateWnd();
+  } else if (windowStyle & LBS_OWNERDRAWFIXED) {
+    SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, value);
+    Invalidate();
+  }
+}
+
+void* TListBox::GetItemData(int index) { return reinterpret_cast<void*>(InternalGetItemData(index)); }
+
+void TListBox::SetItemData(int index, void* data) { InternalSetItemData(index, reinterpret_cast<LPARAM>(data)); }
+
+LPARAM TListBox::InternalGetItemData(int index) {
+  return SendMessageW(Handle(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+}
+
+void TListBox::InternalSetItemData(int index, LPARAM data) {
+  SendMessageW(Handle(), LB_SETITEMDATA, static_cast<WPARAM>(index), data);
+}
+
+void TListBox::DeleteString(int index) { SendMessageW(Handle(), LB_DELETESTRING, static_cast<WPARAM>(index), 0); }
+
+void TListBox::ResetContent() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
+
+void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (OnDrawItem) {
+    OnDrawItem(this, index, rect, state);
+    return;
+  }
+  canvas_.FillRect(rect);
+  if (index < Count()) {
+    const std::string text = items_.Strings(index);
+    canvas_.TextOut(rect.Left + 2, rect.Top + (rect.Height() - canvas_.TextHeight(text)) / 2, text);
+  }
+}
+
+void TListBox::MeasureItem(int index, int& height) {
+  if (OnMeasureItem) OnMeasureItem(this, index, height);
+}
+
+void TListBox::HandleDrawItem(TMessage& message) {
+  auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
+  const auto state = static_cast<TOwnerDrawState>(LOWORD(item.itemState));
+  const int index = static_cast<int>(item.itemID);
+  const TRect rect = FromRECT(item.rcItem);
+  CanvasDcScope scope(canvas_, item.hDC);
+  canvas_.SetFont(Font());
+  canvas_.Brush().SetColor(Color());
+  if (index >= 0 && (state & odSelected)) {
+    canvas_.Brush().SetColor(clHighlight);
+    canvas_.Font().SetColor(clHighlightText);
+  }
+  if (index >= 0)
+    DrawItem(index, rect, state);
+  else
+    canvas_.FillRect(rect);
+  if (state & odFocused) canvas_.DrawFocusRect(rect);
+  message.Result = TRUE;
+}
+
+void TListBox::HandleMeasureItem(TMessage& message) {
+  auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+  int height = itemHeight_;
+  if (style_ == lbOwnerDrawVariable) MeasureItem(static_cast<int>(item.itemID), height);
+  item.itemHeight = static_cast<UINT>(std::max(height, 1));
+  message.Result = TRUE;
+}
+
+void TListBox::HandleCommand(TMessage& message) {
+  switch (HIWORD(message.WParam)) {
+    case LBN_SELCHANGE: return Click();
+    case LBN_DBLCLK: return DblClick();
+    default: return;
+  }
+}
+
+void TListBox::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case CN_DRAWITEM: return HandleDrawItem(message);
+    case CN_MEASUREITEM: return HandleMeasureItem(message);
+    case CN_COMMAND: return HandleCommand(message);
+    default: return TWinControl::Dispatch(message);
+  }
+}
+
+}  // namespace plat
