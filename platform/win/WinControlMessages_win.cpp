@@ -219,9 +219,12 @@ void TWinControl::ReflectToChild(TMessage& message) {
       auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
       if (item->CtlType == ODT_MENU) break;
       child = GetDlgItem(handle_, static_cast<int>(item->CtlID));
+      // A system control measures its items while it is being created, when
+      // its window exists but is not yet bound to its object.
       TWinControl* creating = CreatingControl();
-      if (!child && creating && creating->parent_ == this && static_cast<UINT>(creating->controlId_) == item->CtlID)
-        target = creating;
+      const bool isCreating =
+          creating && creating->parent_ == this && static_cast<UINT>(creating->controlId_) == item->CtlID;
+      if (isCreating && (!child || !ObjectFromWindow(child))) target = creating;
       break;
     }
     case WM_DELETEITEM: child = reinterpret_cast<DELETEITEMSTRUCT*>(message.LParam)->hwndItem; break;
