@@ -299,6 +299,46 @@ TEST_F(ControlTest, TabMovesTheFocusInTabOrder) {
   EXPECT_EQ(pressTab(true), edits[0]);
 }
 
+// Answers CM_DIALOGCHAR for one accelerator letter.
+class AcceleratedBox : public TGraphicControl {
+ public:
+  AcceleratedBox(TComponent* owner, char16_t letter) : TGraphicControl(owner), letter_(letter) {}
+  int pressed = 0;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == CM_DIALOGCHAR && static_cast<char16_t>(message.WParam) == letter_) {
+      ++pressed;
+      message.Result = 1;
+      return;
+    }
+    TGraphicControl::Dispatch(message);
+  }
+
+ private:
+  char16_t letter_;
+};
+
+TEST_F(ControlTest, AltLetterAsksTheFormsControlsForTheirAccelerator) {
+  TForm* form = MakeForm();
+  auto* edit = new TestEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 100, 21);
+  auto* first = new AcceleratedBox(form, u'ф');
+  first->SetParent(form);
+  auto* second = new AcceleratedBox(form, u'ы');
+  second->SetParent(form);
+  form->Show();
+  edit->SetFocus();
+  PostMessageW(edit->Handle(), WM_SYSCHAR, u'ы', 0);
+  PumpPending();
+  EXPECT_EQ(first->pressed, 0);
+  EXPECT_EQ(second->pressed, 1);
+  PostMessageW(edit->Handle(), WM_SYSCHAR, u'я', 0);
+  PumpPending();
+  EXPECT_EQ(first->pressed + second->pressed, 1) << "a letter nobody claims goes on to the system";
+}
+
 TEST_F(ControlTest, RecreateWndKeepsTextBoundsAndChildren) {
   TForm* form = MakeForm();
   auto* panel = new TestPanel(form);

@@ -140,6 +140,15 @@ void TWinControl::Dispatch(TMessage& message) {
       message.WParam = key;
       return DefaultHandler(message);
     }
+    case WM_SYSCHAR: {
+      // Alt+letter: the form asks its controls whether the letter is one of
+      // their "&" accelerators before the system beeps or opens the menu.
+      TCustomForm* form = GetParentForm(this);
+      TMessage accelerator{CM_DIALOGCHAR, message.WParam, message.LParam, 0};
+      if (form) form->Broadcast(accelerator);
+      if (accelerator.Result != 0) return;
+      return DefaultHandler(message);
+    }
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN: {
       const auto key = static_cast<uint16_t>(message.WParam);
