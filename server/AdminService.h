@@ -1,0 +1,113 @@
+// The accounting server's operations on its data, in the shapes the COM
+// interface gives them (values as plat::Variant); the COM object only
+// converts VARIANTs and turns EAdminError into failing HRESULTs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Variant.h"
+#include "server/AdminData.h"
+
+namespace roro {
+
+inline constexpr int32_t kKindGroup = 2;
+inline constexpr int32_t kKindUser = 3;
+
+// User property ids.
+enum PropertyId : int32_t {
+  kPropName = 0,
+  kPropGuid = 1,
+  kPropLogin = 5,
+  kPropPassword = 6,
+  kPropGroup = 8,
+  kPropBalance = 23,  // a number
+  kPropActive = 44,   // Boolean
+  kPropState = 45,
+  kPropBalanceText = 48,  // the balance as the server's (locale) text
+  kPropClientIp = 61,
+  kPropLastLogon = 69,  // text, "" when the user never logged on
+  kPropSessions = 70,
+};
+// Group property ids.
+inline constexpr int32_t kGroupPropName = 0;
+inline constexpr int32_t kGroupPropUserCount = 1;
+
+// Columns of a user row (object list of kind 3 and GetUserRow); 12 to 18 are
+// kept free and hold Null.
+enum UserColumn : int32_t {
+  kColName = 0,
+  kColGuid = 1,
+  kColGroup = 2,
+  kColLogin = 3,
+  kColState = 4,
+  kColActive = 5,
+  kColClientIp = 6,
+  kColLastLogon = 7,
+  kColSessions = 8,
+  kColDiscount = 9,
+  kColHistoryCount = 10,
+  kColPopupCount = 11,
+  kColBalance = 19,
+  kUserColumnCount = 20,
+};
+// Columns of a group row: name, users, active users.
+inline constexpr int32_t kGroupColumnCount = 3;
+
+// The data of one data file, shared by every object of the process that
+// serves it; each change is written to the file at once.
+class AdminStore {
+ public:
+  // Raises EAdminError when the file cannot be read; nothing is written then.
+  explicit AdminStore(std::string fileName);
+  AdminData& Data() { return data_; }
+  const std::string& FileName() const { return fileName_; }
+  void Save();
+
+ private:
+  std::string fileName_;
+  AdminData data_;
+};
+
+// One client's connection: authentication is per session.
+class AdminSession {
+ public:
+  explicit AdminSession(std::shared_ptr<AdminStore> store) : store_(std::move(store)) {}
+
+  plat::Variant Authenticate(const plat::Variant& password);
+  plat::Variant GetObjectList(int32_t kind, const plat::Variant& parent);
+  // Arguments that are Empty, the integer -1 or an empty text leave their
+  // field alone; the result is the balance afterwards. No history entry.
+  plat::Variant UpdateObject(int32_t kind, const plat::Variant& id, const plat::Variant& group,
+                             const plat::Variant& state, const plat::Variant& login, int32_t discount,
+                             int32_t sessions, const plat::Variant& balance, const plat::Variant& name,
+                             const plat::Variant& password);
+  plat::Variant GetUserRow(const plat::Variant& id);
+  // Balance Empty or the integer -1, state -1: unchanged. A stopped user
+  // whose state becomes positive starts a session (counted, logon time now).
+  // Records a history entry; the result is the balance afterwards.
+  plat::Variant SetBalanceState(const plat::Variant& id, const plat::Variant& balance, int32_t state,
+                                const plat::Variant& operatorId, const plat::Variant& comment);
+  // ids: an array (of bytes or of variants) gives an array of values in the
+  // same order from 0; a single id gives the value alone.
+  plat::Variant GetProperties(int32_t kind, const plat::Variant& id, const plat::Variant& ids);
+  // Name, login, password, group and client IP can be set; options must be 0.
+  void SetProperty(int32_t kind, const plat::Variant& id, const plat::Variant& propertyId,
+                   const plat::Variant& value, int32_t options);
+  void SendPopup(const plat::Variant& id, const plat::Variant& text, int32_t options);
+
+  bool Authenticated() const { return authenticated_; }
+  AdminStore& Store() { return *store_; }
+
+ private:
+  void RequireAuthenticated() const;
+  User& NeedUser(const plat::Variant& id);
+  plat::Variant UserProperty(const User& user, int32_t propertyId) const;
+  plat::Variant GroupProperty(const Group& group, int32_t propertyId) const;
+
+  std::shared_ptr<AdminStore> store_;
+  bool authenticated_ = false;
+};
+
+}  // namespace roro
