@@ -3,7 +3,7 @@
 // same button drawn by this library with a glyph beside its caption.
 #pragma once
 
-#include "platform/controls/ButtonGlyph.h"
+#include "platform/controls/ButtonGlyphFace.h"
 #include "platform/controls/ControlDraw.h"
 #include "platform/win/Form.h"
 
@@ -49,25 +49,14 @@ class TButton : public TWinControl {
 // this library has no pictures for them, so the glyph stays the caller's.
 enum TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore };
 
-class TBitBtn : public TButton {
+class TBitBtn : public TButton, public ButtonGlyphFace {
  public:
   explicit TBitBtn(TComponent* owner);
   const char* ClassName() const override { return "TBitBtn"; }
 
-  // Cells side by side: up, disabled, pressed (see NumGlyphs).
-  TBitmap& Glyph() { return glyph_; }
-  void SetGlyph(const TBitmap& value) { glyph_.Assign(&value); }
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
+  // The glyph uses the up, disabled and pressed cells.
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind value);
-  TButtonLayout Layout() const { return layout_; }
-  void SetLayout(TButtonLayout value);
-  // See LayoutButtonFace.
-  int Margin() const { return margin_; }
-  void SetMargin(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
 
   // A bkClose button closes its form after OnClick.
   void Click() override;
@@ -76,16 +65,12 @@ class TBitBtn : public TButton {
   void CreateParams(TCreateParams& params) override;
   void Dispatch(TMessage& message) override;
   void ActiveChanged() override;
+  void FaceChanged() override { Invalidate(); }
 
  private:
   void DrawItem(const DRAWITEMSTRUCT& item);
 
-  TBitmap glyph_;
-  int numGlyphs_ = 1;
   TBitBtnKind kind_ = bkCustom;
-  TButtonLayout layout_ = blGlyphLeft;
-  int margin_ = -1;
-  int spacing_ = 4;
 };
 
 }  // namespace plat

@@ -117,9 +117,7 @@ class LentCanvas {
 
 }  // namespace
 
-TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {
-  glyph_.OnChange = [this](TPersistent*) { Invalidate(); };
-}
+TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
 
 void TBitBtn::CreateParams(TCreateParams& params) {
   TButton::CreateParams(params);
@@ -129,13 +127,6 @@ void TBitBtn::CreateParams(TCreateParams& params) {
 
 void TBitBtn::ActiveChanged() { Invalidate(); }
 
-void TBitBtn::SetNumGlyphs(int value) {
-  value = std::clamp(value, 1, 4);
-  if (numGlyphs_ == value) return;
-  numGlyphs_ = value;
-  Invalidate();
-}
-
 void TBitBtn::SetKind(TBitBtnKind value) {
   kind_ = value;
   if (value == bkCustom) return;
@@ -144,26 +135,6 @@ void TBitBtn::SetKind(TBitBtnKind value) {
   SetModalResult(look.result);
   SetDefault(look.isDefault);
   SetCancel(look.isCancel);
-}
-
-void TBitBtn::SetLayout(TButtonLayout value) {
-  if (layout_ == value) return;
-  layout_ = value;
-  Invalidate();
-}
-
-void TBitBtn::SetMargin(int value) {
-  value = std::max(value, -1);
-  if (margin_ == value) return;
-  margin_ = value;
-  Invalidate();
-}
-
-void TBitBtn::SetSpacing(int value) {
-  value = std::max(value, -1);
-  if (spacing_ == value) return;
-  spacing_ = value;
-  Invalidate();
 }
 
 void TBitBtn::Click() {
@@ -205,24 +176,10 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
 
   TRect face = Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
   if (pressed) face.Offset(1, 1);
-  canvas.Font().Assign(&Font());
   const std::u16string caption = Caption();
-  TSize text{};
-  if (!caption.empty()) {
-    TRect measured = Rect(0, 0, face.Width(), 0);
-    canvas.TextRect(measured, caption, DT_SINGLELINE | DT_CALCRECT);
-    text = {measured.Width(), measured.Height()};
-  }
-  const ButtonFaceLayout place =
-      LayoutButtonFace(face, GlyphCellSize(glyph_, numGlyphs_), text, layout_, margin_, spacing_);
-  DrawGlyphCell(canvas, glyph_, numGlyphs_, disabled ? bsDisabled : pressed ? bsDown : bsUp, place.glyph.X,
-                place.glyph.Y);
-  if (!caption.empty()) {
-    TRect at = place.caption;
-    canvas.Brush().SetStyle(bsClear);
-    if (disabled) canvas.Font().SetColor(clGrayText);
-    canvas.TextRect(at, caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-  }
+  const ButtonFaceLayout place = PlaceFace(canvas, Font(), face, caption, GlyphSize());
+  DrawGlyph(canvas, place.glyph.X, place.glyph.Y, disabled ? bsDisabled : pressed ? bsDown : bsUp);
+  DrawCaption(canvas, place, caption, disabled);
   if (item.itemState & ODS_FOCUS) {
     RECT focus = ToRECT(Rect(r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3));
     DrawFocusRect(item.hDC, &focus);

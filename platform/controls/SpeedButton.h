@@ -3,12 +3,12 @@
 // releases the others; flat buttons show a frame only under the mouse.
 #pragma once
 
-#include "platform/controls/ButtonGlyph.h"
+#include "platform/controls/ButtonGlyphFace.h"
 #include "platform/win/CustomControl.h"
 
 namespace plat {
 
-class TSpeedButton : public TGraphicControl {
+class TSpeedButton : public TGraphicControl, public ButtonGlyphFace {
  public:
   explicit TSpeedButton(TComponent* owner);
   const char* ClassName() const override { return "TSpeedButton"; }
@@ -26,18 +26,7 @@ class TSpeedButton : public TGraphicControl {
   void SetAllowAllUp(bool value);
   bool Flat() const { return flat_; }
   void SetFlat(bool value);
-  // Cells side by side: up, disabled, pressed, latched down.
-  TBitmap& Glyph() { return glyph_; }
-  void SetGlyph(const TBitmap& value) { glyph_.Assign(&value); }
-  int NumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int value);
-  TButtonLayout Layout() const { return layout_; }
-  void SetLayout(TButtonLayout value);
-  // See LayoutButtonFace.
-  int Margin() const { return margin_; }
-  void SetMargin(int value);
-  int Spacing() const { return spacing_; }
-  void SetSpacing(int value);
+  // The glyph uses all four cells, latched down last.
 
   // The look now: pressed while the mouse holds it, latched while down.
   TButtonState State() const { return state_; }
@@ -48,6 +37,7 @@ class TSpeedButton : public TGraphicControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void FaceChanged() override { Invalidate(); }
   // The picture beside the caption; the glyph unless a descendant shows
   // another.
   virtual TSize PictureSize();
@@ -63,11 +53,6 @@ class TSpeedButton : public TGraphicControl {
   bool down_ = false;
   bool allowAllUp_ = false;
   bool flat_ = false;
-  TBitmap glyph_;
-  int numGlyphs_ = 1;
-  TButtonLayout layout_ = blGlyphLeft;
-  int margin_ = -1;
-  int spacing_ = 4;
   TButtonState state_ = bsUp;
   bool dragging_ = false;
   bool mouseInControl_ = false;

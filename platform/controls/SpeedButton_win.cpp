@@ -14,7 +14,6 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
   // Clicks come from MouseUp, which knows about groups.
   SetControlStyle(csCaptureMouse | csDoubleClicks);
   SetBounds(0, 0, 23, 22);
-  glyph_.OnChange = [this](TPersistent*) { Invalidate(); };
 }
 
 void TSpeedButton::SetGroupIndex(int value) {
@@ -42,33 +41,6 @@ void TSpeedButton::SetAllowAllUp(bool value) {
 void TSpeedButton::SetFlat(bool value) {
   if (flat_ == value) return;
   flat_ = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetNumGlyphs(int value) {
-  value = std::clamp(value, 1, 4);
-  if (numGlyphs_ == value) return;
-  numGlyphs_ = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetLayout(TButtonLayout value) {
-  if (layout_ == value) return;
-  layout_ = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetMargin(int value) {
-  value = std::max(value, -1);
-  if (margin_ == value) return;
-  margin_ = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int value) {
-  value = std::max(value, -1);
-  if (spacing_ == value) return;
-  spacing_ = value;
   Invalidate();
 }
 
@@ -143,11 +115,9 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
   if (inside) Click();
 }
 
-TSize TSpeedButton::PictureSize() { return GlyphCellSize(glyph_, numGlyphs_); }
+TSize TSpeedButton::PictureSize() { return GlyphSize(); }
 
-void TSpeedButton::DrawPicture(TCanvas& canvas, int x, int y, TButtonState state) {
-  DrawGlyphCell(canvas, glyph_, numGlyphs_, state, x, y);
-}
+void TSpeedButton::DrawPicture(TCanvas& canvas, int x, int y, TButtonState state) { DrawGlyph(canvas, x, y, state); }
 
 void TSpeedButton::PaintFace(TCanvas& canvas, TRect& face, bool pressed) {
   HDC dc = canvas.Handle();
@@ -183,21 +153,10 @@ void TSpeedButton::Paint() {
   PaintFace(canvas, face, pressed);
   if (pressed) face.Offset(1, 1);
 
-  canvas.Font().Assign(&Font());
   const std::u16string caption = Caption();
-  TSize text{};
-  if (!caption.empty()) {
-    TRect measured = Rect(0, 0, face.Width(), 0);
-    canvas.TextRect(measured, caption, DT_SINGLELINE | DT_CALCRECT);
-    text = {measured.Width(), measured.Height()};
-  }
-  const ButtonFaceLayout place = LayoutButtonFace(face, PictureSize(), text, layout_, margin_, spacing_);
+  const ButtonFaceLayout place = PlaceFace(canvas, Font(), face, caption, PictureSize());
   DrawPicture(canvas, place.glyph.X, place.glyph.Y, look);
-  if (caption.empty()) return;
-  TRect at = place.caption;
-  canvas.Brush().SetStyle(bsClear);
-  if (look == bsDisabled) canvas.Font().SetColor(clGrayText);
-  canvas.TextRect(at, caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  DrawCaption(canvas, place, caption, look == bsDisabled);
 }
 
 }  // namespace plat
