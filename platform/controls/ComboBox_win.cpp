@@ -5,21 +5,11 @@
 #include <algorithm>
 
 #include "platform/controls/CanvasDcScope.h"
-#include "platform/gdi/GraphicsErrors.h"
+#include "platform/controls/ListWindowLines.h"
 #include "platform/gdi/WinGeometry.h"
 #include "platform/text/CodePage.h"
 
 namespace plat {
-
-namespace {
-
-LPARAM WideParam(const std::u16string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
-
-[[noreturn]] void ThrowIndexError(int index) {
-  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-}  // namespace
 
 // ---- TComboBoxStrings ----
 
@@ -28,18 +18,10 @@ HWND TComboBoxStrings::Window() const { return comboBox_.Handle(); }
 int TComboBoxStrings::Count() const { return static_cast<int>(SendMessageW(Window(), CB_GETCOUNT, 0, 0)); }
 
 void TComboBoxStrings::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) ThrowIndexError(index);
+  if (index < 0 || index >= Count()) ThrowListIndexError(index);
 }
 
-std::string TComboBoxStrings::Get(int index) const {
-  const LRESULT length = SendMessageW(Window(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (index < 0 || length == CB_ERR) ThrowIndexError(index);
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  const LRESULT got =
-      SendMessageW(Window(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(std::max<LRESULT>(got, 0)));
-  return WideToAnsi(text);
-}
+std::string TComboBoxStrings::Get(int index) const { return ListWindowText(Window(), kComboBoxMessages, index); }
 
 void* TComboBoxStrings::GetObject(int index) const {
   CheckIndex(index);
@@ -51,18 +33,11 @@ void TComboBoxStrings::PutObject(int index, void* object) {
   SendMessageW(Window(), CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(object));
 }
 
-int TComboBoxStrings::Add(const std::string& s) {
-  const std::u16string text = AnsiToWide(s);
-  const LRESULT index = SendMessageW(Window(), CB_ADDSTRING, 0, WideParam(text));
-  if (index < 0) throw EOutOfResources("Unable to insert a line");
-  return static_cast<int>(index);
-}
+int TComboBoxStrings::Add(const std::string& s) { return AddListWindowText(Window(), kComboBoxMessages, s); }
 
 void TComboBoxStrings::Insert(int index, const std::string& s) {
-  if (index < 0 || index > Count()) ThrowIndexError(index);
-  const std::u16string text = AnsiToWide(s);
-  if (SendMessageW(Window(), CB_INSERTSTRING, static_cast<WPARAM>(index), WideParam(text)) < 0)
-    throw EOutOfResources("Unable to insert a line");
+  if (index < 0 || index > Count()) ThrowListIndexError(index);
+  InsertListWindowText(Window(), kComboBoxMessages, index, s);
 }
 
 void TComboBoxStrings::Delete(int index) {
@@ -78,9 +53,7 @@ void TComboBoxStrings::Clear() {
 }
 
 int TComboBoxStrings::IndexOf(const std::string& s) const {
-  const std::u16string text = AnsiToWide(s);
-  const LRESULT index = SendMessageW(Window(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), WideParam(text));
-  return index == CB_ERR ? -1 : static_cast<int>(index);
+  return FindListWindowText(Window(), kComboBoxMessages, AnsiToWide(s));
 }
 
 void TComboBoxStrings::SetUpdateState(bool updating) {
@@ -120,16 +93,11 @@ void TComboBox::CreateWnd() {
   if (!saved_) return;
   SavedItems saved = std::move(*saved_);
   saved_.reset();
-  HWND window = Handle();
-  for (size_t i = 0; i < saved.texts.size(); ++i) {
-    const std::u16string text = AnsiToWide(saved.texts[i]);
-    const LRESULT index = SendMessageW(window, CB_ADDSTRING, 0, WideParam(text));
-    if (index >= 0) SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(index), saved.data[i]);
-  }
+  AddListWindowLines(Handle(), kComboBoxMessages, saved.texts, saved.data);
   if (saved.itemIndex >= 0)
     SetItemIndex(saved.itemIndex);
   else if (!IsList())
-    SetWindowTextW(window, reinterpret_cast<const wchar_t*>(saved.text.c_str()));
+    SetWindowTextW(Handle(), reinterpret_cast<const wchar_t*>(saved.text.c_str()));
 }
 
 void TComboBox::DestroyWnd() {
@@ -159,8 +127,7 @@ void TComboBox::SetItemIndex(int value) {
 
 void TComboBox::SetText(const std::u16string& value) {
   if (!IsList()) return TWinControl::SetText(value);
-  const LRESULT index = SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), WideParam(value));
-  SetItemIndex(index == CB_ERR ? -1 : static_cast<int>(index));
+  SetItemIndex(FindListWindowText(Handle(), kComboBoxMessages, value));
 }
 
 void TComboBox::SetStyle(TComboBoxStyle value) {
@@ -247,8 +214,7 @@ void TComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   }
   canvas_.FillRect(rect);
   if (index >= 0 && index < items_.Count()) {
-    const std::string text = items_.Strings(index);
-    canvas_.TextOut(rect.Left + 2, rect.Top + (rect.Height() - canvas_.TextHeight(text)) / 2, text);
+    DrawListItemText(canvas_, rect, items_.Strings(index));
   }
 }
 
@@ -261,12 +227,7 @@ void TComboBox::HandleDrawItem(TMessage& message) {
   const auto state = static_cast<TOwnerDrawState>(LOWORD(item.itemState));
   const TRect rect = FromRECT(item.rcItem);
   CanvasDcScope scope(canvas_, item.hDC);
-  canvas_.SetFont(Font());
-  canvas_.Brush().SetColor(Color());
-  if (state & odSelected) {
-    canvas_.Brush().SetColor(clHighlight);
-    canvas_.Font().SetColor(clHighlightText);
-  }
+  SetListItemColours(canvas_, Font(), Color(), state & odSelected);
   DrawItem(static_cast<int>(item.itemID), rect, state);
   if (state & odFocused) canvas_.DrawFocusRect(rect);
   message.Result = TRUE;

@@ -5,21 +5,11 @@
 #include <algorithm>
 
 #include "platform/controls/CanvasDcScope.h"
-#include "platform/gdi/GraphicsErrors.h"
+#include "platform/controls/ListWindowLines.h"
 #include "platform/gdi/WinGeometry.h"
 #include "platform/text/CodePage.h"
 
 namespace plat {
-
-namespace {
-
-LPARAM WideParam(const std::u16string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
-
-[[noreturn]] void ThrowIndexError(int index) {
-  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-}  // namespace
 
 // ---- TListBoxStrings ----
 
@@ -28,17 +18,11 @@ int TListBoxStrings::Count() const {
 }
 
 void TListBoxStrings::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) ThrowIndexError(index);
+  if (index < 0 || index >= Count()) ThrowListIndexError(index);
 }
 
 std::string TListBoxStrings::Get(int index) const {
-  HWND window = listBox_.Handle();
-  const LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (index < 0 || length == LB_ERR) ThrowIndexError(index);
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  const LRESULT got = SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(std::max<LRESULT>(got, 0)));
-  return WideToAnsi(text);
+  return ListWindowText(listBox_.Handle(), kListBoxMessages, index);
 }
 
 void* TListBoxStrings::GetObject(int index) const {
@@ -52,17 +36,12 @@ void TListBoxStrings::PutObject(int index, void* object) {
 }
 
 int TListBoxStrings::Add(const std::string& s) {
-  const std::u16string text = AnsiToWide(s);
-  const LRESULT index = SendMessageW(listBox_.Handle(), LB_ADDSTRING, 0, WideParam(text));
-  if (index < 0) throw EOutOfResources("Unable to insert a line");
-  return static_cast<int>(index);
+  return AddListWindowText(listBox_.Handle(), kListBoxMessages, s);
 }
 
 void TListBoxStrings::Insert(int index, const std::string& s) {
-  if (index < 0 || index > Count()) ThrowIndexError(index);
-  const std::u16string text = AnsiToWide(s);
-  if (SendMessageW(listBox_.Handle(), LB_INSERTSTRING, static_cast<WPARAM>(index), WideParam(text)) < 0)
-    throw EOutOfResources("Unable to insert a line");
+  if (index < 0 || index > Count()) ThrowListIndexError(index);
+  InsertListWindowText(listBox_.Handle(), kListBoxMessages, index, s);
 }
 
 void TListBoxStrings::Put(int index, const std::string& s) {
@@ -117,10 +96,7 @@ void TListBoxStrings::Move(int curIndex, int newIndex) {
 }
 
 int TListBoxStrings::IndexOf(const std::string& s) const {
-  const std::u16string text = AnsiToWide(s);
-  const LRESULT index =
-      SendMessageW(listBox_.Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), WideParam(text));
-  return index == LB_ERR ? -1 : static_cast<int>(index);
+  return FindListWindowText(listBox_.Handle(), kListBoxMessages, AnsiToWide(s));
 }
 
 void TListBoxStrings::SetUpdateState(bool updating) {
@@ -157,12 +133,7 @@ void TListBox::CreateWnd() {
   if (!saved_) return;
   SavedItems saved = std::move(*saved_);
   saved_.reset();
-  HWND window = Handle();
-  for (size_t i = 0; i < saved.texts.size(); ++i) {
-    const std::u16string text = AnsiToWide(saved.texts[i]);
-    const LRESULT index = SendMessageW(window, LB_ADDSTRING, 0, WideParam(text));
-    if (index >= 0) SendMessageW(window, LB_SETITEMDATA, static_cast<WPARAM>(index), saved.data[i]);
-  }
+  AddListWindowLines(Handle(), kListBoxMessages, saved.texts, saved.data);
   SetTopIndex(saved.topIndex);
   SetItemIndex(saved.itemIndex);
 }
@@ -317,8 +288,7 @@ void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   }
   canvas_.FillRect(rect);
   if (index < Count()) {
-    const std::string text = items_.Strings(index);
-    canvas_.TextOut(rect.Left + 2, rect.Top + (rect.Height() - canvas_.TextHeight(text)) / 2, text);
+    DrawListItemText(canvas_, rect, items_.Strings(index));
   }
 }
 
@@ -332,12 +302,7 @@ void TListBox::HandleDrawItem(TMessage& message) {
   const int index = static_cast<int>(item.itemID);
   const TRect rect = FromRECT(item.rcItem);
   CanvasDcScope scope(canvas_, item.hDC);
-  canvas_.SetFont(Font());
-  canvas_.Brush().SetColor(Color());
-  if (index >= 0 && (state & odSelected)) {
-    canvas_.Brush().SetColor(clHighlight);
-    canvas_.Font().SetColor(clHighlightText);
-  }
+  SetListItemColours(canvas_, Font(), Color(), index >= 0 && (state & odSelected));
   if (index >= 0)
     DrawItem(index, rect, state);
   else
