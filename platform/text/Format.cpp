@@ -30,16 +30,6 @@ constexpr const char* kNegativeForms[16] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$
                                             "1-$",  "1$-",  "-1 $", "-$ 1", "1 $-", "$ 1-",
                                             "$ -1", "1- $", "($ 1)", "(1 $)"};
 
-std::string Decimal(uint64_t value) {
-  char buffer[20];
-  size_t n = sizeof(buffer);
-  do {
-    buffer[--n] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  return std::string(buffer + n, sizeof(buffer) - n);
-}
-
 std::string Hex(uint64_t value, size_t minDigits) {
   char buffer[16];
   size_t n = sizeof(buffer);
@@ -76,7 +66,7 @@ Money MoneyOfCurrency(int64_t scaled, int decimals) {
   const uint64_t rest = units % divisor;
   units /= divisor;
   if (rest * 2 >= divisor) ++units;  // half away from zero
-  std::string digits = Decimal(units);
+  std::string digits = UIntToStr(units);
   PadDigits(digits, kept + 1);
   m.whole = digits.substr(0, digits.size() - static_cast<size_t>(kept));
   m.fraction = digits.substr(digits.size() - static_cast<size_t>(kept));
@@ -258,13 +248,13 @@ class Formatter {
     const uint64_t bits = arg.Bits();
     if (type == 'd') {
       const bool negative = arg.IsSigned() && static_cast<int64_t>(bits) < 0;
-      std::string digits = Decimal(negative ? 0 - bits : bits);
+      std::string digits = UIntToStr(negative ? 0 - bits : bits);
       PadDigits(digits, precision);
       return negative ? "-" + digits : digits;
     }
     const uint64_t pattern = arg.IsWide() ? bits : bits & 0xFFFFFFFFu;
     if (type == 'x') return Hex(pattern, precision > 0 ? static_cast<size_t>(precision) : 0);
-    std::string digits = Decimal(pattern);
+    std::string digits = UIntToStr(pattern);
     PadDigits(digits, precision);
     return digits;
   }
