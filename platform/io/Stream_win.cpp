@@ -3,6 +3,7 @@
 #include "platform/win/WinApi.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/io/HandleIo_win.h"
 #include "platform/io/Stream.h"
 #include "platform/io/StreamSystem.h"
 #include "platform/text/CodePage.h"
@@ -34,8 +35,6 @@ std::string SystemMessage(DWORD error) {
 }
 
 std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\". "; }
-
-constexpr DWORD kMaxChunk = 1u << 30;
 
 }  // namespace
 
@@ -78,7 +77,7 @@ size_t TFileStream::Read(void* buffer, size_t count) {
   auto* bytes = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    const DWORD ask = count - done < kMaxChunk ? static_cast<DWORD>(count - done) : kMaxChunk;
+    const DWORD ask = HandleChunk(count - done);
     DWORD got = 0;
     if (!ReadFile(handle_->handle, bytes + done, ask, &got, nullptr)) {
       throw EReadError("Stream read error");
@@ -93,7 +92,7 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    const DWORD ask = count - done < kMaxChunk ? static_cast<DWORD>(count - done) : kMaxChunk;
+    const DWORD ask = HandleChunk(count - done);
     DWORD put = 0;
     if (!WriteFile(handle_->handle, bytes + done, ask, &put, nullptr) || put == 0) break;
     done += put;
@@ -101,18 +100,7 @@ size_t TFileStream::Write(const void* buffer, size_t count) {
   return done;
 }
 
-int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
-  const DWORD method = origin == SeekOrigin::Begin     ? FILE_BEGIN
-                       : origin == SeekOrigin::Current ? FILE_CURRENT
-                                                       : FILE_END;
-  LARGE_INTEGER distance;
-  distance.QuadPart = offset;
-  LARGE_INTEGER result;
-  if (!SetFilePointerEx(handle_->handle, distance, &result, method)) {
-    throw EStreamError("Stream seek error");
-  }
-  return result.QuadPart;
-}
+int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) { return SeekHandle(handle_->handle, offset, origin); }
 
 void TFileStream::Flush() {
   if (!FlushFileBuffers(handle_->handle)) throw EWriteError("Stream write error");
