@@ -7,14 +7,10 @@
 #include "platform/io/Stream.h"
 #include "platform/io/StreamSystem.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/WideString_win.h"
 
 namespace plat {
 namespace {
-
-std::wstring WideName(const std::string& fileName) {
-  const std::u16string wide = AnsiToWide(fileName);
-  return std::wstring(wide.begin(), wide.end());
-}
 
 // The system's text for an error code, without the trailing period and line
 // break, in the ANSI code page.
@@ -60,7 +56,7 @@ TFileStream::TFileStream(const std::string& fileName, FileMode mode, FileShare s
   DWORD shareMode = 0;
   if (share == FileShare::DenyWrite) shareMode = FILE_SHARE_READ;
   if (share == FileShare::DenyNone) shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  const HANDLE h = CreateFileW(WideName(fileName).c_str(), access, shareMode, nullptr, disposition,
+  const HANDLE h = CreateFileW(AnsiToWString(fileName).c_str(), access, shareMode, nullptr, disposition,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -107,16 +103,16 @@ void TFileStream::Flush() {
 }
 
 bool FileExists(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesW(WideName(fileName).c_str());
+  const DWORD attributes = GetFileAttributesW(AnsiToWString(fileName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool DeleteFileAnsi(const std::string& fileName) {
-  return DeleteFileW(WideName(fileName).c_str()) != FALSE;
+  return DeleteFileW(AnsiToWString(fileName).c_str()) != FALSE;
 }
 
 void ReplaceFileWith(const std::string& source, const std::string& target) {
-  if (!MoveFileExW(WideName(source).c_str(), WideName(target).c_str(),
+  if (!MoveFileExW(AnsiToWString(source).c_str(), AnsiToWString(target).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     throw EFCreateError("Cannot create file " + Quoted(target) + SystemMessage(error));

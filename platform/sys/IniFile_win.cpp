@@ -3,19 +3,10 @@
 #include "platform/win/WinApi.h"
 
 #include "platform/sys/IniFile.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/WideString_win.h"
 
 namespace plat {
 namespace {
-
-std::wstring Wide(const std::string& ansi) {
-  const std::u16string wide = AnsiToWide(ansi);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-std::string Ansi(const wchar_t* text, size_t length) {
-  return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
 
 // GetPrivateProfileStringW into a buffer that grows until the answer fits.
 // The answer is truncated when it fills the buffer but for the terminating
@@ -40,15 +31,15 @@ std::wstring ProfileString(const wchar_t* section, const wchar_t* key, const wch
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& def) const {
-  const std::wstring value =
-      ProfileString(Wide(section).c_str(), Wide(ident).c_str(), Wide(def).c_str(), Wide(fileName_));
-  return Ansi(value.data(), value.size());
+  const std::wstring value = ProfileString(AnsiToWString(section).c_str(), AnsiToWString(ident).c_str(),
+                                           AnsiToWString(def).c_str(), AnsiToWString(fileName_));
+  return WStringToAnsi(value.data(), value.size());
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident,
                            const std::string& value) {
-  if (!WritePrivateProfileStringW(Wide(section).c_str(), Wide(ident).c_str(), Wide(value).c_str(),
-                                  Wide(fileName_).c_str())) {
+  if (!WritePrivateProfileStringW(AnsiToWString(section).c_str(), AnsiToWString(ident).c_str(),
+                                  AnsiToWString(value).c_str(), AnsiToWString(fileName_).c_str())) {
     RaiseWriteError();
   }
 }
@@ -56,34 +47,34 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
   // Without a key the system lists the names, each ended by a zero. A missing
   // section answers the default, so that must be empty.
-  const std::wstring list = ProfileString(Wide(section).c_str(), nullptr, L"", Wide(fileName_));
+  const std::wstring list = ProfileString(AnsiToWString(section).c_str(), nullptr, L"", AnsiToWString(fileName_));
   std::vector<std::string> keys;
   size_t start = 0;
   while (start < list.size()) {
     size_t end = list.find(L'\0', start);
     if (end == std::wstring::npos) end = list.size();
-    if (end > start) keys.push_back(Ansi(list.data() + start, end - start));
+    if (end > start) keys.push_back(WStringToAnsi(list.data() + start, end - start));
     start = end + 1;
   }
   return keys;
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-  if (!WritePrivateProfileStringW(Wide(section).c_str(), nullptr, nullptr,
-                                  Wide(fileName_).c_str())) {
+  if (!WritePrivateProfileStringW(AnsiToWString(section).c_str(), nullptr, nullptr,
+                                  AnsiToWString(fileName_).c_str())) {
     RaiseWriteError();
   }
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  WritePrivateProfileStringW(Wide(section).c_str(), Wide(ident).c_str(), nullptr,
-                             Wide(fileName_).c_str());
+  WritePrivateProfileStringW(AnsiToWString(section).c_str(), AnsiToWString(ident).c_str(), nullptr,
+                             AnsiToWString(fileName_).c_str());
 }
 
 void TIniFile::UpdateFile() {
   // Wine 8.0 answers FALSE to the flush request even when it flushed, so the
   // answer says nothing.
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, Wide(fileName_).c_str());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, AnsiToWString(fileName_).c_str());
 }
 
 }  // namespace plat

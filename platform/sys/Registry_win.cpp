@@ -4,19 +4,10 @@
 
 #include <cstring>
 
-#include "platform/text/CodePage.h"
+#include "platform/text/WideString_win.h"
 
 namespace plat {
 namespace {
-
-std::wstring Wide(const std::string& ansi) {
-  const std::u16string wide = AnsiToWide(ansi);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-std::string Ansi(const wchar_t* text, size_t length) {
-  return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
 
 bool IsAbsolute(const std::string& key) { return !key.empty() && key.front() == '\\'; }
 
@@ -52,7 +43,7 @@ std::string TRegistry::PathBelowRoot(const std::string& key) const {
 }
 
 bool TRegistry::Open(const std::string& key, REGSAM access, bool canCreate) {
-  const std::wstring path = Wide(WithoutOuterSeparators(key));
+  const std::wstring path = AnsiToWString(WithoutOuterSeparators(key));
   HKEY opened = nullptr;
   const LONG result =
       canCreate ? RegCreateKeyExW(BaseFor(key), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -80,7 +71,7 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::KeyExists(const std::string& key) const {
   HKEY opened = nullptr;
-  const std::wstring path = Wide(WithoutOuterSeparators(key));
+  const std::wstring path = AnsiToWString(WithoutOuterSeparators(key));
   if (RegOpenKeyExW(BaseFor(key), path.c_str(), 0, KEY_READ | (access_ & kViewBits), &opened) !=
       ERROR_SUCCESS) {
     return false;
@@ -93,19 +84,19 @@ bool TRegistry::DeleteKey(const std::string& key) {
   const std::string path = WithoutOuterSeparators(key);
   // An empty path would empty the base key itself.
   if (path.empty()) return false;
-  return RegDeleteTreeW(BaseFor(key), Wide(path).c_str()) == ERROR_SUCCESS;
+  return RegDeleteTreeW(BaseFor(key), AnsiToWString(path).c_str()) == ERROR_SUCCESS;
 }
 
 bool TRegistry::QueryValue(const std::string& name, DWORD& outType, DWORD& outSize) const {
   outType = REG_NONE;
   outSize = 0;
-  return RegQueryValueExW(CurrentKey(), Wide(name).c_str(), nullptr, &outType, nullptr, &outSize) ==
+  return RegQueryValueExW(CurrentKey(), AnsiToWString(name).c_str(), nullptr, &outType, nullptr, &outSize) ==
          ERROR_SUCCESS;
 }
 
 bool TRegistry::ReadRaw(const std::string& name, DWORD& outType,
                         std::vector<uint8_t>& outData) const {
-  const std::wstring wideName = Wide(name);
+  const std::wstring wideName = AnsiToWString(name);
   DWORD size = 0;
   if (RegQueryValueExW(CurrentKey(), wideName.c_str(), nullptr, &outType, nullptr, &size) !=
       ERROR_SUCCESS) {
@@ -130,7 +121,7 @@ bool TRegistry::ValueExists(const std::string& name) const {
 }
 
 bool TRegistry::DeleteValue(const std::string& name) {
-  return RegDeleteValueW(CurrentKey(), Wide(name).c_str()) == ERROR_SUCCESS;
+  return RegDeleteValueW(CurrentKey(), AnsiToWString(name).c_str()) == ERROR_SUCCESS;
 }
 
 std::vector<std::string> TRegistry::GetValueNames() const {
@@ -145,7 +136,7 @@ std::vector<std::string> TRegistry::GetValueNames() const {
     DWORD length = static_cast<DWORD>(buffer.size());
     const LONG result =
         RegEnumValueW(CurrentKey(), i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-    if (result == ERROR_SUCCESS) names.push_back(Ansi(buffer.data(), length));
+    if (result == ERROR_SUCCESS) names.push_back(WStringToAnsi(buffer.data(), length));
   }
   return names;
 }
@@ -177,7 +168,7 @@ std::string TRegistry::ReadString(const std::string& name) const {
   std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
   // The stored terminator, or several, is not part of the text.
   while (!text.empty() && text.back() == L'\0') text.pop_back();
-  return Ansi(text.data(), text.size());
+  return WStringToAnsi(text.data(), text.size());
 }
 
 int32_t TRegistry::ReadInteger(const std::string& name) const {
@@ -202,14 +193,14 @@ std::vector<uint8_t> TRegistry::ReadBinaryData(const std::string& name) const {
 
 void TRegistry::SetData(const std::string& name, DWORD type, const void* data, size_t size) {
   if (size > MAXDWORD ||
-      RegSetValueExW(CurrentKey(), Wide(name).c_str(), 0, type, static_cast<const BYTE*>(data),
+      RegSetValueExW(CurrentKey(), AnsiToWString(name).c_str(), 0, type, static_cast<const BYTE*>(data),
                      static_cast<DWORD>(size)) != ERROR_SUCCESS) {
     throw ERegistryException("Failed to set data for '" + name + "'");
   }
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  const std::wstring text = Wide(value);
+  const std::wstring text = AnsiToWString(value);
   SetData(name, REG_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
 }
 
