@@ -54,5 +54,8 @@ export DISPLAY=":$(head -n1 "$display_file")"
 "$ROOT/scripts/wine-run" --start
 
 status=0
-ctest --test-dir "$WIN" -j "$JOBS" --output-on-failure || status=$?
+# Under Wine and Xvfb a window test now and then dies of an X error outside
+# our code (seen with message dialogs in a loaded run); a failing test runs
+# once more, so only a fault that fails twice fails the run.
+ctest --test-dir "$WIN" -j "$JOBS" --output-on-failure --repeat until-pass:2 || status=$?
 exit "$status"
