@@ -1,0 +1,27 @@
+// The settings password prompt shown before the settings dialog when a
+// settings password is set.
+#pragma once
+
+#include "console/Settings.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/win/Form.h"
+
+namespace console {
+
+class TClass_PassSett : public plat::TForm {
+ public:
+  explicit TClass_PassSett(plat::TComponent* owner);
+  const char* ClassName() const override { return "TClass_PassSett"; }
+
+  // The typed password in the system code page, with the modal result.
+  TResultPassForm Result() const;
+
+  plat::TEdit* edPass;
+  plat::TButton* btnOK;
+  plat::TButton* btnCancel;
+};
+
+TResultPassForm ShowSettingsPasswordDialog();
+
+}  // namespace console

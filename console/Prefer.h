@@ -1,0 +1,82 @@
+// The full settings dialog: files, the API connection, the settings
+// password, the operator's permissions, the journal, the pop-up and the
+// currency.
+#pragma once
+
+#include "console/SettingsStore.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Memo.h"
+#include "platform/controls/PageControl.h"
+#include "platform/win/Form.h"
+#include "skin/controls/xTooledit.h"
+
+namespace console {
+
+class TClass_Settings : public plat::TForm {
+ public:
+  // Reads the current settings into the controls; a stored file name the
+  // file-name edit rejects raises "Invalid file name".
+  explicit TClass_Settings(plat::TComponent* owner);
+  const char* ClassName() const override { return "TClass_Settings"; }
+
+  // What the controls hold now, with the form's modal result.
+  SettingsChoice Choice() const;
+  bool PassEdited() const { return passEdited_; }
+
+  plat::TPageControl* pages;
+  plat::TTabSheet* btsettings;
+  plat::TTabSheet* tbPermission;
+  plat::TTabSheet* tAdditional;
+
+  plat::TLabel* xLabel1;
+  skin::TxFilenameEdit* fDataDBArrears;
+  skin::TxFilenameEdit* fOpLog;
+  plat::TEdit* edServerName;
+  plat::TEdit* edPass;
+  plat::TCheckBox* cbNotAuth;
+  plat::TEdit* edPassSettings;
+
+  plat::TCheckBox* cbAddMoney;
+  plat::TCheckBox* cbShowPass;
+  plat::TCheckBox* cbChangePass;
+  plat::TCheckBox* cbRestartSession;
+  plat::TCheckBox* cbColumnSettings;
+
+  plat::TCheckBox* AddToJournal;
+  plat::TGroupBox* gbPopup;
+  plat::TCheckBox* cbPopup;
+  plat::TMemo* memPopupMess;
+  plat::TEdit* edCountChars;
+  plat::TEdit* edCURRf;
+
+  plat::TButton* btnOK;
+  plat::TButton* btnCancel;
+
+ private:
+  void BuildSettingsTab();
+  void BuildPermissionTab();
+  void BuildAdditionalTab();
+  void Fill();
+  // Every control inside the pop-up group follows cbPopup.
+  void UpdatePopupGroup();
+  void UpdateCharCount();
+
+  bool passEdited_ = false;
+};
+
+// Shows the settings dialog; on OK saves its choice (INI, registry and
+// settings) and returns OK only when saving got through: a registry failure
+// raises after the dialog has closed instead of reporting success.
+int ShowSettingsDialog();
+
+// The settings menu item: the password prompt when a settings password is
+// set (a wrong password or Cancel ends silently), then the settings dialog.
+// True when the dialog was confirmed and its values saved; the caller then
+// applies the pop-up settings, updates the menu and repaints.
+bool OpenSettingsBehindPassword();
+
+}  // namespace console

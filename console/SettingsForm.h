@@ -1,0 +1,38 @@
+// The connection dialog shown at start-up: the server's name and the API
+// password, with the choice to keep the password and to mask passwords.
+#pragma once
+
+#include "console/SettingsStore.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/win/Form.h"
+
+namespace console {
+
+class TSettings : public plat::TForm {
+ public:
+  // Reads the current settings into the controls.
+  explicit TSettings(plat::TComponent* owner);
+  const char* ClassName() const override { return "TSettings"; }
+
+  // What the controls hold now, with the form's modal result.
+  ConnectionChoice Choice() const;
+  bool PassEdited() const { return passEdited_; }
+
+  plat::TEdit* edServerName;
+  plat::TEdit* edPass;
+  plat::TCheckBox* cbSavePass;
+  plat::TCheckBox* cbHidePass;
+  plat::TButton* btnOK;
+  plat::TButton* btnCancel;
+
+ private:
+  bool passEdited_ = false;
+};
+
+// Shows the connection dialog; on OK saves its choice (INI, registry and
+// settings). Registry failures raise after the dialog has closed.
+int ShowConnectionDialog();
+
+}  // namespace console
