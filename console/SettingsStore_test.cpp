@@ -10,6 +10,7 @@
 #include "console/PasswordCodec.h"
 #include "console/SettingsStore.h"
 #include "console/SettingsStoreTestSupport.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/sys/Registry.h"
 #include "platform/text/CodePage.h"
 
@@ -221,6 +222,28 @@ TEST_F(SettingsStoreTest, ClearedSettingsPasswordIsStoredAsAnEmptyCode) {
   EXPECT_EQ(reg.ReadString("PassSettings"), "");
   LoadSettings();
   EXPECT_TRUE(Settings().SettingsPassword.empty());
+}
+
+TEST_F(SettingsStoreTest, StartUpNamesTheOperatorAfterTheComputer) {
+  const std::string name = GetComputerNameText();
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(name.find('\0'), std::string::npos);
+  StartSettings(dir_);
+  EXPECT_EQ(Settings().AdminID, ProperCaseName(name));
+  EXPECT_EQ(Settings().ExeDir, dir_);
+  EXPECT_EQ(Settings().OpLog, dir_ + "Log.dbl");
+  const std::string exeDir = ExecutableDir();
+  ASSERT_FALSE(exeDir.empty());
+  EXPECT_EQ(exeDir.back(), '\\');
+}
+
+TEST_F(SettingsStoreTest, CurrencyFollowsTheCurrencySetting) {
+  plat::FormatSettingsGuard guard;
+  plat::GlobalFormatSettings().currencyFormat = 0;
+  Settings().CURRf = plat::Ansi(u8"грн.");
+  ApplyCurrencySettings();
+  EXPECT_EQ(plat::GlobalFormatSettings().currencyFormat, 3);
+  EXPECT_EQ(plat::GlobalFormatSettings().currencyString, plat::Ansi(u8"грн."));
 }
 
 }  // namespace
