@@ -91,6 +91,9 @@ class TTIConnections {
   // balance is written, even when the pop-up fails after it.
   bool AddMoney(const std::string& guid, bool writeJournal, long double sum);
   bool SetPassword(const std::string& guid, const std::string& newPassword);
+  // Reports every group name of the server through OnGroup between
+  // OnGroupsBegin and OnGroupsEnd; only when connected and OnGroup is set.
+  void LoadGroups();
   void AddGroupName(const std::string& name) { GroupNames.push_back(name); }
   void ClearGroupNames() { GroupNames.clear(); }
 

@@ -338,6 +338,84 @@ TEST_F(ConnectionTest, ThePasswordIsChanged) {
   EXPECT_EQ(args.ArrayItem(4).ToInt32(), 0);
 }
 
+class GroupListingTest : public ConnectionTest {
+ protected:
+  void SetUp() override {
+    ConnectionTest::SetUp();
+    conn_.OnGroupsBegin = [this](TTIConnections* sender) {
+      EXPECT_EQ(sender, &conn_);
+      log_.push_back("groups-begin");
+    };
+    conn_.OnGroup = [this](TTIConnections* sender, const std::string& name) {
+      EXPECT_EQ(sender, &conn_);
+      log_.push_back("group " + name);
+    };
+    conn_.OnGroupsEnd = [this](TTIConnections*) { log_.push_back("groups-end"); };
+  }
+};
+
+TEST_F(GroupListingTest, EveryGroupNameIsReportedInTheServersOrderBetweenBeginAndEnd) {
+  ConnectRight();
+  conn_.LoadGroups();
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(log_, (std::vector<std::string>{"groups-begin", "group " + plat::Ansi(u8"Общий зал"), "group VIP",
+                                            "groups-end"}));
+  EXPECT_EQ(Calls(43), 1);
+  const Variant args = LastArguments(43);
+  EXPECT_EQ(args.ArrayItem(0).ToInt32(), 2);
+  EXPECT_EQ(args.ArrayItem(1).ToAnsi(), "");
+  EXPECT_TRUE(conn_.Connected);
+}
+
+TEST_F(GroupListingTest, NothingIsListedWhenNotConnectedOrWithoutAGroupHandler) {
+  conn_.LoadGroups();
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].code, 100);
+  EXPECT_EQ(errors_[0].msg, kNotConnected);
+  EXPECT_EQ(log_, std::vector<std::string>{"error"});
+
+  errors_.clear();
+  log_.clear();
+  ConnectRight();
+  conn_.OnGroup = nullptr;
+  conn_.LoadGroups();
+  EXPECT_EQ(log_, std::vector<std::string>{});
+  EXPECT_EQ(Calls(43), 0);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(GroupListingTest, AnEmptyListEndsTheListingWithoutNames) {
+  ConnectRight();
+  ASSERT_EQ(Control()->EmptyResultAt(43), S_OK);
+  conn_.LoadGroups();
+  EXPECT_EQ(log_, (std::vector<std::string>{"groups-begin", "groups-end"}));
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(conn_.Connected);
+}
+
+TEST_F(GroupListingTest, AFailedListingIsReportedListsNothingAndDropsTheConnection) {
+  for (const bool described : {true, false}) {
+    SCOPED_TRACE(described ? "described" : "bare");
+    server_.reset();
+    errors_.clear();
+    log_.clear();
+    ASSERT_NO_FATAL_FAILURE(ConnectRight());
+    Fail(43, E_INVALIDARG, described ? u"отказ сервера" : u"");
+    conn_.LoadGroups();
+    EXPECT_EQ(log_, (std::vector<std::string>{"groups-begin", "error", "groups-end"}));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].code, 103);
+    EXPECT_EQ(errors_[0].msg, plat::Ansi(u8"Ошибка при получении GUID пользователей. ") +
+                                  (described ? plat::Ansi(u8"отказ сервера") : plat::OleErrorText(E_INVALIDARG)));
+    ASSERT_EQ(Control()->ClearInjections(), S_OK);
+    ExpectDropped();
+    log_.clear();
+    errors_.clear();
+    conn_.LoadGroups();
+    EXPECT_EQ(log_, std::vector<std::string>{"error"});
+  }
+}
+
 // Each operation's caught failure, with and without the server's error
 // information: its code, its message, and the connection dropped.
 TEST_F(ConnectionTest, EachCaughtFailureIsReportedWithItsCodeAndDropsTheConnection) {

@@ -158,6 +158,23 @@ bool TTIConnections::SetPassword(const std::string& guid, const std::string& new
   return true;
 }
 
+void TTIConnections::LoadGroups() {
+  if (!CheckConnected() || !OnGroup) return;
+  if (OnGroupsBegin) OnGroupsBegin(this);
+  UniqueVariant rowsVariant;
+  ListObjects(kKindGroup, "", rowsVariant);
+  // Empty rows mean the failure was already reported: no names, but the
+  // listing still ends.
+  if (rowsVariant.get().vt != VT_EMPTY) {
+    const Variant rows = plat::FromVARIANT(rowsVariant.get());
+    for (int32_t i = rows.ArrayLowBound(); i <= rows.ArrayHighBound(); ++i) {
+      const Variant& row = rows.ArrayItem(i);
+      OnGroup(this, row.ArrayItem(row.ArrayLowBound()).ToAnsi());
+    }
+  }
+  if (OnGroupsEnd) OnGroupsEnd(this);
+}
+
 void TTIConnections::DoError(uint8_t code, const std::string& msg) {
   if (OnError) OnError(this, code, msg);
 }
