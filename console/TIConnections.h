@@ -94,6 +94,18 @@ class TTIConnections {
   // Reports every group name of the server through OnGroup between
   // OnGroupsBegin and OnGroupsEnd; only when connected and OnGroup is set.
   void LoadGroups();
+  // Loads the stopped-sessions record from OldSessionsPath when the file
+  // exists; false (and nothing changed) otherwise.
+  bool LoadOldSessions();
+  // Stops the sessions of every user of GroupNames, recording each user's
+  // state and balance in OldSessions and its file; false when a group's user
+  // list could not be read. A failure of a user's call is not caught, but the
+  // record is saved with the users handled so far before it goes on.
+  bool StopSessions();
+  // Starts the recorded sessions again, with the recorded balances when
+  // transferRemainder (else 0), then deletes the record. A failure stops the
+  // run and keeps, in memory and in the file, only the users not yet started.
+  void StartSessions(bool transferRemainder);
   void AddGroupName(const std::string& name) { GroupNames.push_back(name); }
   void ClearGroupNames() { GroupNames.clear(); }
 
@@ -113,6 +125,8 @@ class TTIConnections {
   // Reports a caught failure and drops the connection.
   void Fail(uint8_t code, const std::string& msg);
   void Check(HRESULT hr);
+  // Saves OldSessions as text XML when OldSessionsPath is set.
+  void SaveOldSessions();
 
   plat::ComPtr<IRoroDuroAdmin> server_;
 };

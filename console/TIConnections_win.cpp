@@ -2,6 +2,8 @@
 // the failure handling that turns caught COM failures into error events.
 #include "console/TIConnections.h"
 
+#include "console/ServerArguments_win.h"
+
 #include "platform/com/OleErrors.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/RemoteObject.h"
@@ -16,8 +18,8 @@ namespace {
 using plat::UniqueVariant;
 using plat::Variant;
 
-UniqueVariant Text(const std::string& ansi) { return plat::ToVARIANT(Variant::FromAnsi(ansi)); }
-UniqueVariant Integer(int32_t value) { return plat::ToVARIANT(Variant::FromInteger(value)); }
+UniqueVariant Text(const std::string& ansi) { return TextArgument(ansi); }
+UniqueVariant Integer(int32_t value) { return IntegerArgument(value); }
 
 uint8_t LowByte(HRESULT hr) { return static_cast<uint8_t>(static_cast<uint32_t>(hr) & 0xFF); }
 
@@ -126,7 +128,7 @@ bool TTIConnections::AddMoney(const std::string& guid, bool writeJournal, long d
     UniqueVariant oldBalance;
     Check(server_->GetProperties(kKindUser, Text(guid).get(), Integer(kPropCurrentBalance).get(), oldBalance.put()));
     const long double newBalance = plat::FromVARIANT(oldBalance.get()).ToFloat() + sum;
-    const UniqueVariant balance = plat::ToVARIANT(Variant::FromDouble(static_cast<double>(newBalance)));
+    const UniqueVariant balance = FloatArgument(static_cast<double>(newBalance));
     UniqueVariant written;
     if (writeJournal) {
       Check(server_->SetBalanceState(Text(guid).get(), balance.get(), -1, Text(AdminID).get(),
@@ -156,23 +158,6 @@ bool TTIConnections::SetPassword(const std::string& guid, const std::string& new
     return false;
   }
   return true;
-}
-
-void TTIConnections::LoadGroups() {
-  if (!CheckConnected() || !OnGroup) return;
-  if (OnGroupsBegin) OnGroupsBegin(this);
-  UniqueVariant rowsVariant;
-  ListObjects(kKindGroup, "", rowsVariant);
-  // Empty rows mean the failure was already reported: no names, but the
-  // listing still ends.
-  if (rowsVariant.get().vt != VT_EMPTY) {
-    const Variant rows = plat::FromVARIANT(rowsVariant.get());
-    for (int32_t i = rows.ArrayLowBound(); i <= rows.ArrayHighBound(); ++i) {
-      const Variant& row = rows.ArrayItem(i);
-      OnGroup(this, row.ArrayItem(row.ArrayLowBound()).ToAnsi());
-    }
-  }
-  if (OnGroupsEnd) OnGroupsEnd(this);
 }
 
 void TTIConnections::DoError(uint8_t code, const std::string& msg) {

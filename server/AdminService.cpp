@@ -58,7 +58,9 @@ auto Converted(F&& convert) {
 
 }  // namespace
 
-AdminStore::AdminStore(std::string fileName) : fileName_(std::move(fileName)), data_(LoadAdminData(fileName_)) {}
+AdminStore::AdminStore(std::string fileName) : fileName_(std::move(fileName)), data_(LoadAdminData(fileName_)) {
+  for (size_t i = 0; i < data_.users.size(); ++i) userIndex_.emplace(NormalGuid(data_.users[i].guid), i);
+}
 
 void AdminStore::Save() {
   try {
@@ -74,12 +76,15 @@ void AdminSession::RequireAuthenticated() const {
   if (!authenticated_) Refuse(u8"Сначала выполните аутентификацию с паролем API", kErrAccessDenied);
 }
 
+User* AdminStore::FindUser(const std::string& guid) {
+  const auto found = userIndex_.find(NormalGuid(guid));
+  return found == userIndex_.end() ? nullptr : &data_.users[found->second];
+}
+
 User& AdminSession::NeedUser(const Variant& id) {
   RequireAuthenticated();
   const std::string guid = NormalGuid(Converted([&] { return id.ToAnsi(); }));
-  for (User& user : store_->Data().users) {
-    if (NormalGuid(user.guid) == guid) return user;
-  }
+  if (User* user = store_->FindUser(guid)) return *user;
   throw EAdminError(plat::Ansi(u8"Пользователь не найден: ") + guid, kErrNotFound);
 }
 
@@ -113,13 +118,14 @@ Variant AdminSession::GetObjectList(int32_t kind, const Variant& parent) {
     throw EAdminError(plat::Ansi(u8"Группа не найдена: ") + group, kErrNotFound);
   }
   for (const User& user : data.users) {
-    if (group.empty() || user.group == group) rows.push_back(GetUserRow(Text(user.guid)));
+    if (group.empty() || user.group == group) rows.push_back(UserRow(user));
   }
   return Variant::FromArray(std::move(rows));
 }
 
-Variant AdminSession::GetUserRow(const Variant& id) {
-  const User& user = NeedUser(id);
+Variant AdminSession::GetUserRow(const Variant& id) { return UserRow(NeedUser(id)); }
+
+Variant AdminSession::UserRow(const User& user) {
   std::vector<Variant> row(kUserColumnCount, Variant::Null());
   row[kColName] = Text(user.name);
   row[kColGuid] = Text(user.guid);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/Variant.h"
 #include "server/AdminData.h"
@@ -62,12 +63,18 @@ class AdminStore {
   // Raises EAdminError when the file cannot be read; nothing is written then.
   explicit AdminStore(std::string fileName);
   AdminData& Data() { return data_; }
+  // The user with this GUID (compared without regard to the case of its
+  // hexadecimal digits), or null.
+  User* FindUser(const std::string& guid);
   const std::string& FileName() const { return fileName_; }
   void Save();
 
  private:
   std::string fileName_;
   AdminData data_;
+  // Position of each user by normalised GUID; the server never adds or
+  // removes users, so the index lasts as long as the store.
+  std::unordered_map<std::string, size_t> userIndex_;
 };
 
 // One client's connection: authentication is per session.
@@ -84,6 +91,7 @@ class AdminSession {
                              int32_t sessions, const plat::Variant& balance, const plat::Variant& name,
                              const plat::Variant& password);
   plat::Variant GetUserRow(const plat::Variant& id);
+  static plat::Variant UserRow(const User& user);
   // Balance Empty or the integer -1, state -1: unchanged. A stopped user
   // whose state becomes positive starts a session (counted, logon time now).
   // Records a history entry; the result is the balance afterwards.
