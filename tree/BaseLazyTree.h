@@ -1,0 +1,550 @@
+// TBaseLazyTree: a tree and list control that keeps its content as node
+// records without text and asks its owner for everything it shows. Nodes are
+// created uninitialised and initialised on demand; counts and heights are
+// kept as aggregates up the parent chain, so no walk is needed to know the
+// scroll range or a node's count.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/win/CustomControl.h"
+#include "platform/win/Keys.h"
+#include "tree/LazyNode.h"
+#include "tree/TreeHeader.h"
+#include "tree/TreeOptions.h"
+#include "tree/TreeStates.h"
+
+namespace lazytree {
+
+class TBaseLazyTree;
+
+// The unit name assertions report.
+inline constexpr char kTreeUnit[] = "LazyTrees";
+
+// The private message by which the validation worker changes a tree's states:
+// wParam the states to enter, lParam those to leave (bits below).
+inline constexpr UINT WM_CHANGESTATE = WM_APP + 0x20;
+enum : WPARAM {
+  CHANGESTATE_STOPVALIDATION = 0x01,
+  CHANGESTATE_USECACHE = 0x02,
+  CHANGESTATE_VALIDATING = 0x04,
+  CHANGESTATE_VALIDATIONNEEDED = 0x08,
+};
+
+// Timers of the tree window.
+enum : UINT_PTR {
+  kExpandTimer = 1,
+  kEditTimer = 2,
+  kScrollTimer = 4,
+  kChangeTimer = 5,
+  kStructureChangeTimer = 6,
+  kSearchTimer = 7,
+};
+
+// One position cache entry for every this many visible nodes.
+inline constexpr uint32_t kCacheThreshold = 2000;
+
+enum class TLTUpdateState : uint8_t { usBegin, usBeginSynch, usSynch, usUpdate, usEnd, usEndSynch };
+enum class TLTImageKind : uint8_t { ikNormal, ikSelected, ikState, ikOverlay };
+enum class TLTCellPaintMode : uint8_t { cpmPaint, cpmGetContentMargin };
+enum class TItemEraseAction : uint8_t { eaColor, eaDefault, eaNone };
+
+enum THitPosition : uint16_t {
+  htAbove = 1u << 0,
+  htBelow = 1u << 1,
+  htNowhere = 1u << 2,
+  htOnItem = 1u << 3,
+  htOnItemButton = 1u << 4,
+  htOnItemCheckBox = 1u << 5,
+  htOnItemIndent = 1u << 6,
+  htOnItemLabel = 1u << 7,
+  htOnItemLeft = 1u << 8,
+  htOnItemRight = 1u << 9,
+  htOnNormalIcon = 1u << 10,
+  htOnStateIcon = 1u << 11,
+  htToLeft = 1u << 12,
+  htToRight = 1u << 13,
+};
+using THitPositions = uint16_t;
+
+struct THitTestInfo {
+  PLazyNode HitNode = nullptr;
+  THitPositions HitPositions = 0;
+  TColumnIndex HitColumn = NoColumn;
+};
+
+// What SetOffsets does besides moving the content.
+enum TScrollUpdateOption : uint8_t {
+  suoRepaintHeader = 1u << 0,
+  suoRepaintScrollBars = 1u << 1,
+  suoScrollClientArea = 1u << 2,
+  suoUpdateNCArea = 1u << 3,
+};
+using TScrollUpdateOptions = uint8_t;
+inline constexpr TScrollUpdateOptions kDefaultScrollUpdateFlags =
+    suoRepaintHeader | suoRepaintScrollBars | suoScrollClientArea | suoUpdateNCArea;
+
+// Events. Sender is the tree; var parameters are references.
+using TLTChangeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node)>;
+using TLTChangingEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, bool& allowed)>;
+using TLTStructureChangeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, TChangeReason reason)>;
+using TLTFreeNodeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node)>;
+using TLTInitNodeEvent =
+    std::function<void(TBaseLazyTree* sender, PLazyNode parent, PLazyNode node, TLazyNodeInitStates& initialStates)>;
+using TLTInitChildrenEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, uint32_t& childCount)>;
+using TLTGetNodeDataSizeEvent = std::function<void(TBaseLazyTree* sender, int32_t& nodeDataSize)>;
+using TLTCompareEvent =
+    std::function<void(TBaseLazyTree* sender, PLazyNode node1, PLazyNode node2, TColumnIndex column, int& result)>;
+using TLTFocusChangingEvent = std::function<void(TBaseLazyTree* sender, PLazyNode oldNode, PLazyNode newNode,
+                                                 TColumnIndex oldColumn, TColumnIndex newColumn, bool& allowed)>;
+using TLTFocusChangeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column)>;
+using TLTUpdatingEvent = std::function<void(TBaseLazyTree* sender, TLTUpdateState state)>;
+using TLTStateChangeEvent = std::function<void(TBaseLazyTree* sender, TLazyTreeStates enter, TLazyTreeStates leave)>;
+using TLTMeasureItemEvent =
+    std::function<void(TBaseLazyTree* sender, plat::TCanvas& canvas, PLazyNode node, int& nodeHeight)>;
+using TLTGetCellIsEmptyEvent =
+    std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column, bool& isEmpty)>;
+using TLTGetImageEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, TLTImageKind kind,
+                                            TColumnIndex column, bool& ghosted, int& imageIndex)>;
+using TLTGetImageExEvent =
+    std::function<void(TBaseLazyTree* sender, PLazyNode node, TLTImageKind kind, TColumnIndex column, bool& ghosted,
+                       int& imageIndex, HIMAGELIST& imageList)>;
+using TLTBeforeCellPaintEvent =
+    std::function<void(TBaseLazyTree* sender, plat::TCanvas& canvas, PLazyNode node, TColumnIndex column,
+                       TLTCellPaintMode mode, const plat::TRect& cellRect, plat::TRect& contentRect)>;
+using TLTScrollEvent = std::function<void(TBaseLazyTree* sender, int deltaX, int deltaY)>;
+using TLTScrollbarShowEvent = std::function<void(TBaseLazyTree* sender, int bar, bool show)>;
+using TLTHotNodeChangeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode oldNode, PLazyNode newNode)>;
+using TLTNodeMovingEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, PLazyNode target, bool& allowed)>;
+
+class TBaseLazyTree : public plat::TCustomControl {
+ public:
+  explicit TBaseLazyTree(plat::TComponent* owner);
+  ~TBaseLazyTree() override;
+  const char* ClassName() const override { return "TBaseLazyTree"; }
+
+  // ---- Node storage -------------------------------------------------------
+  PLazyNode RootNode() const { return root_; }
+  uint32_t RootNodeCount() const { return root_->ChildCount; }
+  void SetRootNodeCount(uint32_t value);
+  int32_t NodeDataSize() const { return nodeDataSize_; }
+  void SetNodeDataSize(int32_t value);
+  uint32_t TotalInternalDataSize() const { return totalInternalDataSize_; }
+  uint32_t DefaultNodeHeight() const { return defaultNodeHeight_; }
+  void SetDefaultNodeHeight(uint32_t value);
+  uint32_t VisibleCount() const { return visibleCount_; }
+  // Nodes in the tree, the hidden root not counted.
+  uint32_t TotalCount() const { return root_->TotalCount - 1; }
+  // The owner block of a node; null for nil, the root or without owner data.
+  void* NodeUserData(PLazyNode node);
+  template <class T>
+  T* NodeData(PLazyNode node) {
+    return static_cast<T*>(NodeUserData(node));
+  }
+
+  int GetNodeHeight(PLazyNode node);
+  void SetNodeHeight(PLazyNode node, int height);
+  bool IsNodeVisible(PLazyNode node);
+  bool IsFullyVisible(PLazyNode node) const;
+  bool AncestorsExpandedAndVisible(PLazyNode node) const;
+  PLazyNode VisibleParent(PLazyNode node) const;
+  bool HasAsAncestor(PLazyNode node, PLazyNode candidate) const;
+  uint32_t NodeLevel(PLazyNode node) const;
+  int LevelDifference(PLazyNode node1, PLazyNode node2) const;
+  uint32_t CountVisibleChildren(PLazyNode node) const;
+  bool HasVisibleNextSibling(PLazyNode node) const;
+  bool IsFirstShownChild(PLazyNode parent, PLazyNode node) const;
+  bool IsLastShownChild(PLazyNode parent, PLazyNode node) const;
+  bool IsNodeExpanded(PLazyNode node) const { return node && node->Has(vsExpanded); }
+  bool IsNodeSelected(PLazyNode node) const { return node && node->Has(vsSelected); }
+  bool IsNodeDisabled(PLazyNode node) const { return node && node->Has(vsDisabled); }
+  void SetNodeDisabled(PLazyNode node, bool value);
+
+  // ---- Structure ----------------------------------------------------------
+  void SetChildCount(PLazyNode node, uint32_t newCount);
+  PLazyNode AddChildNode(PLazyNode parent);
+  // Also presets the first pointer-sized bytes of the child's owner data.
+  PLazyNode AddChildNode(PLazyNode parent, uintptr_t userValue);
+  void ConnectNode(PLazyNode node, PLazyNode destination, TLTNodeAttachMode mode);
+  void DisconnectNode(PLazyNode node, bool keepFocus, bool reindex);
+  void RemoveChildren(PLazyNode node, bool resetHasChildren = false);
+  void RemoveNode(PLazyNode node, bool reindex = true);
+  void RemoveSelectedNodes();
+  virtual void Clear();
+  void InitializeNode(PLazyNode node);
+  void InitializeChildren(PLazyNode node);
+  void EnsureInitialized(PLazyNode node, bool recursive);
+  void EnsureChildrenInitialized(PLazyNode node, bool recursive);
+  void ReinitializeNode(PLazyNode node, bool recursive);
+  void ReinitializeChildren(PLazyNode node, bool recursive);
+  void ResetNodeContent(PLazyNode node);
+  void ToggleExpansion(PLazyNode node);
+  void SetNodeExpanded(PLazyNode node, bool value);
+  void ExpandAll(PLazyNode node = nullptr);
+  void CollapseAll(PLazyNode node = nullptr);
+  void NotifyStructureChange(PLazyNode node, TChangeReason reason);
+  uint32_t AnimationDuration() const { return animationDuration_; }
+  void SetAnimationDuration(uint32_t value) { animationDuration_ = value; }
+
+  // ---- Iteration ----------------------------------------------------------
+  PLazyNode FirstNode();
+  PLazyNode FirstNodeRaw() const { return root_->FirstChild; }
+  PLazyNode FirstChildNode(PLazyNode node);
+  PLazyNode LastChildNode(PLazyNode node);
+  PLazyNode LastChildNodeRaw(PLazyNode node) const;
+  PLazyNode LastNode(PLazyNode node = nullptr);
+  PLazyNode LastNodeRaw(PLazyNode node = nullptr) const;
+  PLazyNode NextNode(PLazyNode node);
+  PLazyNode NextNodeRaw(PLazyNode node) const;
+  PLazyNode PreviousNode(PLazyNode node);
+  PLazyNode PreviousNodeRaw(PLazyNode node) const;
+  PLazyNode NextSiblingNode(PLazyNode node);
+  PLazyNode PreviousSiblingNode(PLazyNode node);
+  PLazyNode NextVisibleSiblingNode(PLazyNode node);
+  PLazyNode PreviousVisibleSiblingNode(PLazyNode node);
+  PLazyNode PreviousVisibleSiblingNodeRaw(PLazyNode node) const;
+  PLazyNode FirstVisibleNode();
+  PLazyNode FirstVisibleNodeRaw() const;
+  PLazyNode FirstVisibleChildNode(PLazyNode node);
+  PLazyNode LastVisibleChildNode(PLazyNode node);
+  PLazyNode LastVisibleChildNodeRaw(PLazyNode node) const;
+  PLazyNode LastVisibleNode(PLazyNode node = nullptr);
+  PLazyNode LastVisibleNodeRaw(PLazyNode node = nullptr) const;
+  PLazyNode NextVisibleNode(PLazyNode node);
+  PLazyNode NextVisibleNodeRaw(PLazyNode node) const;
+  PLazyNode PreviousVisibleNode(PLazyNode node);
+  PLazyNode PreviousVisibleNodeRaw(PLazyNode node) const;
+  PLazyNode FirstInitializedNode() const;
+  PLazyNode NextInitializedNode(PLazyNode node) const;
+  PLazyNode FirstSelectedNode();
+  PLazyNode NextSelectedNode(PLazyNode node);
+  PLazyNode FirstClipboardNode();
+  PLazyNode NextClipboardNode(PLazyNode node);
+  int ComparePosition(PLazyNode node1, PLazyNode node2) const;
+  std::vector<PLazyNode> SortedSelection(bool resolve) const;
+  std::vector<PLazyNode> SortedClipboardSet(bool resolve) const;
+
+  // ---- Sorting ------------------------------------------------------------
+  virtual int CompareNodes(PLazyNode node1, PLazyNode node2, TColumnIndex column);
+  virtual void SortChildren(PLazyNode node, TColumnIndex column, TSortDirection direction, bool doInit = true);
+  void SortAllNodes(TColumnIndex column, TSortDirection direction, bool doInit = true);
+
+  // ---- Updates, selection and focus ---------------------------------------
+  void BeginUpdate();
+  void EndUpdate();
+  int32_t UpdateCount() const { return updateCount_; }
+  void NotifyChange(PLazyNode node);
+  void FireChange(PLazyNode node);
+  uint32_t ChangeDelay() const { return changeDelay_; }
+  void SetChangeDelay(uint32_t value) { changeDelay_ = value; }
+  void SetNodeSelected(PLazyNode node, bool value);
+  void AddNodeToSelection(PLazyNode node);
+  void AddNodesToSelection(const std::vector<PLazyNode>& nodes, bool force);
+  void RemoveNodeFromSelection(PLazyNode node);
+  void DropFromSelection(PLazyNode node);
+  bool FindInSelection(PLazyNode node, int& index, int high = -1, int low = 0) const;
+  void DeselectAll();
+  void EmptySelection();
+  void SelectAllNodes(bool visibleOnly);
+  void SelectRange(PLazyNode startNode, PLazyNode endNode, bool addOnly);
+  void ToggleRangeSelection(PLazyNode startNode, PLazyNode endNode);
+  void UnselectRange(PLazyNode startNode, PLazyNode endNode);
+  void ResetRangeAnchor();
+  void ApplyClickSelection(PLazyNode lastFocused, PLazyNode newNode, plat::TShiftState shift, bool dragPending);
+  bool ApplyDrawSelection();
+  int SelectionCount() const { return static_cast<int>(selection_.size()); }
+  const std::vector<PLazyNode>& Selection() const { return selection_; }
+  PLazyNode RangeAnchor() const { return rangeAnchor_; }
+  int32_t LastSelectionLevel() const { return lastSelectionLevel_; }
+  PLazyNode FocusedNode() const { return focusedNode_; }
+  void SetFocusedNode(PLazyNode node);
+  virtual void FocusNode(PLazyNode node, bool ask);
+  virtual void FocusNodeAndColumn(PLazyNode node, TColumnIndex column);
+  TColumnIndex FocusedColumn() const { return focusedColumn_; }
+  void SetFocusedColumn(TColumnIndex column);
+  bool IsEditing() const { return HasState(TLazyTreeState::tsEditing); }
+  bool IsMouseSelecting() const {
+    return HasState(TLazyTreeState::tsDrawSelPending) || HasState(TLazyTreeState::tsDrawSelecting);
+  }
+  bool CancelEditNode();
+  bool EndEditNode();
+  // The rubber band's previous and current rectangles, in tree coordinates.
+  void SetDrawSelection(const plat::TRect& previous, const plat::TRect& current, plat::TShiftState shift);
+
+  // ---- Geometry and scrolling ---------------------------------------------
+  int32_t OffsetX() const { return offsetX_; }
+  int32_t OffsetY() const { return offsetY_; }
+  int32_t EffectiveOffsetX() const { return effectiveOffsetX_; }
+  void SetOffsetX(int32_t value);
+  void SetOffsetY(int32_t value);
+  virtual bool SetOffsets(plat::TPoint value, TScrollUpdateOptions options = kDefaultScrollUpdateFlags,
+                          const RECT* clipRect = nullptr);
+  uint32_t RangeX() const { return rangeX_; }
+  uint32_t RangeY() const { return rangeY_; }
+  uint32_t BottomSpace() const { return bottomSpace_; }
+  void SetBottomSpace(uint32_t value);
+  virtual void UpdateScrollBars(bool repaint);
+  void UpdateVerticalScrollBar(bool repaint);
+  void UpdateHorizontalScrollBar(bool repaint);
+  bool ScrollNodeIntoView(PLazyNode node, bool center, bool horizontally = false);
+  bool ScrollColumnIntoView(TColumnIndex column, bool center);
+  void ScrollNodeToTop(PLazyNode node);
+  PLazyNode NodeAtPosition(int x, int y, bool relative, int* nodeTop = nullptr);
+  PLazyNode TopNode() { return NodeAtPosition(0, 0, true); }
+  virtual void HitTest(int x, int y, bool relative, THitTestInfo& info);
+  plat::TRect DisplayRect(PLazyNode node, TColumnIndex column, bool textOnly, bool unclipped = false,
+                          bool applyCellContentMargin = false);
+  virtual plat::TRect InvalidateNode(PLazyNode node);
+  void InvalidateFromNode(PLazyNode node);
+  void RedrawNodeNow(PLazyNode node);
+  void StopCacheValidation();
+  void InvalidatePositionCache();
+  virtual void ValidatePositionCache();
+  virtual bool BuildPositionCache();
+  int MaxColumnContentWidth(TColumnIndex column, bool onlyRowsOnScreen);
+  int AvailableColumnWidth(bool withVerticalScrollBar);
+  uint32_t Indent() const { return indent_; }
+  void SetIndent(uint32_t value);
+  int Margin() const { return margin_; }
+  void SetMargin(int value);
+  // The position cache as it stands (node and absolute top per entry).
+  struct TCacheEntry {
+    PLazyNode Node;
+    uint32_t AbsoluteTop;
+  };
+  const std::vector<TCacheEntry>& PositionCache() const { return positionCache_; }
+  // Builds the cache on this thread instead of the worker (when the worker
+  // is not wanted, for instance in a test or a short-lived tool).
+  void SetSynchronousValidation(bool value) { synchronousValidation_ = value; }
+
+  // ---- Images --------------------------------------------------------------
+  HIMAGELIST Images() const { return images_; }
+  void SetImages(HIMAGELIST value);
+  HIMAGELIST StateImages() const { return stateImages_; }
+  void SetStateImages(HIMAGELIST value);
+  HIMAGELIST CheckImages() const { return checkImages_; }
+
+  // ---- States, options, header ---------------------------------------------
+  TLazyTreeStates TreeStates() const { return states_; }
+  bool HasState(TLazyTreeState state) const { return states_.Contains(state); }
+  void DoStateChange(TLazyTreeStates enter, TLazyTreeStates leave = {});
+  TCustomLazyTreeOptions& TreeOptions() { return *options_; }
+  const TCustomLazyTreeOptions& TreeOptions() const { return *options_; }
+  TScrollBarOptions& ScrollBarOptions() { return *scrollBarOptions_; }
+  TLTColors& Colors() { return *colors_; }
+  TLTHeader& Header() { return *header_; }
+  const TLTHeader& Header() const { return *header_; }
+  PLazyNode HotNode() const { return hotNode_; }
+  PLazyNode DropTargetNode() const { return dropTargetNode_; }
+
+  // Option tests used throughout the tree.
+  bool Has(TLTPaintOption o) const { return options_->PaintOptions().Contains(o); }
+  bool Has(TLTAutoOption o) const { return options_->AutoOptions().Contains(o); }
+  bool Has(TLTSelectionOption o) const { return options_->SelectionOptions().Contains(o); }
+  bool Has(TLTMiscOption o) const { return options_->MiscOptions().Contains(o); }
+  bool Has(TLTAnimationOption o) const { return options_->AnimationOptions().Contains(o); }
+
+  // The owner's callbacks into the tree when an option changed.
+  virtual void OptionsChanged() {}
+  void ThemeAwareChanged();
+  void RebuildLineBitmaps() {}
+  // True when the tree can repaint at once: it has a window and is not
+  // inside an update bracket.
+  bool CanRepaint() { return HandleAllocated() && updateCount_ == 0; }
+  bool IsTreeLoading() const { return (ComponentState() & plat::csLoading) != 0; }
+  bool IsDestroying() const { return (ComponentState() & plat::csDestroying) != 0; }
+
+  // ---- Accessibility --------------------------------------------------------
+  IAccessible* Accessible() const { return accessible_.get(); }
+  IAccessible* AccessibleItem() const { return accessibleItem_.get(); }
+
+  // ---- Events ---------------------------------------------------------------
+  TLTChangeEvent OnChange;
+  TLTChangeEvent OnChecked;
+  TLTChangeEvent OnCollapsed;
+  TLTChangingEvent OnCollapsing;
+  TLTChangeEvent OnExpanded;
+  TLTChangingEvent OnExpanding;
+  TLTChangeEvent OnResetNode;
+  TLTChangeEvent OnNodeCopied;
+  TLTChangeEvent OnNodeMoved;
+  TLTNodeMovingEvent OnNodeCopying;
+  TLTNodeMovingEvent OnNodeMoving;
+  TLTStructureChangeEvent OnStructureChange;
+  TLTFreeNodeEvent OnFreeNode;
+  TLTInitNodeEvent OnInitNode;
+  TLTInitChildrenEvent OnInitChildren;
+  TLTGetNodeDataSizeEvent OnGetNodeDataSize;
+  TLTCompareEvent OnCompareNodes;
+  TLTFocusChangingEvent OnFocusChanging;
+  TLTFocusChangeEvent OnFocusChanged;
+  TLTUpdatingEvent OnUpdating;
+  TLTStateChangeEvent OnStateChange;
+  TLTMeasureItemEvent OnMeasureItem;
+  TLTGetCellIsEmptyEvent OnGetCellIsEmpty;
+  TLTGetImageEvent OnGetImageIndex;
+  TLTGetImageExEvent OnGetImageIndexEx;
+  TLTBeforeCellPaintEvent OnBeforeCellPaint;
+  TLTScrollEvent OnScroll;
+  TLTScrollbarShowEvent OnShowScrollbar;
+  TLTHotNodeChangeEvent OnHotChange;
+
+  // ---- Dispatch: each supplies the defaults and calls the handler -----------
+  virtual void DoChange(PLazyNode node);
+  virtual void DoCollapsed(PLazyNode node);
+  virtual bool DoCollapsing(PLazyNode node);
+  virtual void DoExpanded(PLazyNode node);
+  virtual bool DoExpanding(PLazyNode node);
+  virtual void DoFreeNode(PLazyNode node);
+  virtual void DoInitNode(PLazyNode parent, PLazyNode node, TLazyNodeInitStates& initStates);
+  virtual uint32_t DoInitChildren(PLazyNode node, uint32_t childCount);
+  virtual int32_t DoGetNodeDataSize();
+  virtual void DoStructureChange(PLazyNode node, TChangeReason reason);
+  virtual void DoResetNode(PLazyNode node);
+  virtual bool DoFocusChanging(PLazyNode oldNode, PLazyNode newNode, TColumnIndex oldColumn,
+                               TColumnIndex newColumn);
+  virtual void DoFocusChange(PLazyNode node, TColumnIndex column);
+  virtual void DoUpdating(TLTUpdateState state);
+  virtual int DoMeasureItem(plat::TCanvas& canvas, PLazyNode node, int nodeHeight);
+  virtual bool DoGetCellIsEmpty(PLazyNode node, TColumnIndex column);
+  // The image index of a cell (-1: none), with the list it comes from.
+  virtual int DoGetImageIndex(PLazyNode node, TLTImageKind kind, TColumnIndex column, bool& ghosted,
+                              HIMAGELIST& imageList);
+  virtual void DoScroll(int deltaX, int deltaY);
+  virtual void DoShowScrollBar(int bar, bool show);
+  virtual void DoHotChange(PLazyNode oldNode, PLazyNode newNode);
+  // The width of a cell's content; the base tree has none.
+  virtual int CellContentWidth(PLazyNode node, TColumnIndex column, plat::TCanvas* canvas) { return 0; }
+  plat::TPoint ContentMargins(PLazyNode node, TColumnIndex column, plat::TCanvas& canvas);
+
+ protected:
+  // Reserves an area of the internal data of every node and returns its
+  // offset from the node start; only before any node exists.
+  uint32_t ReserveInternalData(uint32_t size);
+  PLazyNode AllocateNode();
+  void FreeNode(PLazyNode node);
+  void MeasureNodeHeight(plat::TCanvas& canvas, PLazyNode node);
+  void PropagateTotalCount(PLazyNode node, int64_t value, bool relative);
+  void PropagateTotalHeight(PLazyNode node, int64_t value, bool relative);
+  void RecomputeTotalCount(PLazyNode node);
+  void RecomputeTotalHeight(PLazyNode node);
+  void DetermineHiddenChildrenFlag(PLazyNode node);
+  void DetermineHiddenChildrenFlagAllNodes();
+  bool PackSelectionNow();
+  bool InsertIntoSelection(std::vector<PLazyNode>& nodes, bool force);
+  using TAnimationStep = std::function<bool(int step, int stepSize)>;
+  void RunAnimation(int steps, uint32_t duration, const TAnimationStep& callback);
+
+  void CreateWnd() override;
+  void Loaded() override;
+  void WndProc(plat::TMessage& message) override;
+  void Paint() override;
+
+ private:
+  friend class TWorkerThread;
+  friend class TLTHeader;
+  friend class TPrivateUpdate;
+  friend class TCustomLazyTreeOptions;  // sets the focused column when toExtendedFocus goes
+
+  void PrepareRootNode(uint32_t oldInternalSize);
+  void FireStructureChange();
+  void StartTimer(UINT_PTR id, uint32_t delay);
+  void StopTimer(UINT_PTR id);
+  void HandleChangeState(WPARAM enter, LPARAM leave);
+  void ClearNodeReferences();
+  void ClearFocusOnDisconnect(PLazyNode node, bool keepFocus);
+  // The visible nodes between two nodes in tree order, both included.
+  std::vector<PLazyNode> VisibleRange(PLazyNode start, PLazyNode end);
+  PLazyNode MergeSortedSiblings(PLazyNode& head, uint32_t count, TColumnIndex column, TSortDirection direction);
+  int NodeTopOf(PLazyNode node);
+  void AnimateToggle(PLazyNode node, bool expanding, int pixels);
+  bool NeedsCacheValidationWorker() const;
+
+  PLazyNode root_ = nullptr;
+  int32_t nodeDataSize_ = -1;
+  uint32_t totalInternalDataSize_ = 0;
+  uint32_t defaultNodeHeight_ = 18;
+  uint32_t visibleCount_ = 0;
+  uint32_t animationDuration_ = 200;
+  TLazyTreeStates states_;
+  uint32_t savedRootCount_ = 0;  // RootNodeCount set while loading
+
+  int32_t updateCount_ = 0;
+  std::vector<PLazyNode> selection_;
+  PLazyNode rangeAnchor_ = nullptr;
+  int32_t lastSelectionLevel_ = -1;
+  PLazyNode focusedNode_ = nullptr;
+  TColumnIndex focusedColumn_ = NoColumn;
+  PLazyNode lastSelected_ = nullptr;
+  plat::TShiftState drawSelShiftState_ = 0;
+  plat::TRect drawSelRect_;
+  plat::TRect newSelRect_;
+
+  uint32_t changeDelay_ = 0;
+  PLazyNode lastChangedNode_ = nullptr;
+  PLazyNode lastStructureChangeNode_ = nullptr;
+  TChangeReason lastStructureChangeReason_ = TChangeReason::crIgnore;
+
+  PLazyNode hotNode_ = nullptr;
+  PLazyNode dropTargetNode_ = nullptr;
+  PLazyNode checkNode_ = nullptr;
+  PLazyNode lastDragTarget_ = nullptr;
+  PLazyNode lastSearchNode_ = nullptr;
+
+  int32_t offsetX_ = 0;
+  int32_t offsetY_ = 0;
+  int32_t effectiveOffsetX_ = 0;
+  uint32_t rangeX_ = 0;
+  uint32_t rangeY_ = 0;
+  uint32_t bottomSpace_ = 0;
+  uint32_t indent_ = 18;
+  int margin_ = 4;
+  std::vector<TCacheEntry> positionCache_;
+  uint32_t startIndex_ = 0;
+  bool synchronousValidation_ = false;
+  // Read by the worker while it builds the cache: the stop request and the
+  // window it reports to (set on queueing, under the waiter list's lock).
+  std::atomic<bool> stopValidation_{false};
+  HWND validationWindow_ = nullptr;
+
+  HIMAGELIST images_ = nullptr;
+  HIMAGELIST stateImages_ = nullptr;
+  HIMAGELIST checkImages_ = nullptr;
+
+  std::unique_ptr<TCustomLazyTreeOptions> options_;
+  std::unique_ptr<TScrollBarOptions> scrollBarOptions_;
+  std::unique_ptr<TLTColors> colors_;
+  std::unique_ptr<TLTHeader> header_;
+  plat::ComPtr<IAccessible> accessible_;
+  plat::ComPtr<IAccessible> accessibleItem_;
+};
+
+// The tree a node belongs to, by climbing to the hidden root.
+TBaseLazyTree* TreeOfNode(PLazyNode node);
+
+// Raises a tree's update count privately (no OnUpdating, no state change)
+// for a scope, and lowers it again also when an event raises.
+class TPrivateUpdate {
+ public:
+  explicit TPrivateUpdate(TBaseLazyTree& tree) : count_(tree.updateCount_) { ++count_; }
+  ~TPrivateUpdate() { --count_; }
+  TPrivateUpdate(const TPrivateUpdate&) = delete;
+  TPrivateUpdate& operator=(const TPrivateUpdate&) = delete;
+
+ private:
+  int32_t& count_;
+};
+
+}  // namespace lazytree
