@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark tree (build/bench: native, Release, no sanitizers) and
-# runs every benchmark program in it (targets named *_bench). Not part of the
-# test command: figures depend on the machine.
+# runs every benchmark program in it (targets named *_bench), then builds the
+# Windows benchmark programs in build/win and runs them under Wine. Not part
+# of the test command: figures depend on the machine.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,11 +16,16 @@ cmake --build "$BENCH" -j "$(nproc)"
 
 mapfile -t programs < <(find "$BENCH" -path "$BENCH/googletest" -prune -o \
   -path '*/CMakeFiles' -prune -o -type f -executable -name '*_bench' -print | sort)
-if ((${#programs[@]} == 0)); then
-  echo "bench: no benchmark programs built yet"
-  exit 0
-fi
 for p in "${programs[@]}"; do
   echo "== ${p#"$ROOT"/}"
   (cd "$(dirname "$p")" && "$p" "$@")
+done
+
+# The Windows programs (the tree control, the server connection).
+WIN=$ROOT/build/win
+cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench console_connection_bench
+for p in "$WIN/tree/lazytree_bench.exe" "$WIN/console/console_connection_bench.exe"; do
+  echo "== ${p#"$ROOT"/}"
+  (cd "$(dirname "$p")" && "$ROOT/scripts/wine-run" "$p")
 done

@@ -4,8 +4,6 @@
 // the same run. Prints times and the memory each node costs.
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,11 +31,17 @@ static_assert(sizeof(Record) == 64);
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Committed private memory of the process, summed over its address space
+// (the process counters are not kept by every Windows implementation).
 size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof(counters));
-  return counters.PrivateUsage;
+  size_t total = 0;
+  MEMORY_BASIC_INFORMATION info{};
+  for (auto* address = static_cast<const char*>(nullptr);
+       VirtualQuery(address, &info, sizeof(info)) == sizeof(info);
+       address = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+    if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
+  }
+  return total;
 }
 
 // A text that sorts in a scrambled order: the number's digits reversed.
