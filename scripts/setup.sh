@@ -20,6 +20,7 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(
   # Windows cross build: posix-thread compilers, widl, Wine's IDL files
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev
+  python3  # draws the tree's bitmaps and cursors at build time
   # running Windows tests: 64-bit Wine, a virtual display, the Russian locale
   wine64 xvfb locales
   # without recommends these are what Wine's X11 driver and text drawing use
