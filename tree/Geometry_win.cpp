@@ -1,0 +1,623 @@
+// TBaseLazyTree: scroll offsets and ranges, the scroll bars, scrolling a node
+// into view, the node at a position, the hit test, display rectangles,
+// invalidating rows and the position cache. Row positions are never stored:
+// they are sums of heights, with TotalHeight skipping whole subtrees and the
+// sparse cache bounding the walk in big trees.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/Assert.h"
+#include "platform/gdi/WinGeometry.h"
+#include "tree/BaseLazyTree.h"
+#include "tree/Worker_win.h"
+
+namespace lazytree {
+
+namespace {
+
+using TS = TLazyTreeState;
+
+int ImageWidth(HIMAGELIST list) {
+  int cx = 0;
+  int cy = 0;
+  if (!list || !ImageList_GetIconSize(list, &cx, &cy)) return 0;
+  return cx;
+}
+
+// The fully visible node after `node` in display order, without
+// initialising anything (the worker walks with this too).
+PLazyNode NextShown(PLazyNode node) {
+  if (node->Has(vsExpanded)) {
+    for (PLazyNode child = node->FirstChild; child; child = child->NextSibling) {
+      if (child->Has(vsVisible)) return child;
+    }
+  }
+  for (; !node->IsRoot(); node = node->Parent) {
+    for (PLazyNode sibling = node->NextSibling; sibling; sibling = sibling->NextSibling) {
+      if (sibling->Has(vsVisible)) return sibling;
+    }
+  }
+  return nullptr;
+}
+
+PLazyNode FirstShown(PLazyNode root) {
+  for (PLazyNode child = root->FirstChild; child; child = child->NextSibling) {
+    if (child->Has(vsVisible)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- Layout of a row -------------------------------------------------------
+
+namespace {
+
+// Where the parts of a row start, from the row's left edge: the indentation,
+// then margin and check box, then the state and the normal image, then the
+// label.
+struct TRowLayout {
+  int indentation = 0;
+  int checkEnd = 0;
+  int stateEnd = 0;
+  int labelStart = 0;
+};
+
+bool CheckBoxesShown(TBaseLazyTree& tree) {
+  return tree.Has(TLTMiscOption::toCheckSupport) && tree.CheckImages() != nullptr;
+}
+
+int ImageWidthOf(TBaseLazyTree& tree, PLazyNode node, TLTImageKind kind, TColumnIndex column) {
+  bool ghosted = false;
+  HIMAGELIST list = kind == TLTImageKind::ikState ? tree.StateImages() : tree.Images();
+  const int index = tree.DoGetImageIndex(node, kind, column, ghosted, list);
+  return index >= 0 && list ? ImageWidth(list) + 2 : 0;
+}
+
+// `askImages` false leaves out what only the owner knows (the images):
+// for rows that were not initialised yet.
+TRowLayout LayoutOf(TBaseLazyTree& tree, PLazyNode node, TColumnIndex column, bool askImages) {
+  TRowLayout layout;
+  const bool mainColumn = column == NoColumn || column == tree.Header().MainColumn();
+  if (mainColumn) {
+    const uint32_t levels = tree.NodeLevel(node) + (tree.Has(TLTPaintOption::toShowRoot) ? 1 : 0);
+    layout.indentation = static_cast<int>(levels * tree.Indent());
+  }
+  layout.checkEnd = layout.indentation + tree.Margin();
+  if (mainColumn && CheckBoxesShown(tree) && node->CheckType != TNodeCheckType::ctNone) {
+    layout.checkEnd += ImageWidth(tree.CheckImages()) + 2;
+  }
+  layout.stateEnd = layout.checkEnd;
+  layout.labelStart = layout.checkEnd;
+  if (askImages) {
+    layout.stateEnd += ImageWidthOf(tree, node, TLTImageKind::ikState, column);
+    layout.labelStart = layout.stateEnd + ImageWidthOf(tree, node, TLTImageKind::ikNormal, column);
+  }
+  return layout;
+}
+
+plat::TCanvas* CanvasOf(TBaseLazyTree& tree) { return tree.HandleAllocated() ? &tree.Canvas() : nullptr; }
+
+}  // namespace
+
+// ---- Offsets and scroll bars -------------------------------------------------
+
+void TBaseLazyTree::SetOffsetX(int32_t value) { SetOffsets(plat::Point(value, offsetY_)); }
+
+void TBaseLazyTree::SetOffsetY(int32_t value) { SetOffsets(plat::Point(offsetX_, value)); }
+
+bool TBaseLazyTree::SetOffsets(plat::TPoint value, TScrollUpdateOptions options, const RECT* clipRect) {
+  // The upper bound 0 wins when the range is smaller than the client area.
+  const int64_t x = std::min<int64_t>(std::max<int64_t>(value.X, int64_t{ClientWidth()} - rangeX_), 0);
+  const int64_t y = std::min<int64_t>(std::max<int64_t>(value.Y, int64_t{ClientHeight()} - rangeY_), 0);
+  if (x == offsetX_ && y == offsetY_) return false;
+  const int dx = static_cast<int>(x - offsetX_);
+  const int dy = static_cast<int>(y - offsetY_);
+  offsetX_ = static_cast<int32_t>(x);
+  offsetY_ = static_cast<int32_t>(y);
+  effectiveOffsetX_ = -offsetX_;
+  if (HandleAllocated()) {
+    HWND window = Handle();
+    if (options & suoRepaintScrollBars) {
+      if (dy != 0 && scrollBarOptions_->HasVertical()) SetScrollPos(window, SB_VERT, -offsetY_, TRUE);
+      if (dx != 0 && scrollBarOptions_->HasHorizontal()) SetScrollPos(window, SB_HORZ, effectiveOffsetX_, TRUE);
+    }
+    if (options & suoScrollClientArea) {
+      if (std::abs(dx) >= ClientWidth() || std::abs(dy) >= ClientHeight()) {
+        // Nothing of the old picture stays in view.
+        InvalidateRect(window, clipRect, FALSE);
+      } else {
+        ScrollWindowEx(window, dx, dy, clipRect, clipRect, nullptr, nullptr, SW_INVALIDATE);
+      }
+    }
+  }
+  DoScroll(dx, dy);
+  return true;
+}
+
+void TBaseLazyTree::UpdateScrollBars(bool repaint) {
+  if (!HandleAllocated()) return;
+  UpdateVerticalScrollBar(repaint);
+  UpdateHorizontalScrollBar(repaint);
+}
+
+namespace {
+
+// Writes one bar: shown (or, with AlwaysVisible, disabled) when the content
+// is larger than the page; hidden with all numbers 0 otherwise. Returns the
+// position the system accepted.
+int WriteScrollBar(TBaseLazyTree& tree, int bar, uint32_t range, int position, int clientSize, bool repaint) {
+  HWND window = tree.Handle();
+  const bool alwaysVisible = tree.ScrollBarOptions().AlwaysVisible();
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window, bar, &info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+  const bool show = static_cast<int64_t>(clientSize) < range || alwaysVisible;
+  if (show) {
+    ShowScrollBar(window, bar, TRUE);
+    tree.DoShowScrollBar(bar, true);
+    info.nMin = 0;
+    info.nMax = static_cast<int>(range);
+    info.nPos = position;
+    info.nPage = static_cast<UINT>(std::max(clientSize + 1, 0));
+    // AlwaysVisible: a page larger than the range disables the bar instead of hiding it.
+    if (alwaysVisible) info.fMask |= SIF_DISABLENOSCROLL;
+  } else {
+    info.nMin = 0;
+    info.nMax = 0;
+    info.nPos = 0;
+    info.nPage = 0;
+    repaint = false;
+  }
+  const int accepted = SetScrollInfo(window, bar, &info, repaint);
+  if (!show) {
+    ShowScrollBar(window, bar, FALSE);
+    tree.DoShowScrollBar(bar, false);
+  }
+  return accepted;
+}
+
+}  // namespace
+
+void TBaseLazyTree::UpdateVerticalScrollBar(bool repaint) {
+  if (HasState(TS::tsUpdating)) return;
+  if (root_->TotalHeight < defaultNodeHeight_) root_->TotalHeight = defaultNodeHeight_;
+  rangeY_ = root_->TotalHeight + bottomSpace_ - root_->NodeHeight;
+  if (!HandleAllocated()) {
+    SetOffsetY(offsetY_);
+    return;
+  }
+  if (!scrollBarOptions_->HasVertical()) {
+    ShowScrollBar(Handle(), SB_VERT, FALSE);
+    DoShowScrollBar(SB_VERT, false);
+    SetOffsetY(offsetY_);
+    return;
+  }
+  const int position = WriteScrollBar(*this, SB_VERT, rangeY_, -offsetY_, ClientHeight(), repaint);
+  // The offset follows whatever position the system accepted.
+  SetOffsetY(-position);
+}
+
+void TBaseLazyTree::UpdateHorizontalScrollBar(bool repaint) {
+  if (HasState(TS::tsUpdating)) return;
+  // Without columns: the widest right edge of the visible rows. Rows not
+  // initialised yet count without images, so that measuring stays lazy.
+  uint32_t widest = 0;
+  for (PLazyNode node = FirstShown(root_); node; node = NextShown(node)) {
+    const bool known = node->Has(vsInitialized);
+    const TRowLayout layout = LayoutOf(*this, node, NoColumn, known);
+    const int right = layout.labelStart + (known ? CellContentWidth(node, NoColumn, CanvasOf(*this)) : 0);
+    widest = std::max<uint32_t>(widest, static_cast<uint32_t>(std::max(right, 0)));
+  }
+  rangeX_ = widest;
+  effectiveOffsetX_ = std::max(-offsetX_, 0);
+  int32_t newOffset = offsetX_;
+  if (HandleAllocated()) {
+    if (scrollBarOptions_->HasHorizontal()) {
+      effectiveOffsetX_ = WriteScrollBar(*this, SB_HORZ, rangeX_, effectiveOffsetX_, ClientWidth(), repaint);
+      newOffset = -effectiveOffsetX_;
+    } else {
+      ShowScrollBar(Handle(), SB_HORZ, FALSE);
+      DoShowScrollBar(SB_HORZ, false);
+    }
+  }
+  SetOffsetX(newOffset);
+}
+
+// ---- Scrolling things into view ----------------------------------------------
+
+namespace {
+
+// Expands every collapsed ancestor of a node, the outermost first.
+void ExpandAncestors(TBaseLazyTree& tree, PLazyNode node) {
+  std::vector<PLazyNode> collapsed;
+  for (PLazyNode parent = node->Parent; parent != tree.RootNode(); parent = parent->Parent) {
+    if (!parent->Has(vsExpanded)) collapsed.push_back(parent);
+  }
+  for (auto it = collapsed.rbegin(); it != collapsed.rend(); ++it) {
+    if (!(*it)->Has(vsExpanded)) tree.ToggleExpansion(*it);
+  }
+}
+
+}  // namespace
+
+bool TBaseLazyTree::ScrollNodeIntoView(PLazyNode node, bool center, bool horizontally) {
+  if (!node || node == root_) return false;
+  ExpandAncestors(*this, node);
+  bool scrolled = false;
+  if (IsFullyVisible(node)) {
+    const TColumnIndex column =
+        header_->UseColumns() && header_->IsValidColumn(focusedColumn_) ? focusedColumn_ : NoColumn;
+    const plat::TRect r = DisplayRect(node, column, !Has(TLTMiscOption::toGridExtensions));
+    const int clientHeight = ClientHeight();
+    if (r.Top < 0) {
+      SetOffsetY(offsetY_ - r.Top + (center ? clientHeight / 2 : 0));
+      scrolled = true;
+    } else if (r.Bottom > clientHeight || center) {
+      int64_t offset = int64_t{offsetY_} + (center ? clientHeight / 2 : clientHeight) - r.Bottom;
+      // A horizontal bar that is due but not there yet will take room from
+      // the bottom: leave room for it now.
+      const bool barDue = scrollBarOptions_->HasHorizontal() && ClientWidth() < static_cast<int64_t>(rangeX_);
+      const bool barThere =
+          HandleAllocated() && (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_HSCROLL) != 0;
+      if (!header_->UseColumns() && barDue && !barThere) offset -= GetSystemMetrics(SM_CYHSCROLL);
+      SetOffsetY(static_cast<int32_t>(offset));
+      scrolled = true;
+    }
+  }
+  if (horizontally && ScrollColumnIntoView(focusedColumn_, center)) scrolled = true;
+  return scrolled;
+}
+
+bool TBaseLazyTree::ScrollColumnIntoView(TColumnIndex column, bool center) {
+  // Column positions come with the header's column set; a header without
+  // column bounds has no column to scroll to.
+  return false;
+}
+
+void TBaseLazyTree::ScrollNodeToTop(PLazyNode node) {
+  if (!node || node == root_) return;
+  ExpandAncestors(*this, node);
+  if (IsFullyVisible(node)) SetOffsetY(-NodeTopOf(node));
+}
+
+// ---- Positions ----------------------------------------------------------------
+
+int TBaseLazyTree::NodeTopOf(PLazyNode node) {
+  // Every visible row above the node: the earlier siblings' whole subtrees
+  // and, one level up, the parent's own row, and so on to the root.
+  int64_t top = 0;
+  for (PLazyNode n = node; n != root_; n = n->Parent) {
+    for (PLazyNode sibling = n->PrevSibling; sibling; sibling = sibling->PrevSibling) {
+      if (sibling->Has(vsVisible)) top += sibling->TotalHeight;
+    }
+    if (n->Parent != root_) top += n->Parent->NodeHeight;
+  }
+  return static_cast<int>(top);
+}
+
+PLazyNode TBaseLazyTree::NodeAtPosition(int x, int y, bool relative, int* nodeTop) {
+  int64_t target = std::max(y, 0);
+  if (relative) target -= offsetY_;
+  PLazyNode node = nullptr;
+  int64_t top = 0;
+  if (HasState(TS::tsUseCache) && !positionCache_.empty()) {
+    // The last entry at or above the point.
+    auto entry = std::upper_bound(positionCache_.begin(), positionCache_.end(), target,
+                                  [](int64_t value, const TCacheEntry& e) { return value < e.AbsoluteTop; });
+    if (entry != positionCache_.begin()) --entry;
+    node = entry->Node;
+    top = entry->AbsoluteTop;
+  } else {
+    node = FirstShown(root_);
+  }
+  while (node && node != root_) {
+    if (node->Has(vsVisible) && target < top + node->TotalHeight) {
+      if (target < top + node->NodeHeight || !node->FirstChild || !node->Has(vsExpanded)) break;
+      top += node->NodeHeight;
+      node = node->FirstChild;
+      continue;
+    }
+    if (node->Has(vsVisible)) top += node->TotalHeight;
+    // The next sibling, climbing to the parents' next siblings.
+    while (node != root_ && !node->NextSibling) node = node->Parent;
+    node = node == root_ ? nullptr : node->NextSibling;
+  }
+  if (!node || node == root_) return nullptr;
+  if (nodeTop) *nodeTop = static_cast<int>(relative ? top + offsetY_ : top);
+  return node;
+}
+
+void TBaseLazyTree::HitTest(int x, int y, bool relative, THitTestInfo& info) {
+  info = THitTestInfo{};
+  const int right = std::max<int64_t>(ClientWidth(), rangeX_);
+  if (x < 0) info.HitPositions |= htToLeft;
+  if (x > right) info.HitPositions |= htToRight;
+  if (y < 0) info.HitPositions |= htAbove;
+  if (y > std::max<int64_t>(ClientHeight(), rangeY_)) info.HitPositions |= htBelow;
+  if (relative) {
+    x += effectiveOffsetX_;
+    y -= offsetY_;
+  }
+  if (info.HitPositions) return;
+
+  PLazyNode node = NodeAtPosition(x, y, false);
+  info.HitNode = node;
+  if (!node) {
+    info.HitPositions |= htNowhere;
+    return;
+  }
+  if (!node->Has(vsInitialized)) InitializeNode(node);
+  // Column positions come with the header's column set; without columns the
+  // whole row is the tree's one cell.
+  const TColumnIndex column = NoColumn;
+  info.HitColumn = column;
+  info.HitPositions |= htOnItem;
+
+  const TRowLayout layout = LayoutOf(*this, node, column, true);
+  if (x < layout.indentation) {
+    const bool onButton = Has(TLTPaintOption::toShowButtons) && node->Has(vsHasChildren) &&
+                          x >= layout.indentation - static_cast<int>(indent_);
+    info.HitPositions |= onButton ? htOnItemButton : htOnItemIndent;
+    return;
+  }
+  if (x < layout.checkEnd) {
+    if (node->CheckType != TNodeCheckType::ctNone && CheckBoxesShown(*this)) info.HitPositions |= htOnItemCheckBox;
+    return;
+  }
+  if (x < layout.stateEnd) {
+    info.HitPositions |= htOnStateIcon;
+    return;
+  }
+  if (x < layout.labelStart) {
+    info.HitPositions |= htOnNormalIcon;
+    return;
+  }
+  // The label is left-justified after the images.
+  const int width = CellContentWidth(node, column, CanvasOf(*this));
+  if (right - layout.labelStart < width || x < layout.labelStart + width) {
+    info.HitPositions |= htOnItemLabel;
+  } else {
+    info.HitPositions |= htOnItemRight;
+  }
+}
+
+plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool textOnly, bool unclipped,
+                                       bool applyCellContentMargin) {
+  QV_ASSERT_IN(kTreeUnit, node != nullptr, "Node must not be nil.");
+  QV_ASSERT_IN(kTreeUnit, node != root_, "Node must not be the hidden root node.");
+  if (!node->Has(vsInitialized)) InitializeNode(node);
+  if (!node->Has(vsVisible)) return {};
+  for (PLazyNode parent = node->Parent; parent != root_; parent = parent->Parent) {
+    if (!parent->Has(vsVisible) || !parent->Has(vsExpanded)) return {};
+  }
+  const int top = NodeTopOf(node);
+  // The whole width; column bounds come with the header's column set.
+  plat::TRect r{0, top, static_cast<int32_t>(std::max<int64_t>(ClientWidth(), rangeX_)), top + node->NodeHeight};
+  r.Offset(-effectiveOffsetX_, offsetY_);
+  if (!textOnly) return r;
+
+  r.Left += LayoutOf(*this, node, column, true).labelStart;
+  plat::TCanvas* canvas = CanvasOf(*this);
+  const int width = CellContentWidth(node, column, canvas);
+  if (applyCellContentMargin && canvas && OnBeforeCellPaint) {
+    plat::TRect content = r;
+    OnBeforeCellPaint(this, *canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, r, content);
+    r = content;
+  }
+  if (unclipped) {
+    if (canvas) {
+      canvas->Font().Assign(&Font());
+      const int textHeight = std::min<int>(canvas->TextHeight(u"Wg"), node->NodeHeight);
+      // Only after content margins shrank it can the text be taller.
+      if (textHeight > r.Height()) {
+        const int grow = (textHeight - r.Height() + 1) / 2;
+        r.Top -= grow;
+        r.Bottom += grow;
+      }
+    }
+    r.Right = r.Left + width;
+  } else if (width < r.Width()) {
+    r.Right = r.Left + width;
+  }
+  return r;
+}
+
+// ---- Invalidation ------------------------------------------------------------
+
+plat::TRect TBaseLazyTree::InvalidateNode(PLazyNode node) {
+  if (!node || node == root_ || updateCount_ != 0 || !HandleAllocated()) return {};
+  const plat::TRect r = DisplayRect(node, NoColumn, false);
+  const RECT rc = plat::ToRECT(r);
+  InvalidateRect(Handle(), &rc, FALSE);
+  return r;
+}
+
+void TBaseLazyTree::InvalidateFromNode(PLazyNode node) {
+  if (updateCount_ != 0 || !HandleAllocated()) return;
+  if (!node || node == root_) {
+    InvalidateRect(Handle(), nullptr, FALSE);
+    return;
+  }
+  if (!node->Has(vsInitialized) || !IsFullyVisible(node)) return;
+  const plat::TRect r = DisplayRect(node, NoColumn, false);
+  const int clientHeight = ClientHeight();
+  if (r.Top >= clientHeight) return;
+  // A row scrolled out above still moves everything shown below it.
+  const RECT rc{0, std::max(r.Top, 0), ClientWidth(), clientHeight};
+  InvalidateRect(Handle(), &rc, FALSE);
+}
+
+void TBaseLazyTree::RedrawNodeNow(PLazyNode node) {
+  if (!node || node == root_ || !HandleAllocated()) return;
+  const RECT rc = plat::ToRECT(DisplayRect(node, NoColumn, false));
+  RedrawWindow(Handle(), &rc, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOERASE | RDW_NOCHILDREN);
+}
+
+// ---- The position cache --------------------------------------------------------
+
+void TBaseLazyTree::InvalidatePositionCache() {
+  DoStateChange({TS::tsValidationNeeded}, {TS::tsUseCache});
+}
+
+bool TBaseLazyTree::NeedsCacheValidationWorker() const {
+  // Small trees build nothing; a tree without a window cannot hear the
+  // worker's reports.
+  return !synchronousValidation_ && visibleCount_ > kCacheThreshold && root_ && WorkerExists() &&
+         HandleAllocated();
+}
+
+void TBaseLazyTree::ValidatePositionCache() {
+  StopCacheValidation();
+  startIndex_ = 0;
+  if (!HasState(TS::tsValidationNeeded)) return;
+  if (NeedsCacheValidationWorker()) {
+    QueueTreeForValidation(this);
+    return;
+  }
+  // On this thread, with the same state cycle the worker reports.
+  DoStateChange({TS::tsValidating}, {TS::tsStopValidation, TS::tsUseCache});
+  stopValidation_ = false;
+  bool built = false;
+  try {
+    built = BuildPositionCache();
+  } catch (...) {
+    DoStateChange({}, {TS::tsValidating});
+    throw;
+  }
+  if (!built) {
+    DoStateChange({}, {TS::tsValidating});
+    return;
+  }
+  DoStateChange({TS::tsUseCache}, {TS::tsValidating, TS::tsValidationNeeded});
+  if (Has(TLTMiscOption::toVariableNodeHeight) && HandleAllocated()) UpdateScrollBars(true);
+}
+
+bool TBaseLazyTree::BuildPositionCache() {
+  // Runs on the worker thread: reads links and heights only, and leaves the
+  // tree's states to the worker's reports.
+  if (startIndex_ == 0) positionCache_.clear();
+  if (visibleCount_ <= kCacheThreshold) return false;
+  const size_t length = (visibleCount_ + kCacheThreshold - 1) / kCacheThreshold;
+  if (startIndex_ > length) startIndex_ = static_cast<uint32_t>(length);
+  positionCache_.resize(length);
+  size_t index = 0;
+  PLazyNode node = nullptr;
+  uint64_t top = 0;
+  if (startIndex_ > 0) {
+    // Resume at the last entry that is still good.
+    index = startIndex_ - 1;
+    node = positionCache_[index].Node;
+    top = positionCache_[index].AbsoluteTop;
+  } else {
+    node = FirstShown(root_);
+  }
+  uint32_t walked = 0;
+  while (node && index < length) {
+    if (stopValidation_) {
+      positionCache_.resize(index);
+      return false;
+    }
+    if (walked % kCacheThreshold == 0) positionCache_[index++] = {node, static_cast<uint32_t>(top)};
+    top += node->NodeHeight;
+    ++walked;
+    node = NextShown(node);
+  }
+  // Fewer rows than counted must not leave empty entries behind.
+  positionCache_.resize(index);
+  return walked > 1 && !stopValidation_;
+}
+
+// ---- Column widths -----------------------------------------------------------
+
+plat::TPoint TBaseLazyTree::ContentMargins(PLazyNode node, TColumnIndex column, plat::TCanvas& canvas) {
+  if (!OnBeforeCellPaint) return {};
+  const plat::TRect cell = DisplayRect(node, column, false);
+  plat::TRect content = cell;
+  OnBeforeCellPaint(this, canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, cell, content);
+  return plat::Point(cell.Width() - content.Width(), cell.Height() - content.Height());
+}
+
+int TBaseLazyTree::MaxColumnContentWidth(TColumnIndex column, bool onlyRowsOnScreen) {
+  int rowTop = 0;
+  PLazyNode node = onlyRowsOnScreen ? NodeAtPosition(0, 0, true, &rowTop) : FirstShown(root_);
+  const int clientHeight = ClientHeight();
+  plat::TCanvas* canvas = CanvasOf(*this);
+  int widest = 0;
+  while (node) {
+    if (onlyRowsOnScreen && rowTop >= clientHeight) break;
+    // The width is what the owner says: ask it about initialised rows.
+    if (!node->Has(vsInitialized)) InitializeNode(node);
+    int width = LayoutOf(*this, node, column, true).labelStart + CellContentWidth(node, column, canvas);
+    if (canvas) width += ContentMargins(node, column, *canvas).X;
+    widest = std::max(widest, width);
+    rowTop += node->NodeHeight;
+    node = NextShown(node);
+  }
+  if (Has(TLTPaintOption::toShowVertGridLines)) ++widest;
+  return widest;
+}
+
+int TBaseLazyTree::AvailableColumnWidth(bool withVerticalScrollBar) {
+  // Without a column set the columns take no width and the header is as
+  // wide as the client area.
+  const int headerWidth = ClientWidth();
+  const int columnsWidth = 0;
+  const bool verticalBar = scrollBarOptions_->HasVertical() && ClientHeight() < static_cast<int64_t>(rangeY_);
+  const int barWidth = verticalBar ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  if (headerWidth <= columnsWidth + barWidth) return 0;
+  return headerWidth - columnsWidth - (withVerticalScrollBar ? barWidth : 0);
+}
+
+// ---- Layout properties -------------------------------------------------------
+
+namespace {
+
+// After a change of what every row looks like.
+void RelayoutRows(TBaseLazyTree& tree) {
+  if (!tree.CanRepaint()) return;
+  tree.UpdateScrollBars(true);
+  InvalidateRect(tree.Handle(), nullptr, FALSE);
+}
+
+}  // namespace
+
+void TBaseLazyTree::SetIndent(uint32_t value) {
+  if (value == indent_) return;
+  indent_ = value;
+  RelayoutRows(*this);
+}
+
+void TBaseLazyTree::SetMargin(int value) {
+  if (value == margin_) return;
+  margin_ = value;
+  RelayoutRows(*this);
+}
+
+void TBaseLazyTree::SetBottomSpace(uint32_t value) {
+  if (value == bottomSpace_) return;
+  bottomSpace_ = value;
+  if (CanRepaint()) UpdateVerticalScrollBar(true);
+  if (CanRepaint()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TBaseLazyTree::SetImages(HIMAGELIST value) {
+  if (value == images_) return;
+  images_ = value;
+  RelayoutRows(*this);
+}
+
+void TBaseLazyTree::SetStateImages(HIMAGELIST value) {
+  if (value == stateImages_) return;
+  stateImages_ = value;
+  RelayoutRows(*this);
+}
+
+}  // namespace lazytree
