@@ -51,11 +51,8 @@ class ConnectionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(turn_.Held());
     ASSERT_TRUE(com_.Succeeded());
-    const std::u16string dataPath = plat::AnsiToWide(path_);
-    SetEnvironmentVariableW(L"RORODURO_DATA", reinterpret_cast<const wchar_t*>(dataPath.c_str()));
-    SetEnvironmentVariableW(L"RORODURO_TEST", L"1");
-    roro::test::WriteTestData(path_);
-    ASSERT_NO_FATAL_FAILURE(Register());
+    roro::test::UseTestData(path_);
+    ASSERT_EQ(roro::test::RegisterInProcServer(), "");
     conn_.AdminID = "Desk-7";
     conn_.OnError = [this](TTIConnections* sender, uint8_t code, const std::string& msg) {
       EXPECT_EQ(sender, &conn_);
@@ -72,17 +69,6 @@ class ConnectionTest : public ::testing::Test {
   void TearDown() override {
     server_.reset();
     DeleteFileA(path_.c_str());
-  }
-
-  void Register() {
-    const std::wstring dll = roro::test::ModuleDirectory() + L"rorodurosrv.dll";
-    if (roro::test::ClassesText(std::wstring(roro::test::kClassKey) + L"\\InprocServer32") == dll) return;
-    HMODULE module = LoadLibraryW(dll.c_str());  // stays loaded: COM holds it too
-    ASSERT_TRUE(module) << "rorodurosrv.dll is not beside the test";
-    const auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
-        reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    ASSERT_TRUE(registerServer);
-    ASSERT_EQ(registerServer(), S_OK);
   }
 
   // Connects with the right password and keeps the server object for checks.

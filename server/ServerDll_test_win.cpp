@@ -34,30 +34,14 @@ class ServerDllTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(turn_.Held());
     ASSERT_TRUE(com_.Succeeded());
-    // Read by the server when it makes its first object in this process.
-    const std::u16string dataPath = plat::AnsiToWide(path_);
-    SetEnvironmentVariableW(L"RORODURO_DATA", reinterpret_cast<const wchar_t*>(dataPath.c_str()));
-    SetEnvironmentVariableW(L"RORODURO_TEST", L"1");
-    WriteTestData(path_);
-    ASSERT_NO_FATAL_FAILURE(Register());
+    UseTestData(path_);
+    ASSERT_EQ(RegisterInProcServer(), "");
     ASSERT_EQ(CoCreateInstance(CLSID_CoRoroDuroAdmin, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(admin_.put())),
               S_OK);
   }
   void TearDown() override {
     admin_.reset();
     DeleteFileA(path_.c_str());
-  }
-
-  void Register() {
-    const std::wstring dll = ModuleDirectory() + L"rorodurosrv.dll";
-    if (ClassesText(std::wstring(kClassKey) + L"\\InprocServer32") == dll) return;
-    module_ = LoadLibraryW(dll.c_str());
-    ASSERT_TRUE(module_) << "rorodurosrv.dll is not built";
-    const auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "DllRegisterServer")));
-    ASSERT_TRUE(registerServer);
-    ASSERT_EQ(registerServer(), S_OK);
-    EXPECT_EQ(ClassesText(std::wstring(kClassKey) + L"\\InprocServer32"), dll);
   }
 
   void Authenticate() {
@@ -71,7 +55,6 @@ class ServerDllTest : public ::testing::Test {
   ServerTurn turn_;
   plat::ComInit com_{COINIT_APARTMENTTHREADED};
   std::string path_ = TempDataPath("dll");
-  HMODULE module_ = nullptr;  // stays loaded: COM holds it too
   plat::ComPtr<IRoroDuroAdmin> admin_;
 };
 

@@ -97,4 +97,31 @@ inline std::wstring ClassesText(const std::wstring& key) {
 
 inline constexpr wchar_t kClassKey[] = L"CLSID\\{385D6E60-1ACB-4097-B428-C766661C1E9D}";
 
+// Writes the small data set to `path` and points the in-process server at
+// it, with its test controls on; read when it makes its first object in this
+// process.
+inline void UseTestData(const std::string& path) {
+  const std::u16string dataPath = plat::AnsiToWide(path);
+  SetEnvironmentVariableW(L"RORODURO_DATA", reinterpret_cast<const wchar_t*>(dataPath.c_str()));
+  SetEnvironmentVariableW(L"RORODURO_TEST", L"1");
+  WriteTestData(path);
+}
+
+// Registers rorodurosrv.dll from beside the test program unless it is the
+// registered one already; returns what went wrong, or "" on success. The
+// module stays loaded: COM holds it too.
+inline std::string RegisterInProcServer() {
+  const std::wstring dll = ModuleDirectory() + L"rorodurosrv.dll";
+  const std::wstring key = std::wstring(kClassKey) + L"\\InprocServer32";
+  if (ClassesText(key) == dll) return {};
+  HMODULE module = LoadLibraryW(dll.c_str());
+  if (!module) return "rorodurosrv.dll is not beside the test program";
+  const auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+  if (!registerServer) return "rorodurosrv.dll has no DllRegisterServer";
+  if (registerServer() != S_OK) return "DllRegisterServer failed";
+  if (ClassesText(key) != dll) return "the class is not registered to rorodurosrv.dll";
+  return {};
+}
+
 }  // namespace roro::test

@@ -15,6 +15,7 @@
 #include "platform/core/Assert.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiHandles.h"
+#include "platform/sys/SyncObjs.h"
 #include "platform/win/Screen.h"
 #include "tree/BaseLazyTree.h"
 
@@ -27,32 +28,10 @@ constexpr UINT kImageListFlags = kWindowsNT ? (ILC_COLOR32 | ILC_MASK) : (ILC_CO
 constexpr int kListCount = static_cast<int>(TSharedImageList::kCount);
 constexpr COLORREF kSystemMaskColor = RGB(255, 0, 0);
 
-// The unit's lock: it serialises the building of the image lists (set-up and
-// system colour changes). Re-entrant for the thread that holds it, so the
-// set-up may hold it while it loads the lists.
-class TCriticalSection {
- public:
-  TCriticalSection() { InitializeCriticalSection(&section_); }
-  ~TCriticalSection() { DeleteCriticalSection(&section_); }
-  TCriticalSection(const TCriticalSection&) = delete;
-  TCriticalSection& operator=(const TCriticalSection&) = delete;
-  void Enter() { EnterCriticalSection(&section_); }
-  void Leave() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION section_;
-};
-
-class TLock {
- public:
-  explicit TLock(TCriticalSection& section) : section_(section) { section_.Enter(); }
-  ~TLock() { section_.Leave(); }
-  TLock(const TLock&) = delete;
-  TLock& operator=(const TLock&) = delete;
-
- private:
-  TCriticalSection& section_;
-};
+// The unit's lock (re-entrant, so the set-up may hold it while it loads the
+// lists) serialises the building of the image lists: set-up and system
+// colour changes.
+using TLock = plat::CriticalSectionGuard;
 
 // What the process shares; made on first use, and its destruction at
 // program end is the tear-down. The tree is a static library, so this runs
@@ -65,7 +44,7 @@ class TSharedState {
   TSharedState& operator=(const TSharedState&) = delete;
   ~TSharedState() { TearDown(); }
 
-  TCriticalSection lock;
+  plat::TCriticalSection lock;
   bool setUpDone = false;
   bool hasMMX = false;
   bool isNT = false;
