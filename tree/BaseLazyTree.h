@@ -429,6 +429,56 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual int CellContentWidth(PLazyNode node, TColumnIndex column, plat::TCanvas* canvas) { return 0; }
   plat::TPoint ContentMargins(PLazyNode node, TColumnIndex column, plat::TCanvas& canvas);
 
+  // ---- Header and column events ----
+  // Fired with the header as sender where the event type names one.
+  TLTHeaderClickEvent OnHeaderClick;
+  TLTHeaderClickEvent OnHeaderDblClick;
+  TLTHeaderDraggedEvent OnHeaderDragged;
+  TLTHeaderDraggedOutEvent OnHeaderDraggedOut;
+  TLTHeaderDraggingEvent OnHeaderDragging;
+  TLTHeaderPaintEvent OnHeaderDraw;
+  TLTHeaderPaintQueryElementsEvent OnHeaderDrawQueryElements;
+  TLTAdvancedHeaderPaintEvent OnAdvancedHeaderDraw;
+  TLTHeaderMouseEvent OnHeaderMouseDown;
+  TLTHeaderMouseMoveEvent OnHeaderMouseMove;
+  TLTHeaderMouseEvent OnHeaderMouseUp;
+  TLTHeaderNotifyEvent OnColumnResize;
+  TLTGetHeaderCursorEvent OnGetHeaderCursor;
+  TLTBeforeAutoFitColumnsEvent OnBeforeAutoFitColumns;
+  TLTAfterAutoFitColumnsEvent OnAfterAutoFitColumns;
+  TLTCanSplitterResizeColumnEvent OnCanSplitterResizeColumn;
+  TLTBeforeGetMaxColumnWidthEvent OnBeforeGetMaxColumnWidth;
+  TLTAfterGetMaxColumnWidthEvent OnAfterGetMaxColumnWidth;
+  TLTColumnClickEvent OnColumnClick;
+  TLTColumnDblClickEvent OnColumnDblClick;
+  TLTPopupEvent OnGetPopupMenu;
+  virtual void DoHeaderClick(TColumnIndex column, plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+  virtual void DoHeaderDblClick(TColumnIndex column, plat::TMouseButton button, plat::TShiftState shift, int x,
+                                int y);
+  virtual void DoHeaderDragged(TColumnIndex column, int oldPosition);
+  virtual void DoHeaderDraggedOut(TColumnIndex column, const plat::TPoint& dropPosition);
+  virtual bool DoHeaderDragging(TColumnIndex column);
+  virtual void DoHeaderDraw(plat::TCanvas& canvas, TLazyTreeColumn* column, const plat::TRect& r, bool hover,
+                            bool pressed, TLTDropMarkMode dropMark);
+  virtual void DoHeaderDrawQueryElements(THeaderPaintInfo& paintInfo, THeaderPaintElements& elements);
+  virtual void DoAdvancedHeaderDraw(THeaderPaintInfo& paintInfo, THeaderPaintElements elements);
+  virtual void DoHeaderMouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+  virtual void DoHeaderMouseMove(plat::TShiftState shift, int x, int y);
+  virtual void DoHeaderMouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y);
+  // A column's width changed (-1: the header as a whole): row heights to
+  // measure again, scroll range, repaint, then OnColumnResize.
+  virtual void DoColumnResize(TColumnIndex column);
+  virtual HCURSOR DoGetHeaderCursor(HCURSOR cursor);
+  virtual void DoBeforeAutoFitColumns(TSmartAutoFitType& smartAutoFitType);
+  virtual void DoAfterAutoFitColumns();
+  virtual bool DoCanSplitterResizeColumn(const plat::TPoint& p, TColumnIndex column, bool allowed);
+  virtual bool DoBeforeGetMaxColumnWidth(TColumnIndex column, bool useSmartColumnWidth);
+  virtual int DoAfterGetMaxColumnWidth(TColumnIndex column, int maxWidth);
+  virtual void DoColumnClick(TColumnIndex column, plat::TShiftState shift);
+  virtual void DoColumnDblClick(TColumnIndex column, plat::TShiftState shift);
+  // The popup menu for a node (asking up the parent chain) or for no node.
+  virtual plat::TPopupMenu* DoGetPopupMenu(PLazyNode node, TColumnIndex column, const plat::TPoint& p);
+
  protected:
   // Reserves an area of the internal data of every node and returns its
   // offset from the node start; only before any node exists.

@@ -60,6 +60,8 @@ void TBaseLazyTree::CreateWnd() {
 }
 
 void TBaseLazyTree::WndProc(plat::TMessage& message) {
+  // The header band lives in the non-client area and sees every message first.
+  if (header_->HandleMessage(message)) return;
   switch (message.Msg) {
     case WM_CHANGESTATE:
       HandleChangeState(message.WParam, message.LParam);

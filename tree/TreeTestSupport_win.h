@@ -83,6 +83,27 @@ inline void DetachHandlers(TBaseLazyTree& tree) {
   tree.OnScroll = nullptr;
   tree.OnShowScrollbar = nullptr;
   tree.OnHotChange = nullptr;
+  tree.OnHeaderClick = nullptr;
+  tree.OnHeaderDblClick = nullptr;
+  tree.OnHeaderDragged = nullptr;
+  tree.OnHeaderDraggedOut = nullptr;
+  tree.OnHeaderDragging = nullptr;
+  tree.OnHeaderDraw = nullptr;
+  tree.OnHeaderDrawQueryElements = nullptr;
+  tree.OnAdvancedHeaderDraw = nullptr;
+  tree.OnHeaderMouseDown = nullptr;
+  tree.OnHeaderMouseMove = nullptr;
+  tree.OnHeaderMouseUp = nullptr;
+  tree.OnColumnResize = nullptr;
+  tree.OnGetHeaderCursor = nullptr;
+  tree.OnBeforeAutoFitColumns = nullptr;
+  tree.OnAfterAutoFitColumns = nullptr;
+  tree.OnCanSplitterResizeColumn = nullptr;
+  tree.OnBeforeGetMaxColumnWidth = nullptr;
+  tree.OnAfterGetMaxColumnWidth = nullptr;
+  tree.OnColumnClick = nullptr;
+  tree.OnColumnDblClick = nullptr;
+  tree.OnGetPopupMenu = nullptr;
 }
 
 // A tree with a window on a shown form, or without a window.

@@ -1,0 +1,220 @@
+// Header painting rendered into a 32-bit bitmap and probed pixel by pixel:
+// the sort glyph, the caption, the edges of the button styles, the XP face,
+// the pressed offset and the layout of a right-aligned caption.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tree/SharedResources_win.h"
+#include "tree/TreeTestSupport_win.h"
+
+namespace lazytree {
+namespace {
+
+using HO = TLTHeaderOption;
+
+// A band-sized DIB to paint into; pixels read back as COLORREF.
+class TBandImage {
+ public:
+  TBandImage(int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~TBandImage() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  TBandImage(const TBandImage&) = delete;
+  TBandImage& operator=(const TBandImage&) = delete;
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+class HeaderPaintTest : public test::TreeTest {
+ protected:
+  TBaseLazyTree* MakePaintTree(int columns) {
+    TBaseLazyTree* tree = MakeShownTree(400, 100);
+    // Plain drawing: the themed parts depend on the desktop's theme.
+    tree->DoStateChange({}, {TLazyTreeState::tsUseThemes});
+    TLTHeader& header = tree->Header();
+    for (int i = 0; i < columns; ++i) {
+      TLazyTreeColumn* c = header.Columns().Add();
+      c->SetText(u"Name");
+      c->SetWidth(100);
+    }
+    header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoVisible, HO::hoShowSortGlyphs});
+    return tree;
+  }
+  static std::unique_ptr<TBandImage> Render(TBaseLazyTree& tree) {
+    TLTHeader& header = tree.Header();
+    auto image = std::make_unique<TBandImage>(header.HeaderRect().Width(), static_cast<int>(header.Height()));
+    header.PaintHeader(image->dc(), header.HeaderRect());
+    return image;
+  }
+  // The pixels of the caption's colour within [left, right).
+  static std::vector<POINT> TextPixels(const TBandImage& image, int left, int right) {
+    std::vector<POINT> found;
+    for (int y = 2; y < image.height() - 2; ++y)
+      for (int x = left; x < right; ++x)
+        if (image.At(x, y) == RGB(0, 0, 0)) found.push_back({x, y});
+    return found;
+  }
+  static COLORREF Sys(int index) { return GetSysColor(index); }
+};
+
+TEST_F(HeaderPaintTest, TheSortGlyphAppearsInTheSortColumnOnly) {
+  TBaseLazyTree* tree = MakePaintTree(3);
+  TLTHeader& header = tree->Header();
+  auto plain = Render(*tree);
+  header.SetSortColumn(1);
+  auto sorted = Render(*tree);
+  // Where the layout puts it.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, header.Font().Handle());
+  plat::TPoint glyph, sort;
+  plat::TRect text;
+  header.Columns().ColumnByIndex(1)->LayoutHeaderCell(dc, {102, 2, 198, 15}, false, true, glyph, sort, text);
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  int w = 0, h = 0;
+  ImageList_GetIconSize(SharedImageList(TSharedImageList::Utilities), &w, &h);
+  int changed = 0;
+  for (int y = 0; y < plain->height(); ++y) {
+    for (int x = 0; x < plain->width(); ++x) {
+      if (plain->At(x, y) == sorted->At(x, y)) continue;
+      ++changed;
+      EXPECT_GE(x, sort.X) << x << "," << y;
+      EXPECT_LT(x, sort.X + w) << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_GE(sort.X, text.Right) << "right of the caption";
+}
+
+TEST_F(HeaderPaintTest, TheCaptionIsDrawnAndAPressedCellMovesByOnePixel) {
+  TBaseLazyTree* tree = MakePaintTree(2);
+  TLTHeader& header = tree->Header();
+  auto normal = Render(*tree);
+  const std::vector<POINT> text = TextPixels(*normal, 100, 200);
+  ASSERT_FALSE(text.empty());
+  header.Columns().PressColumnAt({150, -8});
+  ASSERT_EQ(header.Columns().DownIndex(), 1);
+  auto pressed = Render(*tree);
+  const std::vector<POINT> moved = TextPixels(*pressed, 100, 200);
+  ASSERT_EQ(moved.size(), text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    EXPECT_EQ(moved[i].x, text[i].x + 1);
+    EXPECT_EQ(moved[i].y, text[i].y + 1);
+  }
+  header.Columns().ColumnByIndex(0)->SetText(u"");
+  EXPECT_TRUE(TextPixels(*Render(*tree), 0, 100).empty()) << "an empty caption draws nothing";
+}
+
+TEST_F(HeaderPaintTest, ThickAndFlatButtonsHaveTheirEdges) {
+  struct Case {
+    TLTHeaderStyle style;
+    int bottom, aboveBottom, top;
+  } cases[] = {
+      {TLTHeaderStyle::hsThickButtons, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
+      {TLTHeaderStyle::hsFlatButtons, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNHIGHLIGHT},
+  };
+  TBaseLazyTree* tree = MakePaintTree(2);
+  TLTHeader& header = tree->Header();
+  header.Columns().ColumnByIndex(1)->SetText(u"");
+  for (const Case& k : cases) {
+    header.SetStyle(k.style);
+    auto image = Render(*tree);
+    const int bottom = image->height() - 1;
+    EXPECT_EQ(image->At(150, bottom), Sys(k.bottom)) << static_cast<int>(k.style);
+    EXPECT_EQ(image->At(150, bottom - 1), Sys(k.aboveBottom)) << static_cast<int>(k.style);
+    EXPECT_EQ(image->At(150, 0), Sys(k.top)) << static_cast<int>(k.style);
+    EXPECT_EQ(image->At(150, bottom / 2), Sys(COLOR_BTNFACE)) << static_cast<int>(k.style);
+  }
+}
+
+TEST_F(HeaderPaintTest, TheXPStyleDrawsItsFaceAndBottomShade) {
+  TBaseLazyTree* tree = MakePaintTree(1);
+  TLTHeader& header = tree->Header();
+  header.Columns().ColumnByIndex(0)->SetText(u"");
+  header.SetStyle(TLTHeaderStyle::hsXPStyle);
+  auto image = Render(*tree);
+  const int bottom = image->height() - 1;
+  EXPECT_EQ(image->At(50, 5), RGB(235, 234, 219));
+  EXPECT_EQ(image->At(50, bottom), RGB(203, 199, 184));
+  EXPECT_EQ(image->At(50, bottom - 1), RGB(235 - 22, 234 - 24, 219 - 24));
+  EXPECT_EQ(image->At(50, bottom - 2), RGB(235 - 11, 234 - 12, 219 - 12));
+  EXPECT_EQ(image->At(98, 6), RGB(199, 197, 178)) << "right border";
+  EXPECT_EQ(image->At(300, 5), RGB(235, 234, 219)) << "the band right of the columns";
+}
+
+TEST_F(HeaderPaintTest, ARightAlignedCaptionEndsASpacingLeftOfTheSortGlyph) {
+  TBaseLazyTree* tree = MakePaintTree(1);
+  TLazyTreeColumn* c = tree->Header().Columns().ColumnByIndex(0);
+  c->SetAlignment(plat::taRightJustify);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, tree->Header().Font().Handle());
+  int w = 0, h = 0;
+  ImageList_GetIconSize(SharedImageList(TSharedImageList::Utilities), &w, &h);
+  plat::TPoint glyph, sort;
+  plat::TRect text;
+  const plat::TRect client{2, 2, 98, 15};
+  c->LayoutHeaderCell(dc, client, false, true, glyph, sort, text);
+  EXPECT_EQ(sort.X, client.Right - c->Margin() - w);
+  EXPECT_EQ(text.Right, sort.X - c->Spacing());
+  // A caption too wide for the cell stops short of the sort glyph.
+  c->SetText(u"A caption much wider than the column can show");
+  c->SetAlignment(plat::taLeftJustify);
+  c->LayoutHeaderCell(dc, client, false, true, glyph, sort, text);
+  EXPECT_EQ(sort.X, client.Right - c->Margin() - w);
+  EXPECT_LE(text.Right, sort.X - c->Spacing());
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  // Painted: the caption changes nothing from a Spacing left of the glyph on.
+  tree->Header().SetSortColumn(0);
+  auto withCaption = Render(*tree);
+  // The same layout without the caption: an advanced owner draw that takes
+  // the text over and draws nothing.
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoOwnerDraw});
+  int claimed = 0;
+  tree->OnHeaderDrawQueryElements = [](TLTHeader*, THeaderPaintInfo& info, THeaderPaintElements& elements) {
+    if (info.Column) elements = {THeaderPaintElement::hpeText};
+  };
+  tree->OnAdvancedHeaderDraw = [&](TLTHeader*, THeaderPaintInfo&, THeaderPaintElements elements) {
+    if (elements.Contains(THeaderPaintElement::hpeText)) ++claimed;
+  };
+  auto withoutCaption = Render(*tree);
+  EXPECT_EQ(claimed, 1);
+  int captionPixels = 0;
+  for (int y = 0; y < withCaption->height(); ++y) {
+    for (int x = 0; x < 100; ++x) {
+      if (withCaption->At(x, y) == withoutCaption->At(x, y)) continue;
+      ++captionPixels;
+      EXPECT_LT(x, sort.X - c->Spacing() + 1) << x << "," << y;
+    }
+  }
+  EXPECT_GT(captionPixels, 0);
+}
+
+}  // namespace
+}  // namespace lazytree

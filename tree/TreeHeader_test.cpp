@@ -1,0 +1,283 @@
+// The header under Wine with a real window: the band reserved above the
+// client area, clicks that sort as the console does, splitter resizing,
+// dragging a column to another place, the sort keys, spring columns and a
+// header without columns.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win/Screen.h"
+#include "tree/TreeTestSupport_win.h"
+
+namespace lazytree {
+namespace {
+
+using CO = TLTColumnOption;
+using HO = TLTHeaderOption;
+using HS = THeaderState;
+
+class TreeHeaderTest : public test::TreeTest {
+ protected:
+  // A shown tree with a visible header and columns of 100 pixels each.
+  TBaseLazyTree* MakeHeaderTree(int columns, int clientWidth = 500) {
+    TBaseLazyTree* tree = MakeShownTree(clientWidth, 200);
+    TLTHeader& header = tree->Header();
+    for (int i = 0; i < columns; ++i) {
+      TLazyTreeColumn* c = header.Columns().Add();
+      c->SetText(u"Column " + std::u16string(1, char16_t(u'A' + i)));
+      c->SetWidth(100);
+    }
+    header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoVisible});
+    plat::test::PumpPending();
+    return tree;
+  }
+  // A client point (y negative: inside the band) as a screen point.
+  static POINT Screen(TBaseLazyTree& tree, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(tree.Handle(), &p);
+    return p;
+  }
+  // The pointer moves there first, as a real press follows a move.
+  static void PostNc(TBaseLazyTree& tree, UINT msg, int x, int y) {
+    const POINT s = Screen(tree, x, y);
+    SetCursorPos(s.x, s.y);
+    if (msg == WM_NCLBUTTONDOWN) PostMessageW(tree.Handle(), WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(s.x, s.y));
+    PostMessageW(tree.Handle(), msg, HTBORDER, MAKELPARAM(s.x, s.y));
+    plat::test::PumpPending();
+  }
+  static void PostClient(TBaseLazyTree& tree, UINT msg, int x, int y, WPARAM keys = 0) {
+    const POINT s = Screen(tree, x, y);
+    SetCursorPos(s.x, s.y);
+    PostMessageW(tree.Handle(), msg, keys, MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+    plat::test::PumpPending();
+  }
+  static constexpr int kBandY = -8;
+};
+
+TEST_F(TreeHeaderTest, TheVisibleBandTakesItsHeightFromTheClientArea) {
+  TBaseLazyTree* tree = MakeShownTree(300, 200);
+  const int before = tree->ClientHeight();
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoVisible});
+  EXPECT_EQ(tree->ClientHeight(), before - 17);
+  header.SetHeight(25);
+  EXPECT_EQ(tree->ClientHeight(), before - 25);
+  POINT inBand = Screen(*tree, 10, -5);
+  EXPECT_EQ(SendMessageW(tree->Handle(), WM_NCHITTEST, 0, MAKELPARAM(inBand.x, inBand.y)), HTBORDER);
+  header.SetOptions(header.Options() - TLTHeaderOptions{HO::hoVisible});
+  EXPECT_EQ(tree->ClientHeight(), before);
+}
+
+TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  std::vector<TColumnIndex> clicked;
+  // The console's rule: a new column sorts ascending, the same one flips.
+  tree->OnHeaderClick = [&](TLTHeader* sender, TColumnIndex column, plat::TMouseButton button, plat::TShiftState,
+                            int x, int y) {
+    EXPECT_EQ(sender, &header);
+    EXPECT_EQ(button, plat::mbLeft);
+    EXPECT_GE(y, 0);
+    EXPECT_LT(y, 17);
+    clicked.push_back(column);
+    if (sender->SortColumn() == column) {
+      sender->SetSortDirection(sender->SortDirection() == TSortDirection::sdAscending ? TSortDirection::sdDescending
+                                                                                      : TSortDirection::sdAscending);
+    } else {
+      sender->SetSortColumn(column);
+      sender->SetSortDirection(TSortDirection::sdAscending);
+    }
+  };
+  auto click = [&](int x) {
+    PostNc(*tree, WM_NCLBUTTONDOWN, x, kBandY);
+    PostNc(*tree, WM_NCLBUTTONUP, x, kBandY);
+  };
+  click(150);
+  EXPECT_EQ(header.SortColumn(), 1);
+  EXPECT_EQ(header.SortDirection(), TSortDirection::sdAscending);
+  click(160);
+  EXPECT_EQ(header.SortDirection(), TSortDirection::sdDescending);
+  click(250);
+  EXPECT_EQ(header.SortColumn(), 2);
+  EXPECT_EQ(header.SortDirection(), TSortDirection::sdAscending);
+  EXPECT_EQ(clicked, (std::vector<TColumnIndex>{1, 1, 2}));
+  EXPECT_FALSE(header.IsBusy());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(TreeHeaderTest, DraggingASplitterResizesTheColumn) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  std::vector<TColumnIndex> resized;
+  tree->OnColumnResize = [&](TLTHeader*, TColumnIndex column) { resized.push_back(column); };
+  PostNc(*tree, WM_NCLBUTTONDOWN, 101, kBandY);  // the splitter right of column 0
+  // The pointer's own arrival may already count as the first move.
+  EXPECT_TRUE(header.HasState(HS::hsColumnResizePending) || header.HasState(HS::hsColumnResizing));
+  EXPECT_EQ(header.Columns().TrackIndex(), 0);
+  PostClient(*tree, WM_MOUSEMOVE, 160, kBandY, MK_LBUTTON);
+  EXPECT_TRUE(header.HasState(HS::hsColumnResizing));
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 160);
+  PostClient(*tree, WM_LBUTTONUP, 160, kBandY);
+  EXPECT_FALSE(header.IsBusy());
+  EXPECT_EQ(header.Columns().ColumnByIndex(1)->Left(), 160);
+  ASSERT_FALSE(resized.empty());
+  EXPECT_EQ(resized.front(), 0);
+
+  // Escape while resizing keeps the width reached so far.
+  PostNc(*tree, WM_NCLBUTTONDOWN, 161, kBandY);
+  PostClient(*tree, WM_MOUSEMOVE, 130, kBandY, MK_LBUTTON);
+  SendMessageW(tree->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(header.HasState(HS::hsColumnResizing));
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 130);
+  PostClient(*tree, WM_MOUSEMOVE, 90, kBandY);
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 130);
+}
+
+TEST_F(TreeHeaderTest, DraggingAColumnMovesItBeforeOrAfterTheTarget) {
+  struct Case {
+    int fromX, toX;
+    TColumnIndex dragged;
+    TColumnPosition expected;
+  } cases[] = {
+      {50, 380, 0, 3},  // position 0 dropped after position 3
+      {350, 20, 3, 0},  // position 3 dropped before position 0
+  };
+  for (const Case& k : cases) {
+    TBaseLazyTree* tree = MakeHeaderTree(4);
+    TLTHeader& header = tree->Header();
+    int oldPosition = -1;
+    TColumnIndex reported = NoColumn;
+    tree->OnHeaderDragged = [&](TLTHeader*, TColumnIndex column, int old) {
+      reported = column;
+      oldPosition = old;
+    };
+    PostNc(*tree, WM_NCLBUTTONDOWN, k.fromX, kBandY);
+    EXPECT_TRUE(header.HasState(HS::hsDragPending));
+    PostClient(*tree, WM_MOUSEMOVE, k.toX, kBandY, MK_LBUTTON);
+    EXPECT_TRUE(header.HasState(HS::hsDragging));
+    PostClient(*tree, WM_MOUSEMOVE, k.toX, kBandY, MK_LBUTTON);
+    PostClient(*tree, WM_LBUTTONUP, k.toX, kBandY);
+    EXPECT_EQ(header.Columns().ColumnByIndex(k.dragged)->Position(), k.expected) << k.fromX;
+    EXPECT_EQ(reported, k.dragged);
+    EXPECT_EQ(oldPosition, static_cast<int>(k.fromX / 100));
+    EXPECT_FALSE(header.IsBusy());
+    test::DetachHandlers(*tree);
+  }
+}
+
+TEST_F(TreeHeaderTest, ADropOnTheDraggedColumnItselfMovesNothing) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  TColumnIndex out = NoColumn;
+  bool dragged = false;
+  tree->OnHeaderDraggedOut = [&](TLTHeader*, TColumnIndex column, const plat::TPoint&) { out = column; };
+  tree->OnHeaderDragged = [&](TLTHeader*, TColumnIndex, int) { dragged = true; };
+  PostNc(*tree, WM_NCLBUTTONDOWN, 130, kBandY);
+  PostClient(*tree, WM_MOUSEMOVE, 170, kBandY, MK_LBUTTON);
+  PostClient(*tree, WM_MOUSEMOVE, 180, kBandY, MK_LBUTTON);
+  PostClient(*tree, WM_LBUTTONUP, 180, kBandY);
+  EXPECT_EQ(out, 1);
+  EXPECT_FALSE(dragged);
+  EXPECT_EQ(header.Columns().PositionArray(), (std::vector<TColumnIndex>{0, 1, 2}));
+}
+
+TEST_F(TreeHeaderTest, AHiddenColumnIsNeitherHitNorClicked) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  TLazyTreeColumn* first = header.Columns().ColumnByIndex(0);
+  first->SetOptions(first->Options() - TLTColumnOptions{CO::coVisible});
+  TColumnIndex clicked = NoColumn;
+  tree->OnHeaderClick = [&](TLTHeader*, TColumnIndex column, plat::TMouseButton, plat::TShiftState, int, int) {
+    clicked = column;
+  };
+  PostNc(*tree, WM_NCLBUTTONDOWN, 50, kBandY);
+  PostNc(*tree, WM_NCLBUTTONUP, 50, kBandY);
+  EXPECT_EQ(clicked, 1) << "column 1 now starts at the left edge";
+}
+
+TEST_F(TreeHeaderTest, SortColumnIsClampedAndSortsOnlyOnChange) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  tree->TreeOptions().SetAutoOptions(tree->TreeOptions().AutoOptions() + TLTAutoOptions{TLTAutoOption::toAutoSort});
+  tree->SetRootNodeCount(3);
+  int compares = 0;
+  tree->OnCompareNodes = [&](TBaseLazyTree*, PLazyNode, PLazyNode, TColumnIndex, int& result) {
+    ++compares;
+    result = 0;
+  };
+  header.SetSortColumn(10);
+  EXPECT_EQ(header.SortColumn(), 2);
+  EXPECT_GT(compares, 0);
+  compares = 0;
+  header.SetSortColumn(2);
+  EXPECT_EQ(compares, 0) << "the same value again does not sort";
+  header.SetSortColumn(-5);
+  EXPECT_EQ(header.SortColumn(), NoColumn);
+  tree->BeginUpdate();
+  compares = 0;
+  header.SetSortDirection(TSortDirection::sdDescending);
+  EXPECT_EQ(compares, 0) << "no sorting inside an update bracket";
+  tree->EndUpdate();
+}
+
+TEST_F(TreeHeaderTest, AHeaderWithoutColumns) {
+  TBaseLazyTree* tree = MakeShownTree(300, 200);
+  TLTHeader& header = tree->Header();
+  EXPECT_EQ(header.MainColumn(), NoColumn);
+  header.SetSortColumn(3);
+  EXPECT_EQ(header.SortColumn(), NoColumn);
+  bool fitted = false;
+  tree->OnBeforeAutoFitColumns = [&](TLTHeader*, TSmartAutoFitType&) { fitted = true; };
+  header.AutoFitColumns(false);
+  EXPECT_FALSE(fitted);
+  EXPECT_FALSE(header.SplitterAt({0, -5}));
+}
+
+TEST_F(TreeHeaderTest, SpringColumnsShareGrowthAndCarryRemainders) {
+  TBaseLazyTree* tree = MakeHeaderTree(4, 400);
+  TLTHeader& header = tree->Header();
+  for (int i = 0; i < 4; ++i) {
+    TLazyTreeColumn* c = header.Columns().ColumnByIndex(i);
+    c->SetOptions(c->Options() + TLTColumnOptions{CO::coAutoSpring});
+  }
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoAutoSpring});
+  header.SpringColumns();  // remembers the width
+  struct Step {
+    int grow;
+    int width;
+    float rest;
+  } steps[] = {{10, 102, 0.5f}, {2, 103, 0.0f}, {-10, 101, 0.5f}};
+  int clientWidth = tree->ClientWidth();
+  for (const Step& s : steps) {
+    clientWidth += s.grow;
+    tree->SetBounds(0, 0, tree->Width() + s.grow, tree->Height());
+    plat::test::PumpPending();
+    ASSERT_EQ(tree->ClientWidth(), clientWidth);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(header.Columns().ColumnByIndex(i)->Width(), s.width) << s.grow << " column " << i;
+      EXPECT_FLOAT_EQ(header.Columns().ColumnByIndex(i)->SpringRest(), s.rest) << s.grow << " column " << i;
+    }
+  }
+}
+
+TEST_F(TreeHeaderTest, AutoFitAsksTheEventsAndFitsResizableColumns) {
+  TBaseLazyTree* tree = MakeHeaderTree(2);
+  TLTHeader& header = tree->Header();
+  TLazyTreeColumn* fixed = header.Columns().ColumnByIndex(1);
+  fixed->SetOptions(fixed->Options() - TLTColumnOptions{CO::coResizable});
+  std::vector<std::string> calls;
+  tree->OnBeforeAutoFitColumns = [&](TLTHeader*, TSmartAutoFitType& type) {
+    calls.push_back("before");
+    type = TSmartAutoFitType::smaNoColumn;
+  };
+  tree->OnAfterAutoFitColumns = [&](TLTHeader*) { calls.push_back("after"); };
+  header.AutoFitColumns(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
+  // The base tree has no content: column 0 shrinks to its minimum.
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), header.Columns().ColumnByIndex(0)->MinWidth());
+  EXPECT_EQ(fixed->Width(), 100);
+}
+
+}  // namespace
+}  // namespace lazytree
