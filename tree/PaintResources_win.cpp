@@ -121,7 +121,12 @@ void TBaseLazyTree::RepaintForPaintProperty() {
 void TBaseLazyTree::SetButtonFillMode(TLTButtonFillMode value) {
   if (value == buttonFillMode_) return;
   buttonFillMode_ = value;
-  if (IsTreeLoading()) return;
+  if (IsTreeLoading()) {
+    // Built again on first use with the final settings.
+    plusBitmap_.reset();
+    minusBitmap_.reset();
+    return;
+  }
   PrepareButtonBitmaps();
   RepaintForPaintProperty();
 }
@@ -129,7 +134,12 @@ void TBaseLazyTree::SetButtonFillMode(TLTButtonFillMode value) {
 void TBaseLazyTree::SetButtonStyle(TLTButtonStyle value) {
   if (value == buttonStyle_) return;
   buttonStyle_ = value;
-  if (IsTreeLoading()) return;
+  if (IsTreeLoading()) {
+    // Built again on first use with the final settings.
+    plusBitmap_.reset();
+    minusBitmap_.reset();
+    return;
+  }
   PrepareButtonBitmaps();
   RepaintForPaintProperty();
 }

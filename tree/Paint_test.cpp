@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/classes/IdentMaps.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/TestSurface.h"
@@ -137,6 +139,29 @@ TEST_F(PaintTest, FullRowSelectFillsTheRow) {
   Render(tree, surface);
   // Unfocused: the tree has no window.
   EXPECT_EQ(surface.CountOtherThan(Rgb(kUnfocused), 0, 0, kWidth, kRow), 0);
+  EXPECT_EQ(surface.Rgb(100, kRow + 5), Rgb(kTree));
+}
+
+TEST_F(PaintTest, BlendedSelectionMixesTheSelectionColourIntoTheRow) {
+  if (!HasMMX()) GTEST_SKIP() << "no blending without MMX";
+  auto* tree = NewTree(2);
+  SetPaint(tree, {PO::toUseBlendedSelection});
+  tree->TreeOptions().SetSelectionOptions(tree->TreeOptions().SelectionOptions() +
+                                          TLTSelectionOptions{TLTSelectionOption::toFullRowSelect});
+  tree->SetNodeSelected(tree->FirstNode(), true);
+  plat::test::TestSurface surface(kWidth, kHeight);
+  Render(tree, surface);
+  // Half of the unfocused green over the tree colour: every channel between.
+  const int32_t mixed = surface.Rgb(100, 5);
+  for (int shift : {0, 8, 16}) {
+    const int m = (mixed >> shift) & 0xFF;
+    const int a = (kTree >> shift) & 0xFF;
+    const int b = (kUnfocused >> shift) & 0xFF;
+    EXPECT_GT(m, std::min(a, b) - 1) << shift;
+    EXPECT_LT(m, std::max(a, b) + 1) << shift;
+  }
+  EXPECT_NE(mixed, Rgb(kTree));
+  EXPECT_NE(mixed, Rgb(kUnfocused));
   EXPECT_EQ(surface.Rgb(100, kRow + 5), Rgb(kTree));
 }
 
