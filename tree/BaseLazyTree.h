@@ -24,6 +24,8 @@
 #include "tree/LazyNode.h"
 #include "tree/TreeHeader.h"
 #include "tree/TreeOptions.h"
+#include "tree/HintWindow.h"
+#include "tree/SharedResources_win.h"
 #include "tree/TreeStates.h"
 
 namespace lazytree {
@@ -479,6 +481,73 @@ class TBaseLazyTree : public plat::TCustomControl {
   // The popup menu for a node (asking up the parent chain) or for no node.
   virtual plat::TPopupMenu* DoGetPopupMenu(PLazyNode node, TColumnIndex column, const plat::TPoint& p);
 
+  // ---- Check states ----
+  using TLTCheckChangingEvent =
+      std::function<void(TBaseLazyTree* sender, PLazyNode node, TCheckState& newState, bool& allowed)>;
+  // Asked before a node's check state changes (never for a read-only tree);
+  // OnChecked (above) reports the change.
+  TLTCheckChangingEvent OnChecking;
+  static TCheckState PressedCheckState(TCheckState state);
+  static TCheckState UnpressedCheckState(TCheckState state);
+  // The state a click or Space gives a box of `type` that shows `current`.
+  virtual TCheckState NextCheckState(TNodeCheckType type, TCheckState current);
+  // The tile of the check image list for a box; -1 without a box.
+  static int CheckImageIndexFor(TNodeCheckType type, TCheckState state, bool enabled, bool hot);
+  virtual int GetCheckImageIndex(PLazyNode node);
+  TCheckImageKind CheckImageKind() const { return checkImageKind_; }
+  void SetCheckImageKind(TCheckImageKind value);
+  HIMAGELIST CustomCheckImages() const { return customCheckImages_; }
+  void SetCustomCheckImages(HIMAGELIST value);
+  virtual bool DoChecking(PLazyNode node, TCheckState& newState);
+  virtual void DoChecked(PLazyNode node);
+  bool AskChecking(PLazyNode node, TCheckState& newState) { return DoChecking(node, newState); }
+  // Changes the state and reports it; false when the change was refused on
+  // the way (the node itself may have changed: it is reported then too).
+  virtual bool ApplyCheckClick(PLazyNode node, TCheckState newState);
+  void SetCheckState(PLazyNode node, TCheckState value);
+  void SetCheckType(PLazyNode node, TNodeCheckType value);
+  bool ChangeCheckState(PLazyNode node, TCheckState value);
+  virtual bool PropagateCheckToParent(PLazyNode node, TCheckState newState);
+  // Space on the focused node: pressed form until EndKeyCheck (Space up)
+  // applies it or CancelKeyCheck (any other key) drops it.
+  bool BeginKeyCheck();
+  void EndKeyCheck();
+  void CancelKeyCheck();
+  // A mouse button down on a node's box; the release applies it when it is
+  // over the same node.
+  bool BeginMouseCheck(PLazyNode node);
+  void EndMouseCheck(PLazyNode releasedOver);
+  PLazyNode CheckNode() const { return checkNode_; }
+  TCheckState PendingCheckState() const { return pendingCheckState_; }
+
+  // ---- Hints ----
+  THintAnimationType HintAnimation() const { return hintAnimation_; }
+  void SetHintAnimation(THintAnimationType value) { hintAnimation_ = value; }
+  TLTHintMode HintMode() const { return hintMode_; }
+  void SetHintMode(TLTHintMode value) { hintMode_ = value; }
+  // What the hint handling attaches to the hint it shows (tree, node, column).
+  TLTHintData& HintData() { return hintData_; }
+  const plat::TRect& LastHintRect() const { return lastHintRect_; }
+  void SetLastHintRect(const plat::TRect& value) { lastHintRect_ = value; }
+  // What a hint asks of the tree; trees with cell texts answer them.
+  virtual int TextMargin() const { return 4; }
+  virtual void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) {}
+  virtual std::u16string NodeHintText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) {
+    return {};
+  }
+  virtual std::u16string NodeTooltipText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) {
+    return {};
+  }
+  // The font of a cell's text, into `canvas`.
+  virtual void PrepareHintFont(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column) {}
+  // The font (into `font`), text and text rectangle of a cell.
+  virtual void EditorTextInfo(PLazyNode node, TColumnIndex column, plat::TFont& font, plat::TRect& r,
+                              std::u16string& text) {}
+  // A tree that paints node hints itself (their size is the hint data's
+  // HintRect).
+  virtual bool PaintsOwnHints() const { return false; }
+  virtual void PaintHint(plat::TCanvas& canvas, const plat::TRect& r, PLazyNode node, TColumnIndex column) {}
+
  protected:
   // Reserves an area of the internal data of every node and returns its
   // offset from the node start; only before any node exists.
@@ -521,6 +590,18 @@ class TBaseLazyTree : public plat::TCustomControl {
   int NodeTopOf(PLazyNode node);
   void AnimateToggle(PLazyNode node, bool expanding, int pixels);
   bool NeedsCacheValidationWorker() const;
+
+  // ---- Check states (private) ----
+  friend class TLazyTreeHintWindow;  // runs its fade in the tree's animation loop
+  bool ChangeCheckStateCore(PLazyNode node, TCheckState value);
+  TCheckState pendingCheckState_ = TCheckState::csUncheckedNormal;
+  uint32_t checkPropagationCount_ = 0;
+  TCheckImageKind checkImageKind_ = TCheckImageKind::ckLightCheck;
+  HIMAGELIST customCheckImages_ = nullptr;
+  THintAnimationType hintAnimation_ = THintAnimationType::hatSystemDefault;
+  TLTHintMode hintMode_ = TLTHintMode::hmDefault;
+  TLTHintData hintData_;
+  plat::TRect lastHintRect_;
 
   PLazyNode root_ = nullptr;
   int32_t nodeDataSize_ = -1;

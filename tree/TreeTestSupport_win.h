@@ -56,6 +56,7 @@ inline void ExpectConsistent(TBaseLazyTree& tree) {
 inline void DetachHandlers(TBaseLazyTree& tree) {
   tree.OnChange = nullptr;
   tree.OnChecked = nullptr;
+  tree.OnChecking = nullptr;
   tree.OnCollapsed = nullptr;
   tree.OnCollapsing = nullptr;
   tree.OnExpanded = nullptr;
