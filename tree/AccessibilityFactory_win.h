@@ -56,4 +56,3 @@ TLTAccessibilityFactory& AccessibilityFactory();
 
 // The name these routines had before they joined the tree's namespace; for
 // callers that still qualify them with it.
-namespace tree = lazytree;

@@ -55,4 +55,3 @@ void AlphaBlend(HDC source, HDC destination, RECT r, POINT target, TBlendMode mo
 
 // The name these routines had before they joined the tree's namespace; for
 // callers that still qualify them with it.
-namespace tree = lazytree;

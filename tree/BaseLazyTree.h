@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
+#include "platform/controls/ControlTypes.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/CustomControl.h"
@@ -24,8 +26,10 @@
 #include "tree/LazyNode.h"
 #include "tree/TreeHeader.h"
 #include "tree/TreeOptions.h"
+#include "tree/TreeProperties.h"
 #include "tree/HintWindow.h"
 #include "tree/SharedResources_win.h"
+#include "tree/TreePaint.h"
 #include "tree/TreeStates.h"
 
 namespace lazytree {
@@ -198,7 +202,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   void CollapseAll(PLazyNode node = nullptr);
   void NotifyStructureChange(PLazyNode node, TChangeReason reason);
   uint32_t AnimationDuration() const { return animationDuration_; }
-  void SetAnimationDuration(uint32_t value) { animationDuration_ = value; }
+  // Switches toAnimatedToggle on for a non-zero duration, off for 0.
+  void SetAnimationDuration(uint32_t value);
 
   // ---- Iteration ----------------------------------------------------------
   PLazyNode FirstNode();
@@ -368,6 +373,54 @@ class TBaseLazyTree : public plat::TCustomControl {
   bool IsTreeLoading() const { return (ComponentState() & plat::csLoading) != 0; }
   bool IsDestroying() const { return (ComponentState() & plat::csDestroying) != 0; }
 
+  // ---- Properties ----
+  plat::TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(plat::TAlignment value);
+  uint32_t AutoExpandDelay() const { return autoExpandDelay_; }
+  void SetAutoExpandDelay(uint32_t value) { autoExpandDelay_ = value; }
+  uint32_t AutoScrollDelay() const { return autoScrollDelay_; }
+  void SetAutoScrollDelay(uint32_t value) { autoScrollDelay_ = value; }
+  uint32_t AutoScrollInterval() const { return autoScrollInterval_; }
+  void SetAutoScrollInterval(uint32_t value) { autoScrollInterval_ = value; }
+  plat::TBorderStyle BorderStyle() const { return borderStyle_; }
+  // A new style re-creates the window.
+  void SetBorderStyle(plat::TBorderStyle value);
+  TLTNodeAttachMode DefaultPasteMode() const { return defaultPasteMode_; }
+  void SetDefaultPasteMode(TLTNodeAttachMode value) { defaultPasteMode_ = value; }
+  int DragHeight() const { return dragHeight_; }
+  void SetDragHeight(int value) { dragHeight_ = value; }
+  int DragWidth() const { return dragWidth_; }
+  void SetDragWidth(int value) { dragWidth_ = value; }
+  TLTDragImageKind DragImageKind() const { return dragImageKind_; }
+  void SetDragImageKind(TLTDragImageKind value) { dragImageKind_ = value; }
+  TDragOperations DragOperations() const { return dragOperations_; }
+  void SetDragOperations(TDragOperations value) { dragOperations_ = value; }
+  TLTDragType DragType() const { return dragType_; }
+  void SetDragType(TLTDragType value) { dragType_ = value; }
+  uint32_t EditDelay() const { return editDelay_; }
+  void SetEditDelay(uint32_t value) { editDelay_ = value; }
+  plat::TCursor HotCursor() const { return hotCursor_; }
+  void SetHotCursor(plat::TCursor value) { hotCursor_ = value; }
+  TLTIncrementalSearch IncrementalSearch() const { return incrementalSearch_; }
+  // Switching the search off forgets the search text and the last hit.
+  void SetIncrementalSearch(TLTIncrementalSearch value);
+  TLTSearchDirection IncrementalSearchDirection() const { return searchDirection_; }
+  void SetIncrementalSearchDirection(TLTSearchDirection value) { searchDirection_ = value; }
+  TLTSearchStart IncrementalSearchStart() const { return searchStart_; }
+  void SetIncrementalSearchStart(TLTSearchStart value) { searchStart_ = value; }
+  uint32_t IncrementalSearchTimeout() const { return searchTimeout_; }
+  void SetIncrementalSearchTimeout(uint32_t value) { searchTimeout_ = value; }
+  bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool value) { wantTabs_ = value; }
+  const std::u16string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const std::u16string& value) { accessibleName_ = value; }
+  // Copies the settings of another tree (not into a read-only tree); anything
+  // else goes to the platform's assignment.
+  void Assign(const plat::TPersistent* source) override;
+  // The legacy single option set of older form descriptions: replaces all
+  // five option sets by the options the stored names stand for.
+  void ReadLegacyOptions(const std::vector<std::string>& names);
+
   // ---- Accessibility --------------------------------------------------------
   IAccessible* Accessible() const { return accessible_.get(); }
   IAccessible* AccessibleItem() const { return accessibleItem_.get(); }
@@ -481,6 +534,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   // The popup menu for a node (asking up the parent chain) or for no node.
   virtual plat::TPopupMenu* DoGetPopupMenu(PLazyNode node, TColumnIndex column, const plat::TPoint& p);
 
+
   // ---- Check states ----
   using TLTCheckChangingEvent =
       std::function<void(TBaseLazyTree* sender, PLazyNode node, TCheckState& newState, bool& allowed)>;
@@ -548,6 +602,93 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual bool PaintsOwnHints() const { return false; }
   virtual void PaintHint(plat::TCanvas& canvas, const plat::TRect& r, PLazyNode node, TColumnIndex column) {}
 
+  // ---- Painting ----
+  // Paints the area `window` (tree coordinates) to `target` with its top-left
+  // corner at `targetPoint`: the window, printing and the drag image use it.
+  virtual void PaintTree(plat::TCanvas& target, const plat::TRect& window, plat::TPoint targetPoint,
+                         TLTPaintPasses passes, plat::TPixelFormat pixelFormat = plat::pfDevice);
+  // Clips `canvas` to `clipRect` (logical coordinates), inside
+  // `visibleRegion` when one is given.
+  void ClipCanvasToArea(plat::TCanvas& canvas, const plat::TRect& clipRect, HRGN visibleRegion = nullptr);
+
+  TLTButtonFillMode ButtonFillMode() const { return buttonFillMode_; }
+  void SetButtonFillMode(TLTButtonFillMode value);
+  TLTButtonStyle ButtonStyle() const { return buttonStyle_; }
+  void SetButtonStyle(TLTButtonStyle value);
+  TLTLineMode LineMode() const { return lineMode_; }
+  void SetLineMode(TLTLineMode value);
+  TLTLineStyle LineStyle() const { return lineStyle_; }
+  void SetLineStyle(TLTLineStyle value);
+  TLTNodeAlignment NodeAlignment() const { return nodeAlignment_; }
+  void SetNodeAlignment(TLTNodeAlignment value);
+  uint32_t SelectionCurveRadius() const { return selectionCurveRadius_; }
+  void SetSelectionCurveRadius(uint32_t value);
+  uint8_t SelectionBlendFactor() const { return selectionBlendFactor_; }
+  void SetSelectionBlendFactor(uint8_t value) { selectionBlendFactor_ = value; }
+  TLTDrawSelectionMode DrawSelectionMode() const { return drawSelectionMode_; }
+  void SetDrawSelectionMode(TLTDrawSelectionMode value) { drawSelectionMode_ = value; }
+  plat::TPicture& Background() { return *background_; }
+  // Copies the picture (null empties it).
+  void SetBackground(const plat::TPicture* value);
+  int BackgroundOffsetX() const { return backgroundOffsetX_; }
+  int BackgroundOffsetY() const { return backgroundOffsetY_; }
+  // index 0: X, 1: Y.
+  void SetBackgroundOffset(int index, int value);
+  TDropMode DropMode() const { return dropMode_; }
+  void SetDropMode(TDropMode value) { dropMode_ = value; }
+  // The expand buttons (9 x 9, clFuchsia transparent) and the dotted-line
+  // brush, built on first use and again when their properties change.
+  plat::TBitmap& PlusBitmap();
+  plat::TBitmap& MinusBitmap();
+  HBRUSH LineBrush();
+
+  using TLTBeforeItemEraseEvent =
+      std::function<void(TBaseLazyTree* sender, plat::TCanvas& targetCanvas, PLazyNode node,
+                         const plat::TRect& itemRect, plat::TColor& itemColor, TItemEraseAction& eraseAction)>;
+  TLTPaintEvent OnBeforePaint;
+  TLTPaintEvent OnAfterPaint;
+  TLTBeforeItemPaintEvent OnBeforeItemPaint;
+  TLTAfterItemPaintEvent OnAfterItemPaint;
+  TLTBeforeItemEraseEvent OnBeforeItemErase;
+  TLTAfterItemEraseEvent OnAfterItemErase;
+  TLTAfterCellPaintEvent OnAfterCellPaint;
+  TLTBackgroundPaintEvent OnPaintBackground;
+  TLTGetLineStyleEvent OnGetLineStyle;
+  virtual void DoBeforePaint(plat::TCanvas& canvas);
+  virtual void DoAfterPaint(plat::TCanvas& canvas);
+  // True: the owner painted the row itself.
+  virtual bool DoBeforeItemPaint(plat::TCanvas& canvas, PLazyNode node, const plat::TRect& itemRect);
+  virtual void DoAfterItemPaint(plat::TCanvas& canvas, PLazyNode node, const plat::TRect& itemRect);
+  virtual void DoBeforeItemErase(plat::TCanvas& canvas, PLazyNode node, const plat::TRect& itemRect,
+                                 plat::TColor& color, TItemEraseAction& eraseAction);
+  virtual void DoAfterItemErase(plat::TCanvas& canvas, PLazyNode node, const plat::TRect& itemRect);
+  virtual void DoBeforeCellPaint(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column, TLTCellPaintMode mode,
+                                 const plat::TRect& cellRect, plat::TRect& contentRect);
+  virtual void DoAfterCellPaint(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column,
+                                const plat::TRect& cellRect);
+  // True: the owner filled the area.
+  virtual bool DoPaintBackground(plat::TCanvas& canvas, const plat::TRect& r);
+  virtual void DoGetLineStyle(std::array<uint8_t, 8>& bits);
+
+  // Per-cell operations, overridable.
+  virtual void PaintDropMark(plat::TCanvas& canvas, const plat::TRect& r);
+  virtual void PaintCheckImage(TCellPaintInfo& info);
+  virtual void PaintImage(TCellPaintInfo& info, TLTImageInfoIndex slot, bool doOverlay);
+  virtual void PaintNodeButton(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column,
+                               const plat::TRect& cellRect, int buttonX, int buttonY, TBiDiMode bidiMode);
+  virtual void PaintTreeLines(const TCellPaintInfo& info, int vAlign, int indentSize,
+                              const std::vector<TLTLineType>& lineImage);
+  // The part of the rubber band (row-bitmap coordinates) inside `targetRect`.
+  virtual void PaintSelectionRectangle(plat::TCanvas& canvas, int windowLeft, const plat::TRect& selectionRect,
+                                       const plat::TRect& targetRect);
+  virtual void DrawDottedHLine(const TCellPaintInfo& info, int left, int right, int top);
+  virtual void DrawDottedVLine(const TCellPaintInfo& info, int top, int bottom, int left);
+  // A cell's own content (text in the string tree); the base tree has none.
+  virtual void PaintCellContent(TCellPaintInfo& info) {}
+  // May widen the cell over following columns and moves `nextColumn` past
+  // them; the base tree keeps every cell to its column.
+  virtual void ExtendCellRect(TCellPaintInfo& info, TColumnIndex& nextColumn) {}
+
  protected:
   // Reserves an area of the internal data of every node and returns its
   // offset from the node start; only before any node exists.
@@ -567,6 +708,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   void RunAnimation(int steps, uint32_t duration, const TAnimationStep& callback);
 
   void CreateWnd() override;
+  void CreateParams(plat::TCreateParams& params) override;
   void Loaded() override;
   void WndProc(plat::TMessage& message) override;
   void Paint() override;
@@ -578,6 +720,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   friend class TCustomLazyTreeOptions;  // sets the focused column when toExtendedFocus goes
 
   void PrepareRootNode(uint32_t oldInternalSize);
+  // The first or last child, children created and the result initialised.
+  PLazyNode ChildAtEnd(PLazyNode node, bool last);
   void FireStructureChange();
   void StartTimer(UINT_PTR id, uint32_t delay);
   void StopTimer(UINT_PTR id);
@@ -602,6 +746,58 @@ class TBaseLazyTree : public plat::TCustomControl {
   TLTHintMode hintMode_ = TLTHintMode::hmDefault;
   TLTHintData hintData_;
   plat::TRect lastHintRect_;
+
+  // ---- Painting (private) ----
+  struct TRowPaint;
+  void PaintClientArea(plat::TCanvas& canvas);
+  void PaintRow(TRowPaint& row);
+  void EraseRow(TRowPaint& row, const plat::TRect& rowRect);
+  void PaintCell(TRowPaint& row, TCellPaintInfo& info);
+  void PaintCellBackground(TCellPaintInfo& info, int vAlign);
+  void PaintBelowNodes(TRowPaint& row, plat::TCanvas& target, const plat::TRect& area, plat::TPoint targetPoint);
+  void PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int windowLeft, int windowTop);
+  void PlaceImage(TCellPaintInfo& info, TLTImageInfoIndex slot, int vAlign);
+  void PrepareButtonBitmaps();
+  void PrepareLineBrush();
+  void RepaintForPaintProperty();
+  TLTButtonFillMode buttonFillMode_ = TLTButtonFillMode::fmTreeColor;
+  TLTButtonStyle buttonStyle_ = TLTButtonStyle::bsRectangle;
+  TLTLineMode lineMode_ = TLTLineMode::lmNormal;
+  TLTLineStyle lineStyle_ = TLTLineStyle::lsDotted;
+  TLTNodeAlignment nodeAlignment_ = TLTNodeAlignment::naProportional;
+  uint32_t selectionCurveRadius_ = 0;
+  uint8_t selectionBlendFactor_ = 128;
+  TLTDrawSelectionMode drawSelectionMode_ = TLTDrawSelectionMode::smDottedRectangle;
+  TDropMode dropMode_ = TDropMode::dmNowhere;
+  std::unique_ptr<plat::TPicture> background_ = std::make_unique<plat::TPicture>();
+  int backgroundOffsetX_ = 0;
+  int backgroundOffsetY_ = 0;
+  std::unique_ptr<plat::TBitmap> plusBitmap_;
+  std::unique_ptr<plat::TBitmap> minusBitmap_;
+  plat::UniqueHbrush lineBrush_;
+
+
+  // ---- Properties (private) ----
+  plat::TAlignment alignment_ = plat::taLeftJustify;
+  uint32_t autoExpandDelay_ = 1000;
+  uint32_t autoScrollDelay_ = 1000;
+  uint32_t autoScrollInterval_ = 1;
+  plat::TBorderStyle borderStyle_ = plat::bsSingle;
+  TLTNodeAttachMode defaultPasteMode_ = TLTNodeAttachMode::amAddChildLast;
+  int dragHeight_ = 350;
+  int dragWidth_ = 200;
+  TLTDragImageKind dragImageKind_ = TLTDragImageKind::diComplete;
+  TDragOperations dragOperations_{TDragOperation::doCopy, TDragOperation::doMove};
+  TLTDragType dragType_ = TLTDragType::dtOLE;
+  uint32_t editDelay_ = 1000;
+  plat::TCursor hotCursor_ = plat::crDefault;
+  TLTIncrementalSearch incrementalSearch_ = TLTIncrementalSearch::isNone;
+  TLTSearchDirection searchDirection_ = TLTSearchDirection::sdForward;
+  TLTSearchStart searchStart_ = TLTSearchStart::ssFocusedNode;
+  uint32_t searchTimeout_ = 1000;
+  std::u16string searchBuffer_;
+  bool wantTabs_ = false;
+  std::u16string accessibleName_;
 
   PLazyNode root_ = nullptr;
   int32_t nodeDataSize_ = -1;

@@ -16,6 +16,11 @@ TBaseLazyTree::TBaseLazyTree(plat::TComponent* owner) : TCustomControl(owner) {
   colors_ = std::make_unique<TLTColors>(this);
   header_ = std::make_unique<TLTHeader>(this);
   PrepareRootNode(0);
+  checkImages_ = CheckImageListFor(checkImageKind_);
+  SetBounds(Left(), Top(), 200, 100);
+  SetTabStop(true);
+  SetParentColor(false);
+  SetColor(plat::clWindow);
   AcquireWorker();
 }
 
@@ -86,11 +91,6 @@ void TBaseLazyTree::WndProc(plat::TMessage& message) {
   TCustomControl::WndProc(message);
 }
 
-void TBaseLazyTree::Paint() {
-  // The base tree has no cell content of its own: it shows the window colour.
-  const plat::TRect client = ClientRect();
-  RECT area{client.Left, client.Top, client.Right, client.Bottom};
-  FillRect(Canvas().Handle(), &area, GetSysColorBrush(COLOR_WINDOW));
-}
+void TBaseLazyTree::Paint() { PaintClientArea(Canvas()); }
 
 }  // namespace lazytree

@@ -29,25 +29,19 @@ PLazyNode TBaseLazyTree::FirstNode() {
   return result;
 }
 
-PLazyNode TBaseLazyTree::FirstChildNode(PLazyNode node) {
+PLazyNode TBaseLazyTree::ChildAtEnd(PLazyNode node, bool last) {
   if (!node) node = root_;
   if (!node->Has(vsInitialized)) InitializeNode(node);
   if (!node->Has(vsHasChildren)) return nullptr;
   if (node->ChildCount == 0) InitializeChildren(node);
-  PLazyNode result = node->FirstChild;
+  PLazyNode result = last ? node->LastChild : node->FirstChild;
   if (result && !result->Has(vsInitialized)) InitializeNode(result);
   return result;
 }
 
-PLazyNode TBaseLazyTree::LastChildNode(PLazyNode node) {
-  if (!node) node = root_;
-  if (!node->Has(vsInitialized)) InitializeNode(node);
-  if (!node->Has(vsHasChildren)) return nullptr;
-  if (node->ChildCount == 0) InitializeChildren(node);
-  PLazyNode result = node->LastChild;
-  if (result && !result->Has(vsInitialized)) InitializeNode(result);
-  return result;
-}
+PLazyNode TBaseLazyTree::FirstChildNode(PLazyNode node) { return ChildAtEnd(node, false); }
+
+PLazyNode TBaseLazyTree::LastChildNode(PLazyNode node) { return ChildAtEnd(node, true); }
 
 PLazyNode TBaseLazyTree::LastChildNodeRaw(PLazyNode node) const { return (node ? node : root_)->LastChild; }
 

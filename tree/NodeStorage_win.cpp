@@ -76,6 +76,7 @@ void TBaseLazyTree::FreeNode(PLazyNode node) {
   if (node == lastStructureChangeNode_) lastStructureChangeNode_ = nullptr;
   if (node == hotNode_) hotNode_ = nullptr;
   if (node == dropTargetNode_) dropTargetNode_ = nullptr;
+  if (node == checkNode_) checkNode_ = nullptr;
   // An owner block that was never filled is never reported.
   if (node->Has(vsInitialized | vsUserDataPreset)) DoFreeNode(node);
   std::free(node);
@@ -119,17 +120,18 @@ void TBaseLazyTree::SetRootNodeCount(uint32_t value) {
 void TBaseLazyTree::SetDefaultNodeHeight(uint32_t value) {
   if (value == 0) value = 18;
   if (value == defaultNodeHeight_) return;
+  DoStateChange({TLazyTreeState::tsNeedScale});
+  // Existing nodes keep their heights; only the root's own height follows.
   const int64_t difference = static_cast<int64_t>(value) - defaultNodeHeight_;
-  defaultNodeHeight_ = value;
-  root_->NodeHeight = static_cast<uint16_t>(value);
   root_->TotalHeight = static_cast<uint32_t>(root_->TotalHeight + difference);
-  if (HandleAllocated()) {
-    InvalidatePositionCache();
-    if (updateCount_ == 0) {
-      ValidatePositionCache();
-      UpdateScrollBars(true);
-      Invalidate();
-    }
+  root_->NodeHeight = static_cast<uint16_t>(value);
+  defaultNodeHeight_ = value;
+  InvalidatePositionCache();
+  if (updateCount_ == 0 && HandleAllocated() && !IsTreeLoading()) {
+    ValidatePositionCache();
+    UpdateScrollBars(true);
+    ScrollNodeIntoView(focusedNode_, Has(TLTSelectionOption::toCenterScrollIntoView), true);
+    Invalidate();
   }
 }
 

@@ -91,7 +91,7 @@ bool TBaseLazyTree::InsertIntoSelection(std::vector<PLazyNode>& nodes, bool forc
   PackNodes(nodes);
   if (nodes.empty()) return false;
   if (nodes.size() > 1)
-    tree::SortPointers(reinterpret_cast<void**>(nodes.data()), 0, static_cast<int>(nodes.size()) - 1);
+    SortPointers(reinterpret_cast<void**>(nodes.data()), 0, static_cast<int>(nodes.size()) - 1);
 
   // Merge from the back: the existing entries move up only as far as the new
   // nodes still to place below them require. Flagged slots keep their place
@@ -313,8 +313,8 @@ void TBaseLazyTree::SetDrawSelection(const plat::TRect& previous, const plat::TR
 
 bool TBaseLazyTree::ApplyDrawSelection() {
   if (!HasState(S::tsDrawSelecting) || !root_->FirstChild) return false;
-  const plat::TRect oldRect = tree::SortRectCorners(drawSelRect_);
-  const plat::TRect newRect = tree::SortRectCorners(newSelRect_);
+  const plat::TRect oldRect = SortRectCorners(drawSelRect_);
+  const plat::TRect newRect = SortRectCorners(newSelRect_);
   // An empty rectangle holds no node. (A band that has just started has an
   // empty previous rectangle; what the new one covers is still selected.)
   const bool oldEmpty = oldRect.Left >= oldRect.Right || oldRect.Top >= oldRect.Bottom;

@@ -61,4 +61,3 @@ using TWideBufferedString = detail::BufferedString<char16_t, 4>;
 
 // The name these routines had before they joined the tree's namespace; for
 // callers that still qualify them with it.
-namespace tree = lazytree;

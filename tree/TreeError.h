@@ -44,4 +44,3 @@ inline constexpr TTreeError kUserDataTooSmall{
 
 // The name these routines had before they joined the tree's namespace; for
 // callers that still qualify them with it.
-namespace tree = lazytree;

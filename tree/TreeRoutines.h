@@ -25,4 +25,3 @@ uint32_t ColorToImageListColor(plat::TColor color);
 
 // The name these routines had before they joined the tree's namespace; for
 // callers that still qualify them with it.
-namespace tree = lazytree;

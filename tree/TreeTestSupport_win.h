@@ -105,6 +105,15 @@ inline void DetachHandlers(TBaseLazyTree& tree) {
   tree.OnColumnClick = nullptr;
   tree.OnColumnDblClick = nullptr;
   tree.OnGetPopupMenu = nullptr;
+  tree.OnBeforePaint = nullptr;
+  tree.OnAfterPaint = nullptr;
+  tree.OnBeforeItemPaint = nullptr;
+  tree.OnAfterItemPaint = nullptr;
+  tree.OnBeforeItemErase = nullptr;
+  tree.OnAfterItemErase = nullptr;
+  tree.OnAfterCellPaint = nullptr;
+  tree.OnPaintBackground = nullptr;
+  tree.OnGetLineStyle = nullptr;
 }
 
 // A tree with a window on a shown form, or without a window.

@@ -29,4 +29,3 @@ std::u16string ShortenWithEllipsis(HDC dc, std::u16string_view s, int width, int
 
 // The name these routines had before they joined the tree's namespace; for
 // callers that still qualify them with it.
-namespace tree = lazytree;

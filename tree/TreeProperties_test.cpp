@@ -1,0 +1,129 @@
+// The tree's published properties: construction defaults, writers with side
+// effects, copying another tree's settings and the legacy option set.
+#include <gtest/gtest.h>
+
+#include "tree/TreeTestSupport_win.h"
+
+namespace lazytree {
+namespace {
+
+using test::ExpectConsistent;
+
+class TreePropertiesTest : public test::TreeTest {};
+
+TEST_F(TreePropertiesTest, ANewTreeHasTheDocumentedDefaults) {
+  TBaseLazyTree* tree = MakeTree();
+  EXPECT_EQ(tree->Width(), 200);
+  EXPECT_EQ(tree->Height(), 100);
+  EXPECT_TRUE(tree->TabStop());
+  EXPECT_FALSE(tree->ParentColor());
+  EXPECT_EQ(tree->Color(), plat::clWindow);
+  EXPECT_EQ(tree->DefaultNodeHeight(), 18u);
+  EXPECT_EQ(tree->Indent(), 18u);
+  EXPECT_EQ(tree->Margin(), 4);
+  EXPECT_EQ(tree->AnimationDuration(), 200u);
+  EXPECT_EQ(tree->AutoExpandDelay(), 1000u);
+  EXPECT_EQ(tree->AutoScrollDelay(), 1000u);
+  EXPECT_EQ(tree->AutoScrollInterval(), 1u);
+  EXPECT_EQ(tree->BorderStyle(), plat::bsSingle);
+  EXPECT_EQ(tree->DefaultPasteMode(), TLTNodeAttachMode::amAddChildLast);
+  EXPECT_EQ(tree->DragHeight(), 350);
+  EXPECT_EQ(tree->DragWidth(), 200);
+  EXPECT_EQ(tree->DragOperations(), (TDragOperations{TDragOperation::doCopy, TDragOperation::doMove}));
+  EXPECT_EQ(tree->DragType(), TLTDragType::dtOLE);
+  EXPECT_EQ(tree->EditDelay(), 1000u);
+  EXPECT_EQ(tree->IncrementalSearch(), TLTIncrementalSearch::isNone);
+  EXPECT_EQ(tree->IncrementalSearchStart(), TLTSearchStart::ssFocusedNode);
+  EXPECT_EQ(tree->IncrementalSearchTimeout(), 1000u);
+  EXPECT_FALSE(tree->WantTabs());
+  EXPECT_EQ(tree->NodeDataSize(), -1);
+  EXPECT_EQ(tree->FocusedColumn(), NoColumn);
+  EXPECT_EQ(tree->LastSelectionLevel(), -1);
+}
+
+TEST_F(TreePropertiesTest, AZeroDefaultHeightMeansEighteenAndExistingNodesKeepTheirs) {
+  TBaseLazyTree* tree = MakeShownTree(200, 100);
+  tree->SetRootNodeCount(3);
+  tree->SetDefaultNodeHeight(30);
+  EXPECT_EQ(tree->DefaultNodeHeight(), 30u);
+  EXPECT_TRUE(tree->HasState(TLazyTreeState::tsNeedScale));
+  EXPECT_EQ(tree->FirstNodeRaw()->NodeHeight, 18);
+  tree->AddChildNode(nullptr);
+  EXPECT_EQ(tree->RootNode()->LastChild->NodeHeight, 30);
+  ExpectConsistent(*tree);
+  EXPECT_EQ(tree->RangeY(), 18u * 3 + 30);
+  tree->SetDefaultNodeHeight(0);
+  EXPECT_EQ(tree->DefaultNodeHeight(), 18u);
+  ExpectConsistent(*tree);
+}
+
+TEST_F(TreePropertiesTest, TheAnimationDurationSwitchesTheAnimatedToggle) {
+  TBaseLazyTree* tree = MakeTree();
+  tree->SetAnimationDuration(0);
+  EXPECT_FALSE(tree->Has(TLTAnimationOption::toAnimatedToggle));
+  tree->SetAnimationDuration(150);
+  EXPECT_TRUE(tree->Has(TLTAnimationOption::toAnimatedToggle));
+  EXPECT_EQ(tree->AnimationDuration(), 150u);
+}
+
+TEST_F(TreePropertiesTest, ANewBorderStyleRecreatesTheWindowWithoutTheEdge) {
+  TBaseLazyTree* tree = MakeShownTree();
+  EXPECT_TRUE(GetWindowLongW(tree->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  tree->SetBorderStyle(plat::bsNone);
+  EXPECT_FALSE(GetWindowLongW(tree->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(IsWindow(tree->Handle()));
+}
+
+TEST_F(TreePropertiesTest, TheLegacyOptionSetReplacesEveryOptionSet) {
+  TBaseLazyTree* tree = MakeTree();
+  tree->ReadLegacyOptions({"voShowRoot", "voMultiSelect", "voAutoSort", "voEditable", "voAnimatedToggle",
+                           "voNoSuchOption"});
+  EXPECT_EQ(tree->TreeOptions().PaintOptions(), TLTPaintOptions{TLTPaintOption::toShowRoot});
+  EXPECT_EQ(tree->TreeOptions().SelectionOptions(), TLTSelectionOptions{TLTSelectionOption::toMultiSelect});
+  EXPECT_EQ(tree->TreeOptions().AutoOptions(), TLTAutoOptions{TLTAutoOption::toAutoSort});
+  EXPECT_EQ(tree->TreeOptions().MiscOptions(), TLTMiscOptions{TLTMiscOption::toEditable});
+  EXPECT_EQ(tree->TreeOptions().AnimationOptions(), TLTAnimationOptions{TLTAnimationOption::toAnimatedToggle});
+  tree->ReadLegacyOptions({});
+  EXPECT_TRUE(tree->TreeOptions().PaintOptions().Empty());
+}
+
+TEST_F(TreePropertiesTest, AssigningCopiesTheSettingsOfAnotherTree) {
+  TBaseLazyTree* source = MakeTree();
+  source->SetNodeDataSize(12);
+  source->SetRootNodeCount(4);
+  source->SetIndent(25);
+  source->SetDefaultNodeHeight(22);
+  source->SetChangeDelay(30);
+  source->Colors().SetColor(TLTColors::GridLineColor, plat::clHighlight);
+  TLTSelectionOptions selection = source->TreeOptions().SelectionOptions();
+  selection.Include(TLTSelectionOption::toFullRowSelect);
+  source->TreeOptions().SetSelectionOptions(selection);
+
+  TBaseLazyTree* target = MakeTree();
+  target->Assign(source);
+  EXPECT_EQ(target->NodeDataSize(), 12);
+  EXPECT_EQ(target->RootNodeCount(), 4u);
+  EXPECT_EQ(target->Indent(), 25u);
+  EXPECT_EQ(target->DefaultNodeHeight(), 22u);
+  EXPECT_EQ(target->ChangeDelay(), 30u);
+  EXPECT_EQ(target->Colors().Color(TLTColors::GridLineColor), plat::clHighlight);
+  EXPECT_TRUE(target->Has(TLTSelectionOption::toFullRowSelect));
+  ExpectConsistent(*target);
+}
+
+TEST_F(TreePropertiesTest, DestroyingAReadOnlyTreeStillFreesItsInitialisedNodes) {
+  auto* tree = new TBaseLazyTree(nullptr);
+  int freed = 0;
+  tree->OnFreeNode = [&](TBaseLazyTree*, PLazyNode) { ++freed; };
+  tree->SetRootNodeCount(5);
+  tree->FirstNode();
+  tree->NextNode(tree->FirstNodeRaw());
+  TLTMiscOptions misc = tree->TreeOptions().MiscOptions();
+  misc.Include(TLTMiscOption::toReadOnly);
+  tree->TreeOptions().SetMiscOptions(misc);
+  plat::FreeComponent(tree);
+  EXPECT_EQ(freed, 2);
+}
+
+}  // namespace
+}  // namespace lazytree
