@@ -252,9 +252,17 @@ bool TreeSetUpDone() {
   return s.setUpDone;
 }
 
-bool HasMMX() { return State().hasMMX; }
+// The flags are the set-up's findings: asking runs it first, so that code
+// asking before any tree exists gets the real answer.
+bool HasMMX() {
+  EnsureTreeSetUp();
+  return State().hasMMX;
+}
 
-bool IsWinNT() { return State().isNT; }
+bool IsWinNT() {
+  EnsureTreeSetUp();
+  return State().isNT;
+}
 
 UINT ReferenceClipboardFormat() { return State().referenceFormat; }
 
