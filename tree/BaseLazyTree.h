@@ -760,6 +760,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   void PrepareButtonBitmaps();
   void PrepareLineBrush();
   void RepaintForPaintProperty();
+  // Rebuilds the button bitmaps (or, while loading, leaves it to first use).
+  void ButtonLookChanged();
   TLTButtonFillMode buttonFillMode_ = TLTButtonFillMode::fmTreeColor;
   TLTButtonStyle buttonStyle_ = TLTButtonStyle::bsRectangle;
   TLTLineMode lineMode_ = TLTLineMode::lmNormal;

@@ -118,9 +118,7 @@ void TBaseLazyTree::RepaintForPaintProperty() {
   if (HandleAllocated() && !IsTreeLoading()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-void TBaseLazyTree::SetButtonFillMode(TLTButtonFillMode value) {
-  if (value == buttonFillMode_) return;
-  buttonFillMode_ = value;
+void TBaseLazyTree::ButtonLookChanged() {
   if (IsTreeLoading()) {
     // Built again on first use with the final settings.
     plusBitmap_.reset();
@@ -131,17 +129,16 @@ void TBaseLazyTree::SetButtonFillMode(TLTButtonFillMode value) {
   RepaintForPaintProperty();
 }
 
+void TBaseLazyTree::SetButtonFillMode(TLTButtonFillMode value) {
+  if (value == buttonFillMode_) return;
+  buttonFillMode_ = value;
+  ButtonLookChanged();
+}
+
 void TBaseLazyTree::SetButtonStyle(TLTButtonStyle value) {
   if (value == buttonStyle_) return;
   buttonStyle_ = value;
-  if (IsTreeLoading()) {
-    // Built again on first use with the final settings.
-    plusBitmap_.reset();
-    minusBitmap_.reset();
-    return;
-  }
-  PrepareButtonBitmaps();
-  RepaintForPaintProperty();
+  ButtonLookChanged();
 }
 
 void TBaseLazyTree::SetLineMode(TLTLineMode value) {
