@@ -738,6 +738,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   // ---- Check states (private) ----
   friend class TLazyTreeHintWindow;  // runs its fade in the tree's animation loop
   bool ChangeCheckStateCore(PLazyNode node, TCheckState value);
+  // Shows the box pressed with the state a release will give, when allowed.
+  bool StartPendingCheck(PLazyNode node, TLazyTreeState pending);
+  // Ends a pending check: the box unpressed, its node returned (null when none).
+  PLazyNode TakePendingCheck(TLazyTreeState pending);
   TCheckState pendingCheckState_ = TCheckState::csUncheckedNormal;
   uint32_t checkPropagationCount_ = 0;
   TCheckImageKind checkImageKind_ = TCheckImageKind::ckLightCheck;

@@ -226,62 +226,57 @@ bool TBaseLazyTree::PropagateCheckToParent(PLazyNode node, TCheckState newState)
 
 // ---- Space and click -------------------------------------------------------------------
 
-bool TBaseLazyTree::BeginKeyCheck() {
-  PLazyNode node = focusedNode_;
-  if (!Has(TLTMiscOption::toCheckSupport) || !node || node->CheckType == TNodeCheckType::ctNone) return false;
+bool TBaseLazyTree::StartPendingCheck(PLazyNode node, TLazyTreeState pending) {
   if (HasState(TS::tsKeyCheckPending) || HasState(TS::tsMouseCheckPending) || node->Has(vsDisabled)) return false;
   TCheckState next = NextCheckState(node->CheckType, node->CheckState);
   if (!AskChecking(node, next)) return false;
-  DoStateChange({TS::tsKeyCheckPending});
+  DoStateChange({pending});
   checkNode_ = node;
   pendingCheckState_ = next;
   node->CheckState = PressedCheckState(node->CheckState);
+  return true;
+}
+
+PLazyNode TBaseLazyTree::TakePendingCheck(TLazyTreeState pending) {
+  if (!HasState(pending)) return nullptr;
+  DoStateChange({}, {pending});
+  PLazyNode node = checkNode_;
+  checkNode_ = nullptr;
+  // However the check ends, the box must not stay pressed.
+  if (node) node->CheckState = UnpressedCheckState(node->CheckState);
+  return node;
+}
+
+bool TBaseLazyTree::BeginKeyCheck() {
+  PLazyNode node = focusedNode_;
+  if (!Has(TLTMiscOption::toCheckSupport) || !node || node->CheckType == TNodeCheckType::ctNone) return false;
+  if (!StartPendingCheck(node, TS::tsKeyCheckPending)) return false;
   RedrawNodeNow(node);
   return true;
 }
 
 void TBaseLazyTree::EndKeyCheck() {
-  if (!HasState(TS::tsKeyCheckPending)) return;
-  DoStateChange({}, {TS::tsKeyCheckPending});
-  PLazyNode node = checkNode_;
-  checkNode_ = nullptr;
+  PLazyNode node = TakePendingCheck(TS::tsKeyCheckPending);
   if (!node) return;
-  // A box whose node lost the focus meanwhile must not stay pressed.
-  node->CheckState = UnpressedCheckState(node->CheckState);
+  // A node that lost the focus meanwhile is not checked.
   if (node == focusedNode_) ApplyCheckClick(node, pendingCheckState_);
   InvalidateNode(node);
 }
 
 void TBaseLazyTree::CancelKeyCheck() {
-  if (!HasState(TS::tsKeyCheckPending)) return;
-  DoStateChange({}, {TS::tsKeyCheckPending});
-  PLazyNode node = checkNode_;
-  checkNode_ = nullptr;
-  if (!node) return;
-  node->CheckState = UnpressedCheckState(node->CheckState);
-  RedrawNodeNow(node);
+  if (PLazyNode node = TakePendingCheck(TS::tsKeyCheckPending)) RedrawNodeNow(node);
 }
 
 bool TBaseLazyTree::BeginMouseCheck(PLazyNode node) {
   if (!node || node == root_ || node->CheckType == TNodeCheckType::ctNone) return false;
-  if (HasState(TS::tsKeyCheckPending) || HasState(TS::tsMouseCheckPending) || node->Has(vsDisabled)) return false;
-  TCheckState next = NextCheckState(node->CheckType, node->CheckState);
-  if (!AskChecking(node, next)) return false;
-  DoStateChange({TS::tsMouseCheckPending});
-  checkNode_ = node;
-  pendingCheckState_ = next;
-  node->CheckState = PressedCheckState(node->CheckState);
+  if (!StartPendingCheck(node, TS::tsMouseCheckPending)) return false;
   InvalidateNode(node);
   return true;
 }
 
 void TBaseLazyTree::EndMouseCheck(PLazyNode releasedOver) {
-  if (!HasState(TS::tsMouseCheckPending)) return;
-  DoStateChange({}, {TS::tsMouseCheckPending});
-  PLazyNode node = checkNode_;
-  checkNode_ = nullptr;
+  PLazyNode node = TakePendingCheck(TS::tsMouseCheckPending);
   if (!node) return;
-  node->CheckState = UnpressedCheckState(node->CheckState);
   if (releasedOver == node) ApplyCheckClick(node, pendingCheckState_);
   InvalidateNode(node);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/win/Application.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Screen.h"
@@ -40,22 +41,6 @@ plat::TShiftState ShiftOfKeys(WPARAM keys) {
 void CancelApplicationHint() {
   if (plat::detail::CurrentApplication()) plat::Application().CancelHint();
 }
-
-// Window DC released also when painting raises.
-class TWindowDc {
- public:
-  explicit TWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-  ~TWindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  TWindowDc(const TWindowDc&) = delete;
-  TWindowDc& operator=(const TWindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
 
 }  // namespace
 
@@ -164,7 +149,7 @@ bool TLTHeader::HandleNcHitTest(plat::TMessage& m) {
 bool TLTHeader::HandleNcPaint(plat::TMessage& m) {
   owner_->plat::TCustomControl::WndProc(m);
   if (!Has(HO::hoVisible) || height_ == 0) return true;
-  TWindowDc dc(owner_->Handle());
+  plat::WholeWindowDc dc(owner_->Handle());
   if (!dc.get()) return true;
   const plat::TRect band = HeaderRectInWindow();
   // Band coordinates start at the band's top-left corner.

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/DeviceContext.h"
 #include "tree/BaseLazyTree.h"
 #include "tree/SharedResources_win.h"
 
@@ -24,22 +25,6 @@ namespace {
 bool IsVisible(const TLazyTreeColumn* c) { return c->Has(CO::coVisible); }
 
 bool TreeLoading(const TBaseLazyTree* tree) { return tree && tree->IsTreeLoading(); }
-
-// Releases a window DC also when a step raises.
-class TWindowDc {
- public:
-  explicit TWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
-  ~TWindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  TWindowDc(const TWindowDc&) = delete;
-  TWindowDc& operator=(const TWindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
 
 }  // namespace
 
@@ -683,7 +668,7 @@ void TLazyTreeColumns::ResizeColumnAnimated(TColumnIndex index, int newWidth) {
       !column->Has(CO::coDisableAnimatedResize)) {
     // The band and the client area right of the column slide in 32 steps,
     // drawn through the window DC since the band is non-client.
-    TWindowDc dc(tree->Handle());
+    plat::WholeWindowDc dc(tree->Handle());
     const plat::TRect band = header_.HeaderRectInWindow();
     const int clientLeft = band.Left;
     const int clientTop = band.Bottom;

@@ -1,5 +1,5 @@
-// Owners for the three kinds of device context (painting, window and
-// memory), each restoring the DC's saved state before letting it go, and a
+// Owners for the kinds of device context (painting, client area, whole
+// window and memory), each restoring the DC's saved state before letting it go, and a
 // guard that puts back what SelectObject replaced.
 #pragma once
 
@@ -43,6 +43,16 @@ class WindowDc : public DcBase {
  public:
   explicit WindowDc(HWND window);
   ~WindowDc();
+
+ private:
+  HWND window_;
+};
+
+// GetWindowDC/ReleaseDC: the whole window, non-client area included.
+class WholeWindowDc : public DcBase {
+ public:
+  explicit WholeWindowDc(HWND window);
+  ~WholeWindowDc();
 
  private:
   HWND window_;

@@ -29,6 +29,13 @@ WindowDc::~WindowDc() {
   ReleaseDC(window_, dc_);
 }
 
+WholeWindowDc::WholeWindowDc(HWND window) : window_(window) { Attach(GetWindowDC(window_)); }
+
+WholeWindowDc::~WholeWindowDc() {
+  RestoreState();
+  ReleaseDC(window_, dc_);
+}
+
 MemoryDc::MemoryDc(HDC compatible) { Attach(CreateCompatibleDC(compatible)); }
 
 MemoryDc::~MemoryDc() {
