@@ -689,6 +689,30 @@ class TBaseLazyTree : public plat::TCustomControl {
   // them; the base tree keeps every cell to its column.
   virtual void ExtendCellRect(TCellPaintInfo& info, TColumnIndex& nextColumn) {}
 
+  // ---- Window messages ----
+
+  // ---- Keyboard ----
+  // The whole handling of WM_KEYDOWN, the platform's key events included.
+  virtual void HandleKeyDown(plat::TMessage& message);
+
+  // ---- Mouse ----
+  // A button went down, up or double-clicked at the message's position;
+  // `hitInfo` is the hit test there.
+  virtual void HandleMouseDown(plat::TMessage& message, THitTestInfo& hitInfo);
+  virtual void HandleMouseUp(plat::TMessage& message, const THitTestInfo& hitInfo);
+  virtual void HandleMouseDblClick(plat::TMessage& message, const THitTestInfo& hitInfo);
+  // Makes the node under a client point the hot node.
+  void HandleHotTrack(int x, int y);
+
+  // ---- Scrolling and panning ----
+  // Starts or stops auto-scrolling for the mouse at a client point.
+  void DoAutoScroll(int x, int y);
+  // Timer 4: one step of auto-scrolling or panning.
+  void DoTimerScroll();
+  void StartWheelPanning(plat::TPoint position);
+  void StopWheelPanning();
+  void AdjustPanningCursor(int x, int y);
+
  protected:
   // Reserves an area of the internal data of every node and returns its
   // offset from the node start; only before any node exists.
@@ -782,6 +806,14 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::unique_ptr<plat::TBitmap> minusBitmap_;
   plat::UniqueHbrush lineBrush_;
 
+
+  // ---- Window messages (private) ----
+
+  // ---- Keyboard (private) ----
+
+  // ---- Mouse (private) ----
+
+  // ---- Scrolling and panning (private) ----
 
   // ---- Properties (private) ----
   plat::TAlignment alignment_ = plat::taLeftJustify;

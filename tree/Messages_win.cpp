@@ -1,0 +1,4 @@
+// TBaseLazyTree: window and component messages (being written).
+#include "tree/BaseLazyTree.h"
+
+namespace lazytree {}  // namespace lazytree

@@ -1,0 +1,2 @@
+// The string tree (being written).
+namespace lazytree {}  // namespace lazytree
