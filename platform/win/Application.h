@@ -16,6 +16,8 @@ namespace plat {
 
 class THintWindow;
 
+using THintWindowFactory = std::function<THintWindow*(TComponent* owner)>;
+
 // What CM_HINTSHOW receives (LParam) and may change before a hint shows.
 struct THintInfo {
   TControl* HintControl = nullptr;
@@ -27,9 +29,11 @@ struct THintInfo {
   std::u16string HintStr;
   int ReshowTimeout = 0;
   int HideTimeout = 0;
+  // A control that shows its hints in a window class of its own names the
+  // class and how to make it; the application's window serves otherwise.
+  THintWindowFactory HintWindowClass;
+  std::string HintWindowClassName;
 };
-
-using THintWindowFactory = std::function<THintWindow*(TComponent* owner)>;
 using TExceptionEvent = std::function<void(TPersistent* sender, std::exception_ptr error)>;
 using TMessageEvent = std::function<void(MSG& msg, bool& handled)>;
 using TIdleEvent = std::function<void(TPersistent* sender, bool& done)>;
@@ -161,6 +165,7 @@ class TApplication : public TComponent {
   TControl* mouseControl_ = nullptr;
   TControl* hintControl_ = nullptr;
   THintWindow* hintWindow_ = nullptr;
+  std::string hintWindowClassName_;  // empty: made by HintWindowClass
   bool hintShowing_ = false;
   TRect hintCursorRect_;
 };

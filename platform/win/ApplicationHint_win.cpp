@@ -114,7 +114,17 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
   if (!canShow || info.HintStr.empty()) return;
 
-  if (!hintWindow_ && HintWindowClass) hintWindow_ = HintWindowClass(this);
+  // A window of another class than the one this hint asks for is replaced.
+  const std::string wanted = info.HintWindowClass ? info.HintWindowClassName : std::string();
+  if (hintWindow_ && hintWindowClassName_ != wanted) {
+    delete hintWindow_;
+    hintWindow_ = nullptr;
+  }
+  if (!hintWindow_) {
+    const THintWindowFactory& factory = info.HintWindowClass ? info.HintWindowClass : HintWindowClass;
+    if (factory) hintWindow_ = factory(this);
+    hintWindowClassName_ = wanted;
+  }
   if (!hintWindow_) return;
   hintWindow_->SetColor(info.HintColor);
   TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr);

@@ -61,6 +61,10 @@ enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 using TMouseEvent = std::function<void(TPersistent* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TPersistent* sender, TShiftState shift, int x, int y)>;
 using TWndMethod = std::function<void(TMessage& message)>;
+// `mousePos` is in screen coordinates; set `handled` to keep the wheel from
+// the control's own scrolling and its parents.
+using TMouseWheelEvent =
+    std::function<void(TPersistent* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled)>;
 
 // Minimum and maximum sizes of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -205,6 +209,8 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
+  // Fired by CM_MOUSEWHEEL; its Result becomes 1 when handled.
+  TMouseWheelEvent OnMouseWheel;
 
  protected:
   // Handles what the control itself cares about, then Dispatch.

@@ -487,5 +487,87 @@ TEST_F(ControlTest, CursorsComeFromTheScreenTableAndTheControlUnderTheMouse) {
   Screen().SetCursors(63, nullptr);
 }
 
+
+TEST_F(ControlTest, TheWheelReachesOnMouseWheelWhichMayKeepItFromTheWindow) {
+  TForm* form = MakeForm();
+  auto* panel = new TestPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 100, 100);
+  form->Show();
+  struct Seen {
+    TShiftState shift = 0;
+    int delta = 0;
+    TPoint at;
+  } seen;
+  bool keep = false;
+  panel->OnMouseWheel = [&](TPersistent*, TShiftState shift, int delta, TPoint at, bool& handled) {
+    seen = {shift, delta, at};
+    handled = keep;
+  };
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(-5), 40);
+  EXPECT_EQ(panel->Perform(CM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-120)), at), 0);
+  EXPECT_EQ(seen.delta, -120);
+  EXPECT_EQ(seen.shift & ssCtrl, ssCtrl);
+  EXPECT_EQ(seen.at.X, -5) << "screen positions may be negative";
+  EXPECT_EQ(seen.at.Y, 40);
+  keep = true;
+  EXPECT_EQ(SendMessageW(panel->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 240), at), 1);
+  EXPECT_EQ(seen.delta, 240);
+  panel->OnMouseWheel = nullptr;
+}
+
+// A window class of its own, asked for by the control in CM_HINTSHOW.
+class OwnHintWindow : public THintWindow {
+ public:
+  using THintWindow::THintWindow;
+  const char* ClassName() const override { return "OwnHintWindow"; }
+};
+
+class OwnHintBox : public TestPanel {
+ public:
+  using TestPanel::TestPanel;
+  bool own = true;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == CM_HINTSHOW && own) {
+      auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+      info->HintWindowClass = [](TComponent* owner) { return new OwnHintWindow(owner); };
+      info->HintWindowClassName = "OwnHintWindow";
+      message.Result = 0;
+      return;
+    }
+    TestPanel::Dispatch(message);
+  }
+};
+
+TEST_F(ControlTest, AHintShowsInTheWindowClassItsControlAsksFor) {
+  TForm* form = MakeForm();
+  form->SetBounds(30, 30, 300, 200);
+  auto* box = new OwnHintBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 50, 40);
+  box->SetHint(u"own");
+  box->SetShowHint(true);
+  form->Show();
+  PumpPending();
+  Application().MouseMovedOver(box);
+  const TPoint at = box->ClientToScreen({5, 5});
+  Application().ActivateHint(at);
+  ASSERT_NE(Application().HintWindow(), nullptr);
+  EXPECT_STREQ(Application().HintWindow()->ClassName(), "OwnHintWindow");
+  THintWindow* first = Application().HintWindow();
+  Application().CancelHint();
+  Application().ActivateHint(at);
+  EXPECT_EQ(Application().HintWindow(), first) << "the same class keeps its window";
+  Application().CancelHint();
+  box->own = false;
+  Application().ActivateHint(at);
+  ASSERT_NE(Application().HintWindow(), nullptr);
+  EXPECT_STREQ(Application().HintWindow()->ClassName(), "THintWindow") << "back to the application's class";
+  Application().CancelHint();
+  Application().MouseMovedOver(nullptr);
+}
+
 }  // namespace
 }  // namespace plat::test

@@ -288,6 +288,16 @@ void TControl::Dispatch(TMessage& message) {
       if (parentShowHint_ && parent_) showHint_ = parent_->ShowHint();
       return;
     case CM_HITTEST: message.Result = HTCLIENT; return;
+    case CM_MOUSEWHEEL: {
+      bool handled = false;
+      if (OnMouseWheel) {
+        const TPoint at{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+        OnMouseWheel(this, MouseShiftState(LOWORD(message.WParam)), GET_WHEEL_DELTA_WPARAM(message.WParam), at,
+                     handled);
+      }
+      message.Result = handled ? 1 : 0;
+      return;
+    }
     case WM_CONTEXTMENU:
       if (popupMenu_) {
         TPoint at{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
