@@ -756,6 +756,11 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::vector<PLazyNode> VisibleRange(PLazyNode start, PLazyNode end);
   PLazyNode MergeSortedSiblings(PLazyNode& head, uint32_t count, TColumnIndex column, TSortDirection direction);
   int NodeTopOf(PLazyNode node);
+  // The visible column under a tree x (unscrolled), with its bounds.
+  TColumnIndex ColumnAtTreeX(int x, int& left, int& right);
+  // What a change of the offsets by (dx, dy) repaints and updates.
+  void ScrollClientArea(int dx, int dy, const RECT* clipRect);
+  void UpdateAfterScroll(int dx, int dy, TScrollUpdateOptions options);
   void AnimateToggle(PLazyNode node, bool expanding, int pixels);
   bool NeedsCacheValidationWorker() const;
 

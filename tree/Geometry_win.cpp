@@ -13,6 +13,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/gdi/WinGeometry.h"
+#include "platform/win/Application.h"
 #include "tree/BaseLazyTree.h"
 #include "tree/Worker_win.h"
 
@@ -121,23 +122,61 @@ bool TBaseLazyTree::SetOffsets(plat::TPoint value, TScrollUpdateOptions options,
   offsetX_ = static_cast<int32_t>(x);
   offsetY_ = static_cast<int32_t>(y);
   effectiveOffsetX_ = -offsetX_;
+  if (plat::detail::CurrentApplication()) plat::Application().CancelHint();
+  if (HandleAllocated() && updateCount_ == 0) {
+    if (options & suoScrollClientArea) ScrollClientArea(dx, dy, clipRect);
+    if (options & suoUpdateNCArea) UpdateAfterScroll(dx, dy, options);
+  }
   if (HandleAllocated()) {
-    HWND window = Handle();
-    if (options & suoRepaintScrollBars) {
-      if (dy != 0 && scrollBarOptions_->HasVertical()) SetScrollPos(window, SB_VERT, -offsetY_, TRUE);
-      if (dx != 0 && scrollBarOptions_->HasHorizontal()) SetScrollPos(window, SB_HORZ, effectiveOffsetX_, TRUE);
-    }
-    if (options & suoScrollClientArea) {
-      if (std::abs(dx) >= ClientWidth() || std::abs(dy) >= ClientHeight()) {
-        // Nothing of the old picture stays in view.
-        InvalidateRect(window, clipRect, FALSE);
-      } else {
-        ScrollWindowEx(window, dx, dy, clipRect, clipRect, nullptr, nullptr, SW_INVALIDATE);
-      }
-    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ::ScreenToClient(Handle(), &cursor);
+    if (ClientRect().Contains(plat::Point(cursor.x, cursor.y))) HandleHotTrack(cursor.x, cursor.y);
   }
   DoScroll(dx, dy);
   return true;
+}
+
+void TBaseLazyTree::ScrollClientArea(int dx, int dy, const RECT* clipRect) {
+  HWND window = Handle();
+  if (Has(TLTPaintOption::toShowBackground) && dynamic_cast<plat::TBitmap*>(background_->Graphic())) {
+    // A tiled picture does not move with the content: children move, and
+    // everything is painted again.
+    HDWP positions = BeginDeferWindowPos(0);
+    for (HWND child = GetWindow(window, GW_CHILD); child && positions; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r{};
+      GetWindowRect(child, &r);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+      positions = DeferWindowPos(positions, child, nullptr, r.left + dx, r.top + dy, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (positions) EndDeferWindowPos(positions);
+    InvalidateRect(window, nullptr, FALSE);
+    return;
+  }
+  const int fixedWidth = header_->UseColumns() ? header_->Columns().VisibleFixedWidth() : 0;
+  if (dx != 0 && fixedWidth > 0) {
+    // Fixed columns stay where they are; only the rest moves sideways.
+    RECT right = plat::ToRECT(ClientRect());
+    right.left = fixedWidth;
+    ScrollWindowEx(window, dx, 0, &right, &right, nullptr, nullptr, SW_INVALIDATE);
+    if (dy != 0) ScrollWindowEx(window, 0, dy, clipRect, clipRect, nullptr, nullptr, SW_INVALIDATE);
+    return;
+  }
+  ScrollWindowEx(window, dx, dy, clipRect, clipRect, nullptr, nullptr, SW_INVALIDATE);
+}
+
+void TBaseLazyTree::UpdateAfterScroll(int dx, int dy, TScrollUpdateOptions options) {
+  const bool repaintBars = (options & suoRepaintScrollBars) != 0;
+  if (dx != 0) {
+    if ((options & suoRepaintHeader) && header_->Has(TLTHeaderOption::hoVisible)) header_->RepaintHeader();
+    if (!HasState(TS::tsSizing) && scrollBarOptions_->HasHorizontal()) UpdateHorizontalScrollBar(repaintBars);
+  }
+  if (dy != 0 && !HasState(TS::tsSizing) && !HasState(TS::tsThumbTracking)) {
+    UpdateVerticalScrollBar(repaintBars);
+    // Without columns the horizontal range follows the rows in view.
+    if (!header_->UseColumns() && !HasState(TS::tsDrawSelecting)) UpdateHorizontalScrollBar(repaintBars);
+  }
 }
 
 void TBaseLazyTree::UpdateScrollBars(bool repaint) {
@@ -207,14 +246,19 @@ void TBaseLazyTree::UpdateVerticalScrollBar(bool repaint) {
 
 void TBaseLazyTree::UpdateHorizontalScrollBar(bool repaint) {
   if (HasState(TS::tsUpdating)) return;
-  // Without columns: the widest right edge of the visible rows. Rows not
-  // initialised yet count without images, so that measuring stays lazy.
+  // With columns the range is their total width. Without: the widest right
+  // edge of the visible rows; rows not initialised yet count without
+  // images, so that measuring stays lazy.
   uint32_t widest = 0;
-  for (PLazyNode node = FirstShown(root_); node; node = NextShown(node)) {
-    const bool known = node->Has(vsInitialized);
-    const TRowLayout layout = LayoutOf(*this, node, NoColumn, known);
-    const int right = layout.labelStart + (known ? CellContentWidth(node, NoColumn, CanvasOf(*this)) : 0);
-    widest = std::max<uint32_t>(widest, static_cast<uint32_t>(std::max(right, 0)));
+  if (header_->UseColumns()) {
+    widest = static_cast<uint32_t>(std::max(header_->Columns().TotalColumnWidth(), 0));
+  } else {
+    for (PLazyNode node = FirstShown(root_); node; node = NextShown(node)) {
+      const bool known = node->Has(vsInitialized);
+      const TRowLayout layout = LayoutOf(*this, node, NoColumn, known);
+      const int right = layout.labelStart + (known ? CellContentWidth(node, NoColumn, CanvasOf(*this)) : 0);
+      widest = std::max<uint32_t>(widest, static_cast<uint32_t>(std::max(right, 0)));
+    }
   }
   rangeX_ = widest;
   effectiveOffsetX_ = std::max(-offsetX_, 0);
@@ -277,9 +321,24 @@ bool TBaseLazyTree::ScrollNodeIntoView(PLazyNode node, bool center, bool horizon
 }
 
 bool TBaseLazyTree::ScrollColumnIntoView(TColumnIndex column, bool center) {
-  // Column positions come with the header's column set; a header without
-  // column bounds has no column to scroll to.
-  return false;
+  if (!header_->UseColumns() || !header_->IsValidColumn(column)) return false;
+  TLazyTreeColumns& columns = header_->Columns();
+  const TLazyTreeColumn* target = columns.ColumnByIndex(column);
+  const int left = target->Left();
+  const int width = target->Width();
+  const int fixedWidth = columns.VisibleFixedWidth();
+  const int clientWidth = ClientWidth();
+  int position = effectiveOffsetX_;
+  if (fixedWidth == 0 || center) {
+    position = left + width / 2 - fixedWidth / 2 - clientWidth / 2;
+  } else if (left - effectiveOffsetX_ + width > clientWidth) {
+    position = left + width - clientWidth;
+  } else if (left - effectiveOffsetX_ < fixedWidth) {
+    position = left - fixedWidth;
+  }
+  if (position == effectiveOffsetX_) return true;
+  SetOffsetX(-position);
+  return true;
 }
 
 void TBaseLazyTree::ScrollNodeToTop(PLazyNode node) {
@@ -343,7 +402,9 @@ void TBaseLazyTree::HitTest(int x, int y, bool relative, THitTestInfo& info) {
   if (y < 0) info.HitPositions |= htAbove;
   if (y > std::max<int64_t>(ClientHeight(), rangeY_)) info.HitPositions |= htBelow;
   if (relative) {
-    x += effectiveOffsetX_;
+    // Fixed columns do not scroll.
+    const int fixedWidth = header_->UseColumns() ? header_->Columns().VisibleFixedWidth() : 0;
+    if (x >= fixedWidth) x += effectiveOffsetX_;
     y -= offsetY_;
   }
   if (info.HitPositions) return;
@@ -355,11 +416,37 @@ void TBaseLazyTree::HitTest(int x, int y, bool relative, THitTestInfo& info) {
     return;
   }
   if (!node->Has(vsInitialized)) InitializeNode(node);
-  // Column positions come with the header's column set; without columns the
-  // whole row is the tree's one cell.
-  const TColumnIndex column = NoColumn;
+  TColumnIndex column = NoColumn;
+  int cellRight = right;
+  if (header_->UseColumns()) {
+    int left = 0;
+    column = ColumnAtTreeX(x, left, cellRight);
+    if (column != InvalidColumn && Has(TLTAutoOption::toAutoSpanColumns)) {
+      // An empty cell belongs to the cell on its left; empty cells on the
+      // right widen it.
+      TLazyTreeColumns& columns = header_->Columns();
+      while (DoGetCellIsEmpty(node, column)) {
+        const TColumnIndex previous = columns.PreviousVisibleColumn(column);
+        if (previous < 0) break;
+        column = previous;
+        left -= columns.ColumnByIndex(column)->Width();
+      }
+      for (TColumnIndex next = columns.NextVisibleColumn(column); next >= 0 && DoGetCellIsEmpty(node, next);
+           next = columns.NextVisibleColumn(next)) {
+        cellRight += columns.ColumnByIndex(next)->Width();
+      }
+    }
+    x -= left;
+    cellRight -= left;
+  }
   info.HitColumn = column;
+  if (column == InvalidColumn) {
+    info.HitPositions |= htNowhere;
+    return;
+  }
   info.HitPositions |= htOnItem;
+  const bool mainColumn = column == NoColumn || column == header_->MainColumn();
+  if (!mainColumn && Has(TLTMiscOption::toReportMode)) return;
 
   const TRowLayout layout = LayoutOf(*this, node, column, true);
   if (x < layout.indentation) {
@@ -382,7 +469,7 @@ void TBaseLazyTree::HitTest(int x, int y, bool relative, THitTestInfo& info) {
   }
   // The label is left-justified after the images.
   const int width = CellContentWidth(node, column, CanvasOf(*this));
-  if (right - layout.labelStart < width || x < layout.labelStart + width) {
+  if (cellRight - layout.labelStart < width || x < layout.labelStart + width) {
     info.HitPositions |= htOnItemLabel;
   } else {
     info.HitPositions |= htOnItemRight;
@@ -399,9 +486,17 @@ plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool
     if (!parent->Has(vsVisible) || !parent->Has(vsExpanded)) return {};
   }
   const int top = NodeTopOf(node);
-  // The whole width; column bounds come with the header's column set.
   plat::TRect r{0, top, static_cast<int32_t>(std::max<int64_t>(ClientWidth(), rangeX_)), top + node->NodeHeight};
-  r.Offset(-effectiveOffsetX_, offsetY_);
+  if (column >= 0 && header_->IsValidColumn(column)) {
+    int left = 0;
+    int right = 0;
+    header_->Columns().ColumnBounds(column, left, right);
+    r.Left = left;
+    r.Right = right - 1;
+    r.Offset(0, offsetY_);
+  } else {
+    r.Offset(-effectiveOffsetX_, offsetY_);
+  }
   if (!textOnly) return r;
 
   r.Left += LayoutOf(*this, node, column, true).labelStart;
@@ -428,6 +523,18 @@ plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool
     r.Right = r.Left + width;
   }
   return r;
+}
+
+TColumnIndex TBaseLazyTree::ColumnAtTreeX(int x, int& left, int& right) {
+  // Tree coordinates: every column at its unscrolled place.
+  for (const TLazyTreeColumn* c : header_->Columns().VisibleColumns()) {
+    if (x >= c->Left() && x < c->Left() + c->Width()) {
+      left = c->Left();
+      right = c->Left() + c->Width();
+      return c->Index();
+    }
+  }
+  return InvalidColumn;
 }
 
 // ---- Invalidation ------------------------------------------------------------
@@ -546,6 +653,7 @@ plat::TPoint TBaseLazyTree::ContentMargins(PLazyNode node, TColumnIndex column, 
 }
 
 int TBaseLazyTree::MaxColumnContentWidth(TColumnIndex column, bool onlyRowsOnScreen) {
+  onlyRowsOnScreen = DoBeforeGetMaxColumnWidth(column, onlyRowsOnScreen);
   int rowTop = 0;
   PLazyNode node = onlyRowsOnScreen ? NodeAtPosition(0, 0, true, &rowTop) : FirstShown(root_);
   const int clientHeight = ClientHeight();
@@ -562,14 +670,13 @@ int TBaseLazyTree::MaxColumnContentWidth(TColumnIndex column, bool onlyRowsOnScr
     node = NextShown(node);
   }
   if (Has(TLTPaintOption::toShowVertGridLines)) ++widest;
-  return widest;
+  return DoAfterGetMaxColumnWidth(column, widest);
 }
 
 int TBaseLazyTree::AvailableColumnWidth(bool withVerticalScrollBar) {
-  // Without a column set the columns take no width and the header is as
-  // wide as the client area.
+  // The header band is as wide as the client area.
   const int headerWidth = ClientWidth();
-  const int columnsWidth = 0;
+  const int columnsWidth = header_->UseColumns() ? header_->Columns().TotalColumnWidth() : 0;
   const bool verticalBar = scrollBarOptions_->HasVertical() && ClientHeight() < static_cast<int64_t>(rangeY_);
   const int barWidth = verticalBar ? GetSystemMetrics(SM_CXVSCROLL) : 0;
   if (headerWidth <= columnsWidth + barWidth) return 0;

@@ -327,10 +327,14 @@ void TLTHeader::RestoreColumnWidths() {
 
 void TLTHeader::SpringColumns() {
   const int width = HeaderRect().Width();
-  if (Has(HO::hoAutoSpring) && lastWidth_ != 0) {
+  const int previousWidth = lastWidth_;
+  // Noted first: a column's new width can show or hide a scroll bar, and the
+  // WM_SIZE that follows comes back here while the loop below still runs.
+  lastWidth_ = width;
+  if (Has(HO::hoAutoSpring) && previousWidth != 0) {
     // Single precision on purpose: remainders carry between calls as the
     // stored layout expects.
-    float diff = static_cast<float>(width - lastWidth_);
+    float diff = static_cast<float>(width - previousWidth);
     if (diff != 0) {
       const int sign = diff < 0 ? -1 : 1;
       diff = std::fabs(diff);
@@ -354,7 +358,6 @@ void TLTHeader::SpringColumns() {
       }
     }
   }
-  lastWidth_ = width;
 }
 
 void TLTHeader::PaintHeader(HDC dc, const plat::TRect& r) {
