@@ -1,0 +1,20 @@
+// The skin engine's message boxes, through which the console shows its
+// questions and result messages so that they follow the current skin.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win/Dialogs.h"
+
+namespace skin {
+
+// Shows msg modally with the type's caption ("Warning", "Error",
+// "Information", "Confirm"; none for mtCustom) and icon, and the buttons of
+// the set; returns the pressed button's result (6 Yes, 7 No, 1 OK). The help
+// context is accepted for callers that pass one; there is no help file.
+int SkinnedMessageDlg(std::u16string_view msg, plat::TMsgDlgType dlgType, plat::TMsgDlgButtons buttons, int helpCtx);
+
+// A custom box: msg, no caption text, no icon, one OK button.
+void SkinnedShowMessage(std::u16string_view msg);
+
+}  // namespace skin
