@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "console/DialogDriver_win.h"
 #include "console/PassSettingsF.h"
 #include "console/PasswordCodec.h"
 #include "console/Prefer.h"
@@ -23,41 +24,9 @@ namespace {
 using plat::test::PumpPending;
 using plat::test::PumpUntil;
 
-void Click(plat::TWinControl* button) { PostMessageW(button->Handle(), BM_CLICK, 0, 0); }
-
-void PostKey(plat::TWinControl& control, UINT key) {
-  const LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16);
-  PostMessageW(control.Handle(), WM_KEYDOWN, key, data);
-  PostMessageW(control.Handle(), WM_KEYUP, key, data | (3u << 30));
-}
-
-// Runs `act` once for each form that becomes the active one, while the
-// dialog functions under test run their own modal loops.
-class FormDriver {
- public:
-  explicit FormDriver(std::function<void(plat::TCustomForm*)> act) : act_(std::move(act)) {
-    plat::Screen().OnActiveFormChange = [this](plat::TPersistent*) {
-      // By change, not by address: a form made after another was freed may
-      // take its place in memory.
-      plat::TCustomForm* form = plat::Screen().ActiveForm();
-      if (form == last_) return;
-      last_ = form;
-      if (form) {
-        ++count_;
-        act_(form);
-      }
-    };
-  }
-  ~FormDriver() { plat::Screen().OnActiveFormChange = nullptr; }
-  FormDriver(const FormDriver&) = delete;
-  FormDriver& operator=(const FormDriver&) = delete;
-  int Count() const { return count_; }
-
- private:
-  std::function<void(plat::TCustomForm*)> act_;
-  plat::TCustomForm* last_ = nullptr;
-  int count_ = 0;
-};
+using test::Click;
+using test::FormDriver;
+using test::PostKey;
 
 class SettingsDialogsTest : public plat::test::WinTest {
  protected:

@@ -1,0 +1,32 @@
+// The new-password dialog of the password change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win/Form.h"
+#include "skin/controls/StandInControls.h"
+
+namespace console {
+
+struct TResultChangePassForm {
+  std::string Pass;  // in the system code page
+  int32_t ModalResult = 0;
+};
+
+class TClass_ChangePass : public plat::TForm {
+ public:
+  explicit TClass_ChangePass(plat::TComponent* owner);
+  const char* ClassName() const override { return "TClass_ChangePass"; }
+
+  TResultChangePassForm Result() const;
+
+  skin::TxEdit* edPass;
+  skin::TxButton* btnOK;
+  skin::TxButton* btnCancel;
+};
+
+// Shows the dialog modally over owner with the user's name in its caption.
+TResultChangePassForm ShowChangePassDialog(plat::TComponent* owner, const std::string& userName);
+
+}  // namespace console
