@@ -15,6 +15,7 @@
 #include "console/ChangePassF.h"
 #include "console/ConnectionTestFixture_win.h"
 #include "console/DialogDriver_win.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/text/CodePage.h"
 #include "platform/win/Application.h"
@@ -210,6 +211,19 @@ TEST_F(UserOperationsTest, ATopUpWhosePopupFailsAfterTheBalanceWasWrittenCountsA
   EXPECT_DOUBLE_EQ(static_cast<double>(row_.Balans), 20);
   EXPECT_EQ(Debt(), std::make_pair(40.0, 1));
   EXPECT_EQ(Journal(), std::vector<std::string>{Ansi(u8"Добавлено на счёт 40,00 руб.")});
+}
+
+TEST_F(UserOperationsTest, APopupTextTheFormattingRejectsFailsTheTopUpAfterTheBalanceWasWritten) {
+  ConnectRight();
+  conn_.PopupEnabled = true;
+  conn_.PopupMessage = "%d";  // no integer to show
+  const auto driver = AnswerTopUp(u"15", true);
+  EXPECT_THROW(ops_.TopUp(&row_), plat::EConvertError);
+  EXPECT_DOUBLE_EQ(ServerBalance(), -5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(row_.Balans), -20);
+  EXPECT_EQ(Debt(), std::make_pair(0.0, 0));
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_TRUE(errors_.empty()) << "not a server failure";
 }
 
 TEST_F(UserOperationsTest, ATopUpThatIsNotDoneChangesNothing) {
