@@ -24,8 +24,24 @@ done
 # The Windows programs (the tree control, the server connection).
 WIN=$ROOT/build/win
 cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
-cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench console_connection_bench
-for p in "$WIN/tree/lazytree_bench.exe" "$WIN/console/console_connection_bench.exe"; do
+cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench
+
+# The paint benchmark opens a window: without a display, a private Xvfb.
+xvfb_pid=
+if [[ -z ${DISPLAY:-} ]]; then
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" </dev/null >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+  for _ in $(seq 100); do
+    [[ -s $display_file ]] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$display_file")"
+fi
+
+for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \
+         "$WIN/console/console_connection_bench.exe"; do
   echo "== ${p#"$ROOT"/}"
   (cd "$(dirname "$p")" && "$ROOT/scripts/wine-run" "$p")
 done

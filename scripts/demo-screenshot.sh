@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
-# Shows the standard controls demo on a private Xvfb display, saves the screen
-# as build/demo.png and ends the demo. A manual command, not a test.
+# Shows a demo on a private Xvfb display, saves the screen as a PNG and ends
+# the demo. A manual command, not a test.
 #
-#   scripts/demo-screenshot.sh [WINDOWS_BUILD_DIR]     (default build/win)
+#   scripts/demo-screenshot.sh [controls|tree] [WINDOWS_BUILD_DIR]
+#
+# controls (the default): the standard controls, saved as build/demo.png.
+# tree: a string tree of 3000 users sorted by a click on its balance column,
+# saved as build/tree-demo.png.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+DEMO_NAME=controls
+if [[ ${1:-} == controls || ${1:-} == tree ]]; then
+  DEMO_NAME=$1
+  shift
+fi
 BUILD=$(realpath -m "${1:-$ROOT/build/win}")
-OUT=$ROOT/build/demo.png
-# The demo puts this in its caption once its gauge has filled.
-READY="controls demo: ready"
+# Each demo puts its ready text in its caption once it has done its part.
+case $DEMO_NAME in
+  controls)
+    TARGET=plat_controls_demo
+    DEMO=$BUILD/platform/controls/plat_controls_demo.exe
+    OUT=$ROOT/build/demo.png
+    READY="controls demo: ready"
+    ;;
+  tree)
+    TARGET=lazytree_demo
+    DEMO=$BUILD/tree/lazytree_demo.exe
+    OUT=$ROOT/build/tree-demo.png
+    READY="tree demo: ready"
+    ;;
+esac
 
 if ! command -v import >/dev/null; then
   if [[ $(id -u) -eq 0 ]]; then
@@ -24,8 +45,7 @@ command -v xwininfo >/dev/null || { echo "demo-screenshot: 'xwininfo' is missing
 if [[ ! -f $BUILD/build.ninja ]]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
 fi
-cmake --build "$BUILD" --target plat_controls_demo
-DEMO=$BUILD/platform/controls/plat_controls_demo.exe
+cmake --build "$BUILD" --target "$TARGET"
 
 xvfb_pid=
 demo_pid=

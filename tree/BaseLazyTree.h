@@ -689,11 +689,47 @@ class TBaseLazyTree : public plat::TCustomControl {
   // them; the base tree keeps every cell to its column.
   virtual void ExtendCellRect(TCellPaintInfo& info, TColumnIndex& nextColumn) {}
 
+  // ---- String tree hooks ----
+  // The header's main column changed (after the change).
+  virtual void MainColumnChanged() {}
+
+ protected:
+  // A derived tree installs its own options class from its constructor; the
+  // option sets in force are carried over.
+  void ReplaceTreeOptions(std::unique_ptr<TCustomLazyTreeOptions> options) {
+    options->Assign(options_.get());
+    options_ = std::move(options);
+  }
+  // Set while a hooked canvas font changes: tells code around an event
+  // whether the handler changed the font.
+  bool fontChanged_ = false;
+
+ public:
   // ---- Window messages ----
+  // Asked for the cursor over the client area (starts as the hot cursor or
+  // the control's cursor).
+  using TLTGetCursorEvent = std::function<void(TBaseLazyTree* sender, plat::TCursor& cursor)>;
+  TLTGetCursorEvent OnGetCursor;
+  virtual void DoGetCursor(plat::TCursor& cursor);
+  // Where the middle button last started wheel panning (client point).
+  plat::TPoint LastClickPos() const { return lastClickPos_; }
 
   // ---- Keyboard ----
   // The whole handling of WM_KEYDOWN, the platform's key events included.
   virtual void HandleKeyDown(plat::TMessage& message);
+  using TLTKeyActionEvent =
+      std::function<void(TBaseLazyTree* sender, uint16_t& charCode, plat::TShiftState& shift, bool& doDefault)>;
+  using TLTGetHelpContextEvent =
+      std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column, int& helpContext)>;
+  // May change a key and its shift state, or keep the tree from handling it.
+  TLTKeyActionEvent OnKeyAction;
+  // Asked by the help key, for the focused node and then its ancestors.
+  TLTGetHelpContextEvent OnGetHelpContext;
+  // False: the tree leaves the key alone.
+  virtual bool DoKeyAction(uint16_t& charCode, plat::TShiftState& shift);
+  // The first non-zero context OnGetHelpContext gives for the focused node
+  // or one of its ancestors; 0 when there is none.
+  int FocusedHelpContext();
 
   // ---- Mouse ----
   // A button went down, up or double-clicked at the message's position;
@@ -703,6 +739,18 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual void HandleMouseDblClick(plat::TMessage& message, const THitTestInfo& hitInfo);
   // Makes the node under a client point the hot node.
   void HandleHotTrack(int x, int y);
+  // Rubber band, drag threshold, auto-scroll and hot tracking as the mouse moves.
+  void MouseMove(plat::TShiftState shift, int x, int y) override;
+  // Whether a click may arm an edit of the cell: an editable, enabled tree
+  // that is not read-only.
+  virtual bool CanEditCell(PLazyNode node, TColumnIndex column);
+  // The column an armed edit opens in.
+  TColumnIndex EditColumn() const { return editColumn_; }
+  using TLTDragAllowedEvent =
+      std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column, bool& allowed)>;
+  // Whether a press on a node may start a drag (the platform's manual drag mode).
+  TLTDragAllowedEvent OnDragAllowed;
+  virtual bool DoDragAllowed(PLazyNode node, TColumnIndex column);
 
   // ---- Scrolling and panning ----
   // Starts or stops auto-scrolling for the mouse at a client point.
@@ -712,6 +760,16 @@ class TBaseLazyTree : public plat::TCustomControl {
   void StartWheelPanning(plat::TPoint position);
   void StopWheelPanning();
   void AdjustPanningCursor(int x, int y);
+  enum TScrollDirection : uint8_t { sdLeft = 1u << 0, sdUp = 1u << 1, sdRight = 1u << 2, sdDown = 1u << 3 };
+  using TScrollDirections = uint8_t;
+  // The directions an automatic scroll moves for the mouse at a client point.
+  TScrollDirections ScrollDirectionsAt(int x, int y);
+  TScrollDirections ScrollDirections() const { return scrollDirections_; }
+  // Where panning started, or where the last button went down.
+  plat::TPoint PanningAnchor() const { return panningAnchor_; }
+  // The indicator window and cursor while panning runs (null otherwise).
+  HWND PanningWindow() const;
+  HCURSOR PanningCursor() const { return panningCursor_.get(); }
 
  protected:
   // Reserves an area of the internal data of every node and returns its
@@ -813,12 +871,78 @@ class TBaseLazyTree : public plat::TCustomControl {
 
 
   // ---- Window messages (private) ----
+  // The tree's handling of one message; false leaves it to the platform.
+  bool HandleWindowMessage(plat::TMessage& message);
+  bool HandleTimer(plat::TMessage& message);
+  void HandleSize(plat::TMessage& message);
+  void HandlePrint(plat::TMessage& message);
+  void HandleNcDestroy(plat::TMessage& message);
+  void HandleFocusMessage(plat::TMessage& message);
+  // Kill-focus and cancel-mode: no timer or pending action survives them.
+  void StopPendingActions();
+  void HandleSetCursor(plat::TMessage& message);
+  void HandleVScroll(plat::TMessage& message);
+  void HandleHScroll(plat::TMessage& message);
+  void HandleButtonMessage(plat::TMessage& message);
+  void HandleMouseLeave(plat::TMessage& message);
+  void HandleMouseWheel(plat::TMessage& message);
+  void HandleHintShow(plat::TMessage& message);
+  void HandleHintShowPause(plat::TMessage& message);
+  void HandleGetObject(plat::TMessage& message);
+  bool HandleTreeViewQuery(plat::TMessage& message);
+  THitTestInfo HitTestAt(LPARAM clientPoint);
+  void DropButtonBitmaps();
+  plat::TPoint lastClickPos_;
 
   // ---- Keyboard (private) ----
+  void HandleNavigationKey(uint16_t key, plat::TShiftState shift);
+  void NavigateByKey(uint16_t key, plat::TShiftState shift, bool extend, PLazyNode lastFocused);
+  void HandleOtherKey(uint16_t key, plat::TShiftState shift);
+  // Columns take part in the navigation only while the header shows them.
+  bool KeyColumnsShown() const;
+  // The visible column after (before) `from` that allows the focus and that
+  // OnFocusChanging lets `node` take; from the first (last) one when `from`
+  // is no column. InvalidColumn when none.
+  TColumnIndex FocusableColumn(PLazyNode node, TColumnIndex from, bool forward);
+  void TabToColumn(bool forward);
+  void PageColumns(bool left);
+  PLazyNode PageTarget(bool down);
+  void HomeOrEnd(bool home, plat::TShiftState shift);
+  void NavigateLeft(plat::TShiftState shift, bool extend);
+  void NavigateRight(plat::TShiftState shift, bool extend);
+  void NavigateVertically(bool down, plat::TShiftState shift, bool extend, PLazyNode lastFocused);
+  void PopupMenuForFocusedNode();
 
   // ---- Mouse (private) ----
+  // The column of the last mouse-down in the client area: a column click
+  // needs the release in the same column.
+  TColumnIndex mouseDownColumn_ = NoColumn;
+  TColumnIndex editColumn_ = NoColumn;
+  // Moves the rubber band's end to a client point (clamped to the content);
+  // false when it stayed.
+  bool MoveSelectionRectEnd(int x, int y);
+  // Applies the rubber band and repaints what it changed.
+  void UpdateDrawSelection(const plat::TRect& oldRect);
+  // Clears the selection for a click; `keep` stays selected alone.
+  void ClearSelectionForClick(PLazyNode keep);
 
   // ---- Scrolling and panning (private) ----
+  class TPanningWindow;
+  struct TPanningWindowDeleter {
+    void operator()(TPanningWindow* window) const;
+  };
+  void StopAutoScroll();
+  // A panning, or a rubber band or drag with toAutoScroll, while the header is idle.
+  bool CanAutoScroll() const;
+  bool IsPanning() const {
+    return HasState(TLazyTreeState::tsWheelPanning) || HasState(TLazyTreeState::tsWheelScrolling);
+  }
+  TScrollDirections scrollDirections_ = 0;
+  plat::TPoint panningAnchor_;
+  uint32_t autoScrollStartTime_ = 0;  // timeGetTime; 0 = not started
+  std::unique_ptr<TPanningWindow, TPanningWindowDeleter> panningWindow_;
+  plat::UniqueHcursor panningCursor_;
+  const wchar_t* panningCursorName_ = nullptr;
 
   // ---- Properties (private) ----
   plat::TAlignment alignment_ = plat::taLeftJustify;

@@ -37,6 +37,9 @@ TBaseLazyTree::~TBaseLazyTree() {
 
 void TBaseLazyTree::Loaded() {
   TCustomControl::Loaded();
+  // Columns made while loading kept their raw positions; now they get their
+  // places and left edges.
+  if (header_->UseColumns()) header_->Columns().RebuildPositionArray();
   if (HasState(TLazyTreeState::tsNeedRootCountUpdate)) {
     DoStateChange({}, {TLazyTreeState::tsNeedRootCountUpdate});
     const uint32_t count = root_->ChildCount;
@@ -57,37 +60,51 @@ void TBaseLazyTree::Loaded() {
   }
 }
 
+void TBaseLazyTree::CreateParams(plat::TCreateParams& params) {
+  TCustomControl::CreateParams(params);
+  params.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  // The scroll bars are not styles of the new window: UpdateScrollBars
+  // shows each one only when there is content to scroll.
+  if (Has(TLTMiscOption::toFullRepaintOnResize))
+    params.ClassStyle |= CS_HREDRAW | CS_VREDRAW;
+  else
+    params.ClassStyle &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+  // A single border is the sunken client edge (the platform is always 3-D).
+  params.Style &= ~static_cast<DWORD>(WS_BORDER);
+  params.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+  if (borderStyle_ == plat::bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
 void TBaseLazyTree::CreateWnd() {
   DoStateChange({TLazyTreeState::tsWindowCreating});
-  TCustomControl::CreateWnd();
+  try {
+    TCustomControl::CreateWnd();
+  } catch (...) {
+    DoStateChange({}, {TLazyTreeState::tsWindowCreating});
+    throw;
+  }
   DoStateChange({}, {TLazyTreeState::tsWindowCreating});
+  ThemeAwareChanged();
+  if (header_->Has(TLTHeaderOption::hoAutoResize)) header_->Columns().FitAutoSizeColumn(false);
+  // The button bitmaps and the line brush are built on first use, after
+  // the colours and styles a new window may still receive.
   UpdateScrollBars(true);
 }
 
 void TBaseLazyTree::WndProc(plat::TMessage& message) {
-  // The header band lives in the non-client area and sees every message first.
-  if (header_->HandleMessage(message)) return;
+  // The header band lives in the non-client area and sees every message
+  // first; only the cursor stays with the panning that owns it.
+  const bool panning = HasState(TLazyTreeState::tsWheelPanning) || HasState(TLazyTreeState::tsWheelScrolling);
+  if (!(message.Msg == WM_SETCURSOR && panning) && header_->HandleMessage(message)) return;
   switch (message.Msg) {
-    case WM_CHANGESTATE:
-      HandleChangeState(message.WParam, message.LParam);
-      return;
-    case WM_TIMER:
-      if (message.WParam == kChangeTimer) {
-        FireChange(lastChangedNode_);
-        return;
-      }
-      if (message.WParam == kStructureChangeTimer) {
-        FireStructureChange();
-        return;
-      }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+      if (!Focused() && CanFocus()) SetFocus();
       break;
-    case WM_SIZE:
-      TCustomControl::WndProc(message);
-      UpdateScrollBars(true);
-      return;
-    default:
-      break;
+    default: break;
   }
+  if (HandleWindowMessage(message)) return;
   TCustomControl::WndProc(message);
 }
 

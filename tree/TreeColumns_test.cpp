@@ -300,3 +300,29 @@ TEST_F(TreeColumnsTest, AverageWidthRoundsHalvesToEven) {
 
 }  // namespace
 }  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// A form built in code adds its tree's columns while it loads; their left
+// edges are known once loading ends.
+TEST_F(TreeColumnsTest, ColumnsAddedWhileTheTreeLoadsGetTheirPlacesWhenItEnds) {
+  TBaseLazyTree* tree = MakeTree();
+  plat::BeginLoading(*tree);
+  for (const int width : {120, 80, 60}) tree->Header().Columns().Add()->SetWidth(width);
+  plat::CallLoaded(*tree);
+  const struct {
+    TColumnIndex column;
+    int left, right;
+  } expected[] = {{0, 0, 120}, {1, 120, 200}, {2, 200, 260}};
+  for (const auto& e : expected) {
+    int left = -1;
+    int right = -1;
+    tree->Header().Columns().ColumnByIndex(e.column)->AbsoluteBounds(left, right);
+    EXPECT_EQ(left, e.left) << e.column;
+    EXPECT_EQ(right, e.right) << e.column;
+  }
+}
+
+}  // namespace
+}  // namespace lazytree

@@ -117,6 +117,7 @@ void TLTHeader::SetMainColumn(TColumnIndex value) {
   if (owner_->Accessible() && owner_->HandleAllocated())
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, owner_->Handle(), OBJID_CLIENT, CHILDID_SELF);
   if (!owner_->Has(TLTSelectionOption::toExtendedFocus)) owner_->focusedColumn_ = value;
+  owner_->MainColumnChanged();
   if (owner_->HandleAllocated()) owner_->Invalidate();
 }
 

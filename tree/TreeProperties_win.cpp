@@ -42,12 +42,6 @@ void TBaseLazyTree::SetIncrementalSearch(TLTIncrementalSearch value) {
   }
 }
 
-void TBaseLazyTree::CreateParams(plat::TCreateParams& params) {
-  TCustomControl::CreateParams(params);
-  params.Style |= WS_CLIPCHILDREN;
-  if (borderStyle_ == plat::bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
-}
-
 void TBaseLazyTree::Assign(const plat::TPersistent* source) {
   const auto* other = dynamic_cast<const TBaseLazyTree*>(source);
   if (!other || Has(TLTMiscOption::toReadOnly)) {

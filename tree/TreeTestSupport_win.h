@@ -11,6 +11,7 @@
 #include "platform/classes/Component.h"
 #include "platform/win/TestSupport_win.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/StringTree.h"
 
 namespace lazytree::test {
 
@@ -84,6 +85,7 @@ inline void DetachHandlers(TBaseLazyTree& tree) {
   tree.OnScroll = nullptr;
   tree.OnShowScrollbar = nullptr;
   tree.OnHotChange = nullptr;
+  tree.OnDragAllowed = nullptr;
   tree.OnHeaderClick = nullptr;
   tree.OnHeaderDblClick = nullptr;
   tree.OnHeaderDragged = nullptr;
@@ -114,6 +116,16 @@ inline void DetachHandlers(TBaseLazyTree& tree) {
   tree.OnAfterCellPaint = nullptr;
   tree.OnPaintBackground = nullptr;
   tree.OnGetLineStyle = nullptr;
+  tree.OnGetCursor = nullptr;
+  tree.OnKeyAction = nullptr;
+  tree.OnGetHelpContext = nullptr;
+  if (auto* strings = dynamic_cast<TCustomLazyStringTree*>(&tree)) {
+    strings->OnPaintText = nullptr;
+    strings->OnGetText = nullptr;
+    strings->OnGetHint = nullptr;
+    strings->OnNewText = nullptr;
+    strings->OnShortenString = nullptr;
+  }
 }
 
 // A tree with a window on a shown form, or without a window.
