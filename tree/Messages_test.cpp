@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win/Application.h"
 #include "tree/AccessibilityFactory_win.h"
+#include "tree/AccessibilityFakes_win.h"
 #include "tree/TreeTestSupport_win.h"
 
 namespace lazytree::test {
@@ -422,77 +424,6 @@ TEST_F(HintShowTest, TooltipsShowWithoutPauseAndLeavingForgetsTheHint) {
 
 // ---- Accessibility ----
 
-class OneAccessible : public IAccessible {
- public:
-  // Only IUnknown matters here: LresultFromObject marshals the interface.
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accState(VARIANT, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR*, VARIANT, long*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE accLocation(long*, long*, long*, long*, VARIANT) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE accHitTest(long, long, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
-  ULONG refs = 1;
-};
-
-class OneProvider : public ILTAccessibilityProvider {
- public:
-  explicit OneProvider(IAccessible* accessible) : accessible_(accessible) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_ILTAccessibilityProvider) {
-      *out = this;
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-  HRESULT STDMETHODCALLTYPE CreateAccessible(TBaseLazyTree*, IAccessible** accessible) override {
-    ++asked;
-    accessible_->AddRef();
-    *accessible = accessible_;
-    return S_OK;
-  }
-  ULONG refs = 1;
-  int asked = 0;
-
- private:
-  IAccessible* accessible_;
-};
-
 TEST_F(MessagesTest, GetObjectAnswersZeroWithoutAProviderAndTheObjectWithOne) {
   auto* tree = MakeShownTree();
   ASSERT_EQ(AccessibilityFactory().ProviderCount(), 0);
@@ -500,21 +431,23 @@ TEST_F(MessagesTest, GetObjectAnswersZeroWithoutAProviderAndTheObjectWithOne) {
   EXPECT_EQ(tree->Accessible(), nullptr);
 
   // Outlive the tree, which keeps its object until it goes.
-  static OneAccessible accessible;
-  static OneProvider provider(&accessible);
-  AccessibilityFactory().RegisterProvider(&provider);
+  static FakeAccessible* const accessible = new FakeAccessible;
+  static FakeProvider* const provider = new FakeProvider(accessible);
+  provider->asked.clear();
+  AccessibilityFactory().RegisterProvider(provider);
   const LRESULT answer = Send(tree, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
   EXPECT_GT(answer, 0);
-  EXPECT_EQ(tree->Accessible(), &accessible);
-  EXPECT_EQ(provider.asked, 2) << "the tree's object and its item object, once each";
+  EXPECT_EQ(tree->Accessible(), accessible);
+  EXPECT_EQ(provider->asked, (std::vector<TBaseLazyTree*>{tree, tree}))
+      << "the tree's object and its item object, once each";
   IAccessible* back = nullptr;
   if (answer > 0) {
     EXPECT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&back)), S_OK);
     if (back) back->Release();
   }
   Send(tree, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_WINDOW));
-  EXPECT_EQ(provider.asked, 2) << "made once";
-  AccessibilityFactory().UnregisterProvider(&provider);
+  EXPECT_EQ(provider->asked.size(), 2u) << "made once";
+  AccessibilityFactory().UnregisterProvider(provider);
 }
 
 }  // namespace
