@@ -6,30 +6,14 @@
 
 namespace console {
 
-using kit::Place;
-
 TClass_ChangePass::TClass_ChangePass(plat::TComponent* owner) : plat::TForm(owner) {
-  SetCaption(u"Пароль");
   SetPosition(plat::poOwnerFormCenter);
   SetBorderStyle(plat::bsSingle);
   SetBorderIcons(plat::biSystemMenu);
-  SetBounds(0, 0, 260, 140);
-  edPass = Place<skin::TxEdit>(this, this, 12, 28, 225, 22);
-  edPass->SetPasswordChar(u'*');
-  kit::LabelFor(this, edPass, u"Пароль");
-  btnOK = Place<skin::TxButton>(this, this, 76, 64, 75, 25, u"OK");
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(plat::mrOk);
-  btnCancel = Place<skin::TxButton>(this, this, 162, 64, 75, 25, u"Отмена");
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(plat::mrCancel);
-  // The default button takes Enter first; this covers an edit that sees it.
-  edPass->OnKeyPress = [this](plat::TPersistent*, char16_t& key) {
-    if (key != u'\r') return;
-    key = 0;
-    btnOK->Click();
-  };
-  OnShow = [this](plat::TPersistent*) { edPass->SetFocus(); };
+  const kit::PasswordPrompt prompt = kit::BuildPasswordPrompt(*this);
+  edPass = prompt.edit;
+  btnOK = prompt.ok;
+  btnCancel = prompt.cancel;
 }
 
 TResultChangePassForm TClass_ChangePass::Result() const {

@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
 #include "platform/text/CodePage.h"
+#include "platform/win/Form.h"
 #include "platform/win/WinControl.h"
 
 namespace console::kit {
@@ -30,5 +33,37 @@ inline plat::TLabel* LabelFor(plat::TComponent* owner, plat::TWinControl* contro
 
 inline std::u16string Wide(const std::string& ansi) { return plat::AnsiToWide(ansi); }
 inline std::string Narrow(const std::u16string& wide) { return plat::WideToAnsi(wide); }
+
+// The controls of a one-field password prompt: the edit shown as "*" under
+// its label "Пароль", OK (default) and "Отмена"; the edit has the focus when
+// the prompt shows.
+struct PasswordPrompt {
+  plat::TEdit* edit;
+  plat::TButton* ok;
+  plat::TButton* cancel;
+};
+
+inline PasswordPrompt BuildPasswordPrompt(plat::TForm& form) {
+  form.SetCaption(u"Пароль");
+  form.SetBounds(0, 0, 260, 140);
+  PasswordPrompt prompt{};
+  prompt.edit = Place<plat::TEdit>(&form, &form, 12, 28, 225, 22);
+  prompt.edit->SetPasswordChar(u'*');
+  LabelFor(&form, prompt.edit, u"Пароль");
+  prompt.ok = Place<plat::TButton>(&form, &form, 76, 64, 75, 25, u"OK");
+  prompt.ok->SetDefault(true);
+  prompt.ok->SetModalResult(plat::mrOk);
+  prompt.cancel = Place<plat::TButton>(&form, &form, 162, 64, 75, 25, u"Отмена");
+  prompt.cancel->SetCancel(true);
+  prompt.cancel->SetModalResult(plat::mrCancel);
+  // The default button takes Enter first; this covers an edit that sees it.
+  prompt.edit->OnKeyPress = [ok = prompt.ok](plat::TPersistent*, char16_t& key) {
+    if (key != u'\r') return;
+    key = 0;
+    ok->Click();
+  };
+  form.OnShow = [edit = prompt.edit](plat::TPersistent*) { edit->SetFocus(); };
+  return prompt;
+}
 
 }  // namespace console::kit
