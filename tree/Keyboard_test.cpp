@@ -18,23 +18,11 @@ using CO = TLTColumnOption;
 
 enum Mods : unsigned { kNone = 0, kShift = 1, kCtrl = 2 };
 
-// Key-downs reach the key handling straight from the window procedure.
-class KeyTree : public TBaseLazyTree {
- public:
-  using TBaseLazyTree::TBaseLazyTree;
-
- protected:
-  void WndProc(plat::TMessage& message) override {
-    if (message.Msg == WM_KEYDOWN) return HandleKeyDown(message);
-    TBaseLazyTree::WndProc(message);
-  }
-};
-
 class KeyboardTest : public test::TreeTest {
  protected:
   // A shown tree of `count` top-level nodes, 18 pixels each.
   TBaseLazyTree* MakeListTree(uint32_t count, int clientWidth = 300, int clientHeight = 200) {
-    TBaseLazyTree* tree = MakeShownTree<KeyTree>(clientWidth, clientHeight);
+    TBaseLazyTree* tree = MakeShownTree(clientWidth, clientHeight);
     tree->SetSynchronousValidation(true);
     tree->SetRootNodeCount(count);
     plat::test::PumpPending();
