@@ -12,6 +12,7 @@
 #include "console/Settings.h"
 #include "console/TIConnections.h"
 #include "console/UserRecord.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/win/Menus.h"
 #include "tree/StringTree.h"
 #include "xml/XmlStore.h"
@@ -96,12 +97,21 @@ class TUserList {
   std::function<void(int column, bool visible)> OnColumnVisibility;
 
  private:
+  void SetUpColumns();
+  void SetUpOptions();
+  void AttachEvents();
+  // The text a cell shows (OnGetText) and by which the rows sort.
+  std::u16string CellText(lazytree::PLazyNode node, int column);
+  TUserNodeData* UserOf(lazytree::PLazyNode node);
+
   lazytree::TLazyStringTree& tree_;
   const ConsoleSettings& settings_;
   xml::Ptr<xml::IXmlDocument> document_;
   bool showOnlyOnline_ = false;
   lazytree::PLazyNode shownPasswordNode_ = nullptr;
   uint8_t lastFindLength_ = 0;
+  // The online and offline icons; the tree only borrows them.
+  plat::UniqueHimagelist images_;
 };
 
 // Puts single-byte text on the clipboard as CF_TEXT for `window`; nothing
