@@ -289,6 +289,28 @@ TEST_F(UserListTest, EveryLeftHeaderClickInvertsTheDirectionAndSortsByText) {
   EXPECT_EQ(ascending, (Logins{"ab", "alpha", "beta", "delta"}));
 }
 
+TEST_F(UserListTest, RealClicksOnTheHeaderBandSortTheRows) {
+  plat::test::PumpPending();
+  int left = 0;
+  int right = 0;
+  tree_->Header().Columns().ColumnBounds(kColumnLogin, left, right);
+  const auto press = [this, x = (left + right) / 2](UINT msg) {
+    POINT p{x, -static_cast<int>(tree_->Header().Height()) / 2};
+    ClientToScreen(tree_->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    if (msg == WM_NCLBUTTONDOWN) PostMessageW(tree_->Handle(), WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(p.x, p.y));
+    PostMessageW(tree_->Handle(), msg, HTBORDER, MAKELPARAM(p.x, p.y));
+    plat::test::PumpPending();
+  };
+  press(WM_NCLBUTTONDOWN);
+  press(WM_NCLBUTTONUP);
+  EXPECT_EQ(tree_->Header().SortColumn(), kColumnLogin);
+  EXPECT_EQ(RowLogins(), (Logins{"gamma", "delta", "beta", "alpha", "ab"}));
+  press(WM_NCLBUTTONDOWN);
+  press(WM_NCLBUTTONUP);
+  EXPECT_EQ(RowLogins(), (Logins{"ab", "alpha", "beta", "delta", "gamma"}));
+}
+
 TEST_F(UserListTest, SortingIsCaseSensitive) {
   list_->RestartDocument();
   list_->AddUser(User("{1}", "g", "n", "b", "p", "1", true, "ip"));
@@ -533,7 +555,9 @@ TEST_F(UserListTest, ABalanceThatIsNoNumberStopsTheFillKeepingEarlierRows) {
 }
 
 TEST_F(UserListTest, SelectFirstRowFocusesTheListAndSelectsIt) {
+  tree_->SetFocusedNode(RowOf("delta"));
   EXPECT_TRUE(list_->SelectFirstRow());
+  EXPECT_EQ(list_->FocusedNode(), RowOf("delta"));  // the focused row stays
   EXPECT_TRUE(tree_->IsNodeSelected(tree_->FirstNode()));
   EXPECT_TRUE(plat::test::PumpUntil([this] { return GetFocus() == tree_->Handle(); }));
   list_->RestartDocument();
