@@ -62,7 +62,11 @@ TCustomLazyStringTree::TCustomLazyStringTree(plat::TComponent* owner) : TBaseLaz
   textWidthSlot_ = ReserveInternalData(sizeof(int32_t));
 }
 
-TCustomLazyStringTree::~TCustomLazyStringTree() = default;
+TCustomLazyStringTree::~TCustomLazyStringTree() {
+  // The worker may still be building this tree's position cache through its
+  // virtual operations: it must be done before this part of the object goes.
+  StopCacheValidation();
+}
 
 TLazyStringTree::TLazyStringTree(plat::TComponent* owner) : TCustomLazyStringTree(owner) {
   ReplaceTreeOptions(std::make_unique<TStringTreeOptions>(this));
