@@ -1,0 +1,135 @@
+// TRoroDuroDeviDerudaForm: the console's main window. It builds the user
+// list, the tool strip, the status bar and the menus, connects to the server
+// at creation, loads the users half a second after it is first shown, and
+// turns every server failure into the question whether to quit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "console/TIConnections.h"
+#include "console/UserList_win.h"
+#include "console/UserOperations.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/win/Form.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Timer.h"
+#include "skin/controls/StandInControls.h"
+#include "tree/StringTree.h"
+
+namespace console {
+
+class TRoroDuroDeviDerudaForm : public plat::TForm {
+ public:
+  explicit TRoroDuroDeviDerudaForm(plat::TComponent* owner);
+  ~TRoroDuroDeviDerudaForm() override;
+  const char* ClassName() const override { return "TRoroDuroDeviDerudaForm"; }
+
+  // ---- Components ----
+  lazytree::TLazyStringTree* LTR;
+  skin::TxCoolBar* xCoolBar;
+  skin::TxPanel* xPanel1;
+  skin::TxSpeedButton* sbtnShowOnlyOnline;
+  skin::TxLabel* xLabel1;  // "Фильтр по:"
+  skin::TxComboBox* cbPFind;
+  skin::TxEdit* eFind;
+  skin::TxStatusBar* StatusBar_ns;
+  skin::TxGauge* xGauge;
+  plat::TImageList* ImageList;
+  plat::TImageList* ilCombo;
+  plat::TImageList* ilUsersActive;
+  plat::TTimer* PauseAtUpd;
+  plat::TTimer* PausAftUpd;
+
+  plat::TMainMenu* MainMenu;
+  plat::TMenuItem* Data1;
+  plat::TMenuItem* mUpdate;
+  plat::TMenuItem* mSettings;
+  plat::TMenuItem* mArrears;
+  plat::TMenuItem* mOperations;
+  plat::TMenuItem* mExit;
+  plat::TMenuItem* View1;
+  plat::TMenuItem* mShowHidePass;
+  plat::TMenuItem* mRulezzz;
+  plat::TMenuItem* mRestartSession;
+  plat::TMenuItem* N1;
+  plat::TMenuItem* mAbout;
+
+  plat::TPopupMenu* PopupMenu;
+  plat::TMenuItem* CopyToClipboard;
+  plat::TMenuItem* mCopyAllClpBrd;
+  plat::TMenuItem* N7;
+  plat::TMenuItem* mAddMoney;
+  plat::TMenuItem* mChangePass;
+  plat::TMenuItem* mResetPass;
+
+  plat::TPopupMenu* LTRHederPopupMenu;
+  plat::TMenuItem* pmGroup;
+  plat::TMenuItem* pmName;
+  plat::TMenuItem* pmLogin;
+  plat::TMenuItem* pmPaasword;
+  plat::TMenuItem* pmBalance;
+  plat::TMenuItem* pmIP;
+
+  // ---- State ----
+  std::string StatusText;  // the second status panel, system code page
+  int32_t UserCount = 0;
+  // Null before the creation handler made it and after the window is gone.
+  TTIConnections* Connection() const { return connection_.get(); }
+  TUserList& UserList() { return *userList_; }
+
+  // ---- Handlers ----
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void UpdateMenuPermissions();
+  void ApplyPopupSettings();
+  void RefreshStatusBar();
+  // What panel 0 or 1 of the status bar shows.
+  std::string StatusPanelText(int panel) const;
+  void ConnectionError(uint8_t code, const std::string& msg);
+  void UsersBeginUpdate();
+  void UserDataReceived(const TParamData& data);
+  void UsersEndUpdate();
+  void mUpdateClick();
+  void mSettingsClick();
+  void mExitClick();
+  void mShowHidePassClick();
+  void CopyToClipboardClick();
+  void mCopyAllClpBrdClick();
+  void mAddMoneyClick();
+  void mChangePassClick();
+  void mResetPassClick();
+  void eFindChange();
+  void eFindKeyDown(uint16_t key);
+  void sbtnShowOnlyOnlineClick();
+  // Windows of later work: the debt wallets, the journal, the session
+  // restart and the About box. Their items exist and do nothing yet.
+  void mArrearsClick() {}
+  void mOperationsClick() {}
+  void mRestartSessionClick() {}
+  void mAboutClick() {}
+
+ protected:
+  // The connection the creation handler makes.
+  virtual std::unique_ptr<TTIConnections> NewConnection();
+  // The folder the settings file lives in, with its separator.
+  virtual std::string ProgramFolder() const;
+
+ private:
+  void BuildToolStrip();
+  void BuildStatusBar();
+  void BuildMenus();
+  void BuildImages();
+  void DrawStatusPanel(plat::TStatusPanel* panel, const plat::TRect& rect);
+  void DrawFilterItem(int index, const plat::TRect& rect, plat::TOwnerDrawState state);
+  plat::TMenuItem* AddItem(plat::TMenuItem* parent, const char16_t* caption, plat::TShortCut shortCut,
+                           void (TRoroDuroDeviDerudaForm::*handler)());
+  TUserOperations Operations();
+
+  std::unique_ptr<TUserList> userList_;
+  std::unique_ptr<TTIConnections> connection_;
+};
+
+}  // namespace console

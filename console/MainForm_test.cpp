@@ -1,0 +1,403 @@
+// The main window under Wine and Xvfb, against the in-process server: its
+// components and menus, the permissions, the start-up with and without the
+// connection dialog, the first load, the status bar and the failure question.
+#include "console/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/DialogDriver_win.h"
+#include "console/PasswordCodec.h"
+#include "console/SettingsForm.h"
+#include "console/SettingsStoreTestSupport.h"
+#include "platform/com/ComOwners.h"
+#include "platform/sys/Registry.h"
+#include "platform/text/CodePage.h"
+#include "platform/win/Application.h"
+#include "platform/win/ShortCuts.h"
+#include "platform/win/TestSupport_win.h"
+#include "server/ServerTestData_win.h"
+
+namespace console::test {
+namespace {
+
+using plat::test::PumpUntil;
+
+// Counts the server objects it is asked to make.
+class CountingConnections : public TTIConnections {
+ public:
+  static inline int created = 0;
+
+ protected:
+  plat::ComPtr<IRoroDuroAdmin> CreateServer(std::u16string_view serverName) override {
+    ++created;
+    return TTIConnections::CreateServer(serverName);
+  }
+};
+
+// The window with its settings in the sandbox folder and a counted connection.
+class TestMainForm : public TRoroDuroDeviDerudaForm {
+ public:
+  static inline std::string folder;
+  using TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm;
+
+ protected:
+  std::unique_ptr<TTIConnections> NewConnection() override { return std::make_unique<CountingConnections>(); }
+  std::string ProgramFolder() const override { return folder; }
+};
+
+// The start-up values: the server on this machine (an empty name) in the
+// INI file, the API password and whether the connection dialog is skipped in
+// the registry.
+void WriteStartValues(bool notAuth) {
+  const std::string ini = TestMainForm::folder + kIniFileName;
+  ASSERT_TRUE(WritePrivateProfileStringA(kConnectSection, "ServerName", "", ini.c_str()));
+  plat::TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey(kSettingsRegKey, true));
+  reg.WriteBool("NotAuth", notAuth);
+  reg.WriteString(kRegApiPassword, EncodePassword(plat::Ansi(u8"ключ-API")));
+}
+
+// The message box that is up now, or null.
+HWND MessageBoxShown() {
+  const HWND box = FindWindowW(L"TMessageForm", nullptr);
+  return box && IsWindowVisible(box) ? box : nullptr;
+}
+
+std::u16string WindowText(HWND window) {
+  wchar_t buffer[512] = {};
+  GetWindowTextW(window, buffer, 512);
+  return reinterpret_cast<const char16_t*>(buffer);
+}
+
+// Answers the next message box with the button captioned `button`, keeping
+// every static text it showed.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::u16string button) : timer_(nullptr), button_(std::move(button)) {
+    timer_.SetInterval(10);
+    timer_.OnTimer = [this](plat::TPersistent*) {
+      const HWND box = MessageBoxShown();
+      if (!box) return;
+      timer_.SetEnabled(false);
+      for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[64] = {};
+        GetClassNameW(child, cls, 64);
+        const std::u16string text = WindowText(child);
+        if (std::wstring(cls) == L"Static" && !text.empty()) texts.push_back(text);
+        if (std::wstring(cls) == L"Button" && text == button_) {
+          PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+          PostMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        }
+      }
+      ++answered;
+    };
+  }
+  int answered = 0;
+  std::vector<std::u16string> texts;
+
+ private:
+  plat::TTimer timer_;
+  std::u16string button_;
+};
+
+// What every test of the window stands on: its turn at the server, COM, the
+// settings sandbox and the registered in-process server on the small data set.
+class StartEnvironment {
+ public:
+  StartEnvironment() {
+    EXPECT_TRUE(turn_.Held());
+    roro::test::UseTestData(dataPath_);
+    EXPECT_EQ(roro::test::RegisterInProcServer(), "");
+    TestMainForm::folder = sandbox_.Dir();
+    CountingConnections::created = 0;
+  }
+  ~StartEnvironment() {
+    plat::GlobalFormatSettings() = format_;
+    DeleteFileA(dataPath_.c_str());
+  }
+  const std::string& Dir() const { return sandbox_.Dir(); }
+
+ private:
+  roro::test::ServerTurn turn_;
+  plat::ComInit com_{COINIT_APARTMENTTHREADED};
+  SettingsSandbox sandbox_;
+  std::string dataPath_ = roro::test::TempDataPath("mainform");
+  plat::FormatSettings format_ = plat::GlobalFormatSettings();
+};
+
+// The window made as the program makes it, without the connection dialog.
+TestMainForm* CreateWindowWithoutDialog() {
+  WriteStartValues(true);
+  return plat::NewForm<TestMainForm>(nullptr);
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (form_) plat::FreeComponent(form_);
+  }
+  TestMainForm& Create() {
+    form_ = CreateWindowWithoutDialog();
+    return *form_;
+  }
+
+  StartEnvironment env_;
+  const StartEnvironment& sandbox_ = env_;
+  TestMainForm* form_ = nullptr;
+};
+
+TEST_F(MainFormTest, TheWindowHasItsCaptionSizeFontAndComponents) {
+  TestMainForm& f = Create();
+  EXPECT_EQ(f.Caption(), u"Quorvenda");
+  EXPECT_EQ(f.ClientWidth(), 696);
+  EXPECT_EQ(f.ClientHeight(), 624);
+  EXPECT_EQ(f.Constraints().MinWidth(), 410);
+  EXPECT_EQ(f.Position(), plat::poScreenCenter);
+  EXPECT_EQ(f.Font().Name(), "Tahoma");
+  EXPECT_EQ(f.Font().Height(), -11);
+
+  EXPECT_EQ(f.LTR->Parent(), &f);
+  EXPECT_EQ(f.LTR->Align(), plat::alClient);
+  EXPECT_EQ(&f.UserList().Tree(), f.LTR);
+  EXPECT_EQ(f.xCoolBar->Height(), 40);
+  EXPECT_EQ(f.xCoolBar->Align(), plat::alTop);
+
+  EXPECT_EQ(f.sbtnShowOnlyOnline->GroupIndex(), 1);
+  EXPECT_TRUE(f.sbtnShowOnlyOnline->AllowAllUp());
+  EXPECT_EQ(f.sbtnShowOnlyOnline->Hint(), u"Показать только Онлайн");
+  EXPECT_EQ(f.cbPFind->Style(), plat::csOwnerDrawFixed);
+  const char8_t* items[] = {u8"имени", u8"логину", u8"баланс <", u8"IP адресу"};
+  ASSERT_EQ(f.cbPFind->Items().Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.cbPFind->Items().Strings(i), plat::Ansi(items[i]));
+  EXPECT_EQ(f.cbPFind->ItemIndex(), 0);
+  EXPECT_EQ(f.cbPFind->Hint(), u"Поиск по выбранному фильтру");
+  EXPECT_EQ(f.xLabel1->Caption(), u"Фильтр по:");
+  EXPECT_EQ(f.eFind->Hint(), u"Быстрый поиск");
+
+  ASSERT_EQ(f.StatusBar_ns->Panels().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(f.StatusBar_ns->Panels().Items(i)->Width(), i == 0 ? 100 : 50);
+    EXPECT_EQ(f.StatusBar_ns->Panels().Items(i)->Style(), plat::psOwnerDraw);
+  }
+  EXPECT_EQ(f.xGauge->Parent(), f.StatusBar_ns);
+  EXPECT_EQ(f.xGauge->Width(), 120);
+  EXPECT_EQ(f.xGauge->Height(), 15);
+  EXPECT_FALSE(f.xGauge->Visible());
+  EXPECT_EQ(f.xGauge->PercentText().back(), u'%');
+
+  EXPECT_FALSE(f.PauseAtUpd->Enabled());
+  EXPECT_EQ(f.PauseAtUpd->Interval(), 500u);
+  EXPECT_FALSE(f.PausAftUpd->Enabled());
+  EXPECT_EQ(f.PausAftUpd->Interval(), 200u);
+}
+
+TEST_F(MainFormTest, TheMenusHaveTheirCaptionsAndShortcuts) {
+  TestMainForm& f = Create();
+  struct Item {
+    plat::TMenuItem* item;
+    plat::TMenuItem* parent;
+    const char16_t* caption;
+    const char* shortCut;
+  };
+  const Item table[] = {
+      {f.Data1, f.MainMenu->Items(), u"&Меню", ""},
+      {f.mUpdate, f.Data1, u"&Обновить", "F5"},
+      {f.mSettings, f.Data1, u"&Настройки", ""},
+      {f.mArrears, f.Data1, u"Список должников", ""},
+      {f.mOperations, f.Data1, u"Лог операций", ""},
+      {f.mExit, f.Data1, u"&Выход", ""},
+      {f.View1, f.MainMenu->Items(), u"&Вид", ""},
+      {f.mShowHidePass, f.View1, u"Показать/скрыть пароль выделенного пользователя", "F3"},
+      {f.mRulezzz, f.MainMenu->Items(), u"&Функции", ""},
+      {f.mRestartSession, f.mRulezzz, u"Рестарт сессии", ""},
+      {f.N1, f.MainMenu->Items(), u"&Помощь", ""},
+      {f.mAbout, f.N1, u"&О Программе", ""},
+      {f.CopyToClipboard, f.PopupMenu->Items(), u"Скопировать логин и пароль в буфер обмена", "Ctrl+C"},
+      {f.mCopyAllClpBrd, f.PopupMenu->Items(), u"Скопировать все данные в буфер обмена", "Shift+Ctrl+C"},
+      {f.N7, f.PopupMenu->Items(), u"Показать/спрятать пароль", ""},
+      {f.mAddMoney, f.PopupMenu->Items(), u"Пополнить баланс", "Enter"},
+      {f.mChangePass, f.PopupMenu->Items(), u"Изменить пароль", "F2"},
+      {f.mResetPass, f.PopupMenu->Items(), u"Сбросить пароль в \"60817\"", "Ctrl+Del"},
+  };
+  for (const Item& row : table) {
+    SCOPED_TRACE(plat::WideToAnsi(row.caption));
+    ASSERT_NE(row.item, nullptr);
+    EXPECT_EQ(row.item->Parent(), row.parent);
+    EXPECT_EQ(row.item->Caption(), row.caption);
+    EXPECT_EQ(plat::ShortCutToText(row.item->ShortCut()), row.shortCut);
+  }
+  EXPECT_EQ(f.Menu(), f.MainMenu);
+  EXPECT_EQ(f.LTR->PopupMenu(), f.PopupMenu);
+  const char16_t* columns[] = {u"Группа", u"Имя", u"Логин", u"Пароль", u"Баланс", u"IP"};
+  ASSERT_EQ(f.LTRHederPopupMenu->Items()->Count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(f.LTRHederPopupMenu->Items()->Items(i)->Caption(), columns[i]);
+}
+
+TEST_F(MainFormTest, MenuPermissionsFollowTheSwitches) {
+  TestMainForm& f = Create();
+  struct Case {
+    bool addMoney, changePass, restartSession, columnSettings;
+  };
+  for (const Case c : {Case{true, true, true, true}, Case{false, true, false, true}, Case{true, false, true, false},
+                       Case{false, false, false, false}}) {
+    ConsoleSettings& s = Settings();
+    s.AddMoney = c.addMoney;
+    s.ChangePass = c.changePass;
+    s.RestartSession = c.restartSession;
+    s.ColumnSettings = c.columnSettings;
+    f.UpdateMenuPermissions();
+    EXPECT_EQ(f.mAddMoney->Enabled(), c.addMoney);
+    EXPECT_EQ(f.mChangePass->Enabled(), c.changePass);
+    EXPECT_EQ(f.mResetPass->Enabled(), c.changePass);
+    EXPECT_EQ(f.mRestartSession->Enabled(), c.restartSession);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(f.LTRHederPopupMenu->Items()->Items(i)->Enabled(), c.columnSettings);
+    // Items without a switch stay enabled.
+    EXPECT_TRUE(f.mUpdate->Enabled());
+    EXPECT_TRUE(f.CopyToClipboard->Enabled());
+  }
+}
+
+TEST_F(MainFormTest, StartUpConnectsAndTheFirstLoadFollowsTheShowAndFillsTheStatusBar) {
+  TestMainForm& f = Create();
+  ASSERT_NE(f.Connection(), nullptr);
+  EXPECT_EQ(CountingConnections::created, 1);
+  EXPECT_TRUE(f.Connection()->Connected);
+  EXPECT_EQ(f.Connection()->OldSessionsPath, sandbox_.Dir() + "OldSessions.xml");
+  EXPECT_EQ(f.Connection()->AdminID, Settings().AdminID);
+  EXPECT_EQ(plat::GlobalFormatSettings().currencyFormat, 3);
+  EXPECT_EQ(f.UserList().RowCount(), 0) << "nothing loads during creation";
+
+  f.Show();
+  EXPECT_EQ(f.StatusPanelText(1), "Loading data...");
+  EXPECT_TRUE(f.PauseAtUpd->Enabled());
+  EXPECT_EQ(f.UserList().RowCount(), 0) << "the load waits for its timer";
+  ASSERT_TRUE(PumpUntil([&] { return f.StatusText == "Loaded"; }));
+  EXPECT_FALSE(f.PauseAtUpd->Enabled()) << "the first load runs once";
+  EXPECT_EQ(f.UserList().RowCount(), 2);
+  EXPECT_EQ(f.StatusPanelText(0), "Users: 2");
+  EXPECT_EQ(f.StatusPanelText(1), "Loaded");
+  EXPECT_FALSE(f.xGauge->Visible());
+  EXPECT_EQ(plat::Screen().Cursor(), plat::crDefault);
+}
+
+TEST_F(MainFormTest, AServerWithoutUsersLoadsAnEmptyListWithTheUsualTexts) {
+  TestMainForm& f = Create();
+  // What a load of no rows reports before its first user.
+  f.Connection()->LastIndex = -1;
+  ASSERT_NO_THROW(f.UsersBeginUpdate());
+  EXPECT_TRUE(f.xGauge->Visible());
+  EXPECT_EQ(f.xGauge->MaxValue(), 0);
+  EXPECT_EQ(f.xGauge->PercentDone(), 0);
+  f.UsersEndUpdate();
+  EXPECT_FALSE(f.xGauge->Visible());
+  EXPECT_EQ(f.StatusPanelText(0), "Users: 0");
+  EXPECT_EQ(f.StatusPanelText(1), "Loaded");
+}
+
+TEST_F(MainFormTest, TheRefreshReloadsEachUserOnceAndTheOnlyOnlineButtonFilters) {
+  TestMainForm& f = Create();
+  f.mUpdateClick();
+  f.mUpdateClick();
+  EXPECT_EQ(f.UserList().RowCount(), 2);
+  EXPECT_EQ(f.UserCount, 2);
+  f.sbtnShowOnlyOnline->SetDown(true);
+  f.sbtnShowOnlyOnlineClick();
+  EXPECT_EQ(f.UserList().RowCount(), 1) << "only Ann is online";
+  ASSERT_TRUE(PumpUntil([&] { return f.UserCount == 1; }));
+  EXPECT_EQ(f.StatusPanelText(0), "Users: 1");
+}
+
+TEST_F(MainFormTest, TheFailureQuestionShowsTheMessageAndNoGoesOn) {
+  TestMainForm& f = Create();
+  for (const uint8_t code : {uint8_t{5}, uint8_t{100}}) {
+    BoxAnswerer no(u"&No");
+    f.ConnectionError(code, plat::Ansi(u8"Подключение к серверу: отказано"));
+    EXPECT_EQ(no.answered, 1);
+    EXPECT_EQ(no.texts, std::vector<std::u16string>{u"Подключение к серверу: отказано\r\nВыйти из программы?"});
+    EXPECT_FALSE(plat::Application().Terminated()) << "code " << int(code);
+  }
+}
+
+TEST_F(MainFormTest, AfterAFailedConnectionNoKeepsTheWindowAndTheFirstLoadAsksAgain) {
+  WriteStartValues(true);
+  // A wrong API password: authentication fails during creation.
+  plat::TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey(kSettingsRegKey, false));
+  reg.WriteString(kRegApiPassword, EncodePassword("wrong"));
+  BoxAnswerer first(u"&No");
+  form_ = plat::NewForm<TestMainForm>(nullptr);
+  ASSERT_EQ(first.answered, 1);
+  ASSERT_EQ(first.texts.size(), 1u);
+  EXPECT_EQ(first.texts[0].rfind(u"Аутентификация на сервере: ", 0), 0u) << plat::WideToAnsi(first.texts[0]);
+  EXPECT_FALSE(form_->Connection()->Connected);
+
+  BoxAnswerer second(u"&No");
+  form_->Show();
+  ASSERT_TRUE(PumpUntil([&] { return second.answered == 1; }));
+  EXPECT_EQ(second.texts,
+            std::vector<std::u16string>{u"Ошибка обновления. Объек IRoroDuroAdmin не инициализирован!\r\nВыйти из программы?"});
+  EXPECT_EQ(form_->UserList().RowCount(), 0);
+  EXPECT_FALSE(plat::Application().Terminated());
+}
+
+// Terminating ends the one application of the process: these run in a
+// process of their own.
+// The parent holds nothing the child needs (the server's turn above all).
+TEST(MainFormDeathTest, YesToTheFailureQuestionTerminates) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartEnvironment env;
+        TestMainForm& f = *CreateWindowWithoutDialog();
+        BoxAnswerer yes(u"&Yes");
+        f.ConnectionError(104, "x");
+        std::exit(yes.answered == 1 && plat::Application().Terminated() ? 6 : 1);
+      },
+      ::testing::ExitedWithCode(6), "");
+}
+
+TEST(MainFormDeathTest, ExitTerminatesWithoutAQuestion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartEnvironment env;
+        TestMainForm& f = *CreateWindowWithoutDialog();
+        BoxAnswerer any(u"&No");
+        f.mExit->Click();
+        plat::test::PumpPending();
+        std::exit(any.answered == 0 && plat::Application().Terminated() ? 5 : 1);
+      },
+      ::testing::ExitedWithCode(5), "");
+}
+
+TEST(MainFormDeathTest, CancelInTheConnectionDialogEndsWithoutAWindowOrTheServer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartEnvironment env;
+        WriteStartValues(false);
+        int dialogs = 0;
+        FormDriver driver([&](plat::TCustomForm* form) {
+          if (auto* dialog = dynamic_cast<TSettings*>(form)) {
+            ++dialogs;
+            Click(dialog->btnCancel);
+          }
+        });
+        auto* f = plat::Application().CreateForm<TestMainForm>();
+        plat::Application().Run();
+        const bool quiet = dialogs == 1 && plat::Application().Terminated() && !plat::Application().ShowMainForm() &&
+                           !IsWindowVisible(f->Handle()) && f->Connection() == nullptr &&
+                           CountingConnections::created == 0;
+        std::exit(quiet ? 9 : 1);
+      },
+      ::testing::ExitedWithCode(9), "");
+}
+
+}  // namespace
+}  // namespace console::test
