@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,17 @@ namespace {
 
 using plat::test::PumpUntil;
 
-// Counts the server objects it is asked to make.
+// Counts the server objects it is asked to make; can fail in a way the
+// connection does not catch.
 class CountingConnections : public TTIConnections {
  public:
   static inline int created = 0;
+  static inline bool failUncaught = false;
 
  protected:
   plat::ComPtr<IRoroDuroAdmin> CreateServer(std::u16string_view serverName) override {
     ++created;
+    if (failUncaught) throw std::runtime_error("not a COM failure");
     return TTIConnections::CreateServer(serverName);
   }
 };
@@ -115,6 +119,7 @@ class StartEnvironment {
     EXPECT_EQ(roro::test::RegisterInProcServer(), "");
     TestMainForm::folder = sandbox_.Dir();
     CountingConnections::created = 0;
+    CountingConnections::failUncaught = false;
   }
   ~StartEnvironment() {
     plat::GlobalFormatSettings() = format_;
@@ -343,6 +348,26 @@ TEST_F(MainFormTest, AfterAFailedConnectionNoKeepsTheWindowAndTheFirstLoadAsksAg
   EXPECT_EQ(second.texts,
             std::vector<std::u16string>{u"Ошибка обновления. Объек IRoroDuroAdmin не инициализирован!\r\nВыйти из программы?"});
   EXPECT_EQ(form_->UserList().RowCount(), 0);
+  EXPECT_FALSE(plat::Application().Terminated());
+}
+
+TEST_F(MainFormTest, AFailureTheConnectionLetsThroughReachesTheProgramHandlerAndTheWindowStays) {
+  std::vector<std::string> reported;
+  plat::Application().OnException = [&](plat::TPersistent*, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      reported.push_back(e.what());
+    }
+  };
+  CountingConnections::failUncaught = true;
+  TestMainForm* f = nullptr;
+  EXPECT_NO_THROW(f = &Create());
+  plat::Application().OnException = nullptr;
+  EXPECT_EQ(reported, std::vector<std::string>{"not a COM failure"});
+  ASSERT_NE(f->Connection(), nullptr);
+  EXPECT_FALSE(f->Connection()->Connected);
+  EXPECT_EQ(f->Connection()->OldSessionsPath, "") << "the steps after connecting do not run";
   EXPECT_FALSE(plat::Application().Terminated());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Color.h"
 #include "platform/text/CodePage.h"
+#include "platform/win/Application.h"
 
 namespace console {
 
@@ -81,7 +82,16 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   SetClientSize(696, 624);
   Constraints().SetMinWidth(410);
 
-  OnCreate = [this](plat::TPersistent*) { FormCreate(); };
+  // A failure the connection lets through (a system error while
+  // authenticating) ends the creation handler but not the program: the
+  // window still comes up, without a connection.
+  OnCreate = [this](plat::TPersistent*) {
+    try {
+      FormCreate();
+    } catch (...) {
+      plat::Application().HandleException(std::current_exception());
+    }
+  };
   OnShow = [this](plat::TPersistent*) { FormShow(); };
   OnDestroy = [this](plat::TPersistent*) { FormDestroy(); };
 }

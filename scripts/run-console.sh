@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs the console against the stand-in accounting server on this machine:
+# set-up, the Windows build of the console and the server's local EXE, the
+# server registered with its demo data in the Wine prefix, settings that
+# connect the console to it without the connection dialog, then the console.
+#
+#   scripts/run-console.sh [WINDOWS_BUILD_DIR]     (default build/win)
+#
+# With a display (DISPLAY set) the console opens there and the command ends
+# with it. Without one, the console runs on a private Xvfb display until its
+# list is filled; the screen is saved as build/console.png and the console
+# is ended.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$(realpath -m "${1:-$ROOT/build/win}")
+OUT=$ROOT/build/console.png
+# The stand-in server's demo data opens with this API password.
+API_PASSWORD=demo-api
+
+"$ROOT/scripts/setup.sh"
+
+if [[ ! -f $BUILD/build.ninja ]]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+fi
+cmake --build "$BUILD" --target quorvenda rorodurosrv_exe rorodurosrv
+
+CONSOLE=$BUILD/console/quorvenda.exe
+
+# The local EXE serves the class: an in-process registration left by the
+# tests would be preferred by local activation, so it goes first.
+"$ROOT/scripts/register-server.sh" --unregister dll "$BUILD" >/dev/null 2>&1 || true
+"$ROOT/scripts/register-server.sh" exe "$BUILD"
+
+# Settings: an empty server name is this machine; the API password as the
+# console keeps it (6-bit groups over its alphabet); no connection dialog.
+encoded=$(python3 - "$API_PASSWORD" <<'EOF'
+import sys
+alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/"
+acc = bits = 0
+out = ""
+for byte in sys.argv[1].encode("cp1251"):
+    acc, bits = (acc << 8) | byte, bits + 8
+    while bits >= 6:
+        bits -= 6
+        out += alphabet[acc >> bits]
+        acc &= (1 << bits) - 1
+if bits:
+    out += alphabet[acc << (6 - bits)]
+print(out)
+EOF
+)
+printf '[ConnectOptions]\r\nServerName=\r\n' >"$(dirname "$CONSOLE")/Quorvenda.ini"
+"$ROOT/scripts/wine-run" reg add 'HKLM\SYSTEM\DOZO' /v DataSet /t REG_SZ /d "$encoded" /f >/dev/null
+"$ROOT/scripts/wine-run" reg add 'HKLM\SYSTEM\DOZO' /v NotAuth /t REG_DWORD /d 1 /f >/dev/null
+
+if [[ -n ${DISPLAY:-} ]]; then
+  exec "$ROOT/scripts/wine-run" "$CONSOLE"
+fi
+
+for tool in import xwininfo; do
+  command -v "$tool" >/dev/null || { echo "run-console: '$tool' is missing (packages imagemagick, x11-utils)" >&2; exit 1; }
+done
+
+xvfb_pid=
+console_pid=
+display_file=$(mktemp)
+shots=$(mktemp -d)
+cleanup() {
+  if [[ -n $console_pid ]]; then kill "$console_pid" 2>/dev/null && wait "$console_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$display_file" "$shots"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $display_file ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "run-console: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s $display_file ]] || { echo "run-console: Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+
+"$ROOT/scripts/wine-run" "$CONSOLE" </dev/null >/dev/null 2>&1 &
+console_pid=$!
+
+# The window first; the first run of a new Wine prefix is slow.
+for _ in $(seq 600); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"Quorvenda"' && break
+  kill -0 "$console_pid" 2>/dev/null || { echo "run-console: the console ended early" >&2; exit 1; }
+  sleep 0.2
+done
+xwininfo -root -tree 2>/dev/null | grep -q '"Quorvenda"' || { echo "run-console: no console window" >&2; exit 1; }
+
+# The list fills half a second after the window shows; it is filled when the
+# screen has stopped changing for a second.
+sleep 1
+previous=
+stable=0
+for i in $(seq 120); do
+  current=$(import -window root rgb:- | md5sum)
+  if [[ $current == "$previous" ]]; then
+    stable=$((stable + 1))
+    [[ $stable -ge 2 ]] && break
+  else
+    stable=0
+  fi
+  previous=$current
+  sleep 0.5
+done
+if xwininfo -root -tree 2>/dev/null | grep -q '"Error"'; then
+  echo "run-console: the console reported a server failure (see the picture)" >&2
+fi
+
+mkdir -p "$(dirname "$OUT")"
+import -window root "$OUT"
+echo "run-console: the console's screen is in $OUT"
