@@ -288,6 +288,10 @@ TEST_F(MainFormTest, StartUpConnectsAndTheFirstLoadFollowsTheShowAndFillsTheStat
   EXPECT_EQ(f.StatusPanelText(1), "Loaded");
   EXPECT_FALSE(f.xGauge->Visible());
   EXPECT_EQ(plat::Screen().Cursor(), plat::crDefault);
+  // The list's layout as designed: building the window does not spring the
+  // columns wider (the last one fills what is left).
+  const int widths[] = {160, 135, 83, 85, 131};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.LTR->Header().Columns().ColumnByIndex(i)->Width(), widths[i]) << i;
 }
 
 TEST_F(MainFormTest, AServerWithoutUsersLoadsAnEmptyListWithTheUsualTexts) {

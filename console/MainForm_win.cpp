@@ -50,6 +50,9 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   BuildStatusBar();
 
   LTR = Child<lazytree::TLazyStringTree>(this, this);
+  // Placed as designed before it is aligned: its spring columns take their
+  // widths from the width its window first has.
+  LTR->SetBounds(0, 40, 696, 560);
   LTR->SetAlign(plat::alClient);
   userList_ = std::make_unique<TUserList>(*LTR, Settings());
 
