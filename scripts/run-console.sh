@@ -18,6 +18,14 @@ OUT=$ROOT/build/console.png
 # The stand-in server's demo data opens with this API password.
 API_PASSWORD=demo-api
 
+# Under sudo, only the installs run as root; the build, the Wine prefix and
+# the console belong to the user who owns the checkout.
+if [[ $(id -u) -eq 0 && -n ${SUDO_USER:-} && $SUDO_USER != root &&
+      $(stat -c %U "$ROOT") == "$SUDO_USER" ]]; then
+  "$ROOT/scripts/setup.sh" --system
+  exec sudo -u "$SUDO_USER" -H --preserve-env=DISPLAY -- "$ROOT/scripts/run-console.sh" "$@"
+fi
+
 "$ROOT/scripts/setup.sh"
 
 if [[ ! -f $BUILD/build.ninja ]]; then

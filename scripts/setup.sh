@@ -23,6 +23,8 @@ PACKAGES=(
   python3  # draws the tree's bitmaps and cursors at build time
   # running Windows tests: 64-bit Wine, a virtual display, the Russian locale
   wine64 xvfb locales
+  # screenshots of the running console and the demos
+  imagemagick x11-utils
   # without recommends these are what Wine's X11 driver and text drawing use
   fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6 libxcursor1
   libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
