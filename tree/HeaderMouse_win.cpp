@@ -355,6 +355,9 @@ bool TLTHeader::HandleTrack(plat::TMessage& m) {
   if (HasState(HS::hsColumnResizing)) {
     if (TLazyTreeColumn* c = columns_->Column(columns_->trackIndex_)) c->SetWidth(p.X - resizeAnchor_);
   } else if (HasState(HS::hsDragPending)) {
+    // Only a move with the left button held drags: a stray move (one that
+    // reports an earlier pointer position, say) leaves the press a click.
+    if (!(m.WParam & MK_LBUTTON)) return true;
     if (!Has(HO::hoDrag) || !owner_->DoHeaderDragging(columns_->downIndex_)) return true;
     POINT cursor;
     GetCursorPos(&cursor);

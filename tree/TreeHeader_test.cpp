@@ -106,6 +106,23 @@ TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(TreeHeaderTest, AMoveWithoutTheButtonHeldLeavesAPressAClick) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  std::vector<TColumnIndex> clicked;
+  tree->OnHeaderClick = [&](TLTHeader*, TColumnIndex column, plat::TMouseButton, plat::TShiftState, int, int) {
+    clicked.push_back(column);
+  };
+  PostNc(*tree, WM_NCLBUTTONDOWN, 150, kBandY);
+  ASSERT_TRUE(header.HasState(HS::hsDragPending));
+  // Far beyond the drag threshold, but no button down: no column drag.
+  PostClient(*tree, WM_MOUSEMOVE, 260, kBandY);
+  EXPECT_FALSE(header.HasState(HS::hsDragging));
+  PostNc(*tree, WM_NCLBUTTONUP, 150, kBandY);
+  EXPECT_EQ(clicked, (std::vector<TColumnIndex>{1}));
+  EXPECT_FALSE(header.IsBusy());
+}
+
 TEST_F(TreeHeaderTest, DraggingASplitterResizesTheColumn) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
