@@ -3,6 +3,7 @@
 
 #include "console/PassSettingsF.h"
 #include "console/SettingsFormKit_win.h"
+#include "skin/engine/SkinnedDialogs.h"
 
 namespace console {
 
@@ -42,6 +43,16 @@ TClass_Settings::TClass_Settings(plat::TComponent* owner) : plat::TForm(owner) {
   Fill();
   pages->SetActivePage(tAdditional);
   OnShow = [this](plat::TPersistent*) { UpdatePopupGroup(); };
+  // A pop-up text the amount cannot be formatted into is not saved: the
+  // top-ups after it would write the balance and then fail.
+  OnCloseQuery = [this](plat::TPersistent*, bool& canClose) {
+    if (ModalResult() != plat::mrOk || !cbPopup->Checked()) return;
+    if (PopupTextFormats(kit::Narrow(memPopupMess->Text()))) return;
+    canClose = false;
+    skin::SkinnedMessageDlg(u"Текст уведомления должен принимать сумму пополнения как %m.", plat::mtError,
+                            plat::mbOK, 0);
+    memPopupMess->SetFocus();
+  };
 }
 
 void TClass_Settings::BuildSettingsTab() {

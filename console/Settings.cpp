@@ -1,7 +1,9 @@
 // The console's process-wide settings and their defaults.
 #include "console/Settings.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Format.h"
 #include "xml/AnsiText.h"
 
 namespace console {
@@ -41,6 +43,15 @@ std::string OneLineIniValue(std::string_view text) {
     }
   }
   return line;
+}
+
+bool PopupTextFormats(std::string_view text) {
+  try {
+    plat::Format(text, {0.0L});
+    return true;
+  } catch (const plat::EConvertError&) {
+    return false;
+  }
 }
 
 std::string ProperCaseName(std::string text) {

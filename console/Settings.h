@@ -69,6 +69,12 @@ std::string CutToShortString(std::string_view text);
 // blank.
 std::string OneLineIniValue(std::string_view text);
 
+// Whether the pop-up text takes the top-up amount as its one argument ("%m")
+// without a formatting error. A text that fails would fail every top-up
+// after the balance was already written on the server, so the settings
+// dialog refuses it.
+bool PopupTextFormats(std::string_view text);
+
 // The computer name lower-cased with its first letter upper-cased, by the
 // Windows-1251 case tables.
 std::string ProperCaseName(std::string text);

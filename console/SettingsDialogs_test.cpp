@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/DialogDriver_win.h"
+#include "platform/win/Timer.h"
 #include "console/PassSettingsF.h"
 #include "console/PasswordCodec.h"
 #include "console/Prefer.h"
@@ -239,6 +241,37 @@ TEST_F(SettingsDialogsTest, SettingsDialogOkSavesAndReopeningShowsTheNewValues) 
   EXPECT_FALSE(again->AddToJournal->Checked());
   EXPECT_EQ(again->edCURRf->Text(), u"грн");
   EXPECT_TRUE(again->edPassSettings->Text().empty());
+}
+
+TEST_F(SettingsDialogsTest, APopupTextTheAmountCannotBeFormattedIntoIsRefusedOnOk) {
+  Settings().PopupMess = plat::Ansi(u8"Ваш баланс %m");
+  TClass_Settings* dialog = nullptr;
+  FormDriver driver([&](plat::TCustomForm* form) {
+    auto* d = dynamic_cast<TClass_Settings*>(form);
+    if (!d || dialog) return;
+    dialog = d;
+    d->cbPopup->SetChecked(true);
+    d->memPopupMess->SetText(u"Пополнено на %d руб.");
+    Click(d->btnOK);
+  });
+  // The refusal is a message box over the dialog, which stays open: the
+  // operator closes the box, mends the text and confirms again.
+  int refusals = 0;
+  plat::TTimer watcher(nullptr);
+  watcher.SetInterval(10);
+  watcher.OnTimer = [&](plat::TPersistent*) {
+    const HWND box = FindWindowW(L"TMessageForm", nullptr);
+    if (!box || !IsWindowVisible(box) || !dialog) return;
+    watcher.SetEnabled(false);
+    ++refusals;
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    dialog->memPopupMess->SetText(u"Пополнено на %m");
+    Click(dialog->btnOK);
+  };
+  EXPECT_EQ(ShowSettingsDialog(), plat::mrOk);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(Settings().PopupMess, plat::Ansi(u8"Пополнено на %m")) << "only the text that formats is saved";
+  EXPECT_TRUE(Settings().Popup);
 }
 
 TEST_F(SettingsDialogsTest, SettingsDialogCancelChangesNothing) {

@@ -83,6 +83,21 @@ TEST(SettingsTest, ComputerNameInProperCase) {
   for (const auto& c : cases) EXPECT_EQ(ProperCaseName(c.name), c.expected) << c.name;
 }
 
+TEST(SettingsTest, APopupTextMustTakeTheAmountAsItsOneArgument) {
+  const struct {
+    std::u8string_view text;
+    bool formats;
+  } cases[] = {
+      {u8"Ваш баланс пополнен на %m", true},
+      {u8"Без суммы", true},
+      {u8"100%% готово: %m", true},
+      {u8"%d рублей", false},    // an integer specifier for the amount
+      {u8"%s", false},           // a text specifier
+      {u8"%m и ещё %m", false},  // one argument only
+  };
+  for (const auto& c : cases) EXPECT_EQ(PopupTextFormats(plat::Ansi(c.text)), c.formats) << plat::Ansi(c.text);
+}
+
 TEST(SettingsTest, SettingsPasswordMustMatchExactlyAfterOk) {
   const std::string stored = plat::Ansi(u8"Секрет");
   const struct {
