@@ -34,11 +34,11 @@ constexpr plat::TColor kDebtColor = plat::RgbColor(255, 0, 0);
 constexpr plat::TColor kLowBalanceColor = plat::RgbColor(0, 0, 255);
 constexpr plat::TColor kGoodBalanceColor = plat::RgbColor(0, 128, 0);
 
-struct ColumnSpec {
+struct ColumnDesign {
   const char8_t* caption;
   int width;
 };
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDesign kColumns[] = {
     {u8"Группа", 160}, {u8"Имя", 135}, {u8"Логин", 83}, {u8"Пароль", 85}, {u8"Баланс", 131}, {u8"IP", 98},
 };
 
@@ -106,10 +106,10 @@ TUserList::~TUserList() {
 void TUserList::SetUpColumns() {
   lazytree::TLTHeader& header = tree_.Header();
   header.Columns().Clear();
-  for (const ColumnSpec& spec : kColumns) {
+  for (const ColumnDesign& design : kColumns) {
     lazytree::TLazyTreeColumn* column = header.Columns().Add();
-    column->SetText(plat::AnsiToWide(plat::Ansi(spec.caption)));
-    column->SetWidth(spec.width);
+    column->SetText(plat::AnsiToWide(plat::Ansi(design.caption)));
+    column->SetWidth(design.width);
     column->SetOptions(column->Options() + lazytree::TLTColumnOptions{
                                                TLTColumnOption::coAllowClick, TLTColumnOption::coDraggable,
                                                TLTColumnOption::coResizable, TLTColumnOption::coShowDropMark,
