@@ -27,17 +27,11 @@ cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w6
 cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench
 
 # The paint benchmark opens a window: without a display, a private Xvfb.
-xvfb_pid=
 if [[ -z ${DISPLAY:-} ]]; then
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" </dev/null >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-  for _ in $(seq 100); do
-    [[ -s $display_file ]] && break
-    sleep 0.1
-  done
-  export DISPLAY=":$(head -n1 "$display_file")"
+  PRIVATE_XVFB_PID=
+  trap 'if [[ -n $PRIVATE_XVFB_PID ]]; then kill "$PRIVATE_XVFB_PID" 2>/dev/null || true; fi' EXIT
+  source "$ROOT/scripts/private-display.sh"
+  start_private_display bench
 fi
 
 for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \

@@ -47,26 +47,16 @@ if [[ ! -f $BUILD/build.ninja ]]; then
 fi
 cmake --build "$BUILD" --target "$TARGET"
 
-xvfb_pid=
+PRIVATE_XVFB_PID=
 demo_pid=
-display_file=$(mktemp)
 cleanup() {
   if [[ -n $demo_pid ]]; then kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -f "$display_file"
+  if [[ -n $PRIVATE_XVFB_PID ]]; then kill "$PRIVATE_XVFB_PID" 2>/dev/null && wait "$PRIVATE_XVFB_PID" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $display_file ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "demo-screenshot: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -s $display_file ]] || { echo "demo-screenshot: Xvfb gave no display number" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$display_file")"
+source "$ROOT/scripts/private-display.sh"
+start_private_display demo-screenshot
 
 "$ROOT/scripts/wine-run" "$DEMO" </dev/null >/dev/null 2>&1 &
 demo_pid=$!

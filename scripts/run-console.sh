@@ -70,27 +70,16 @@ for tool in import xwininfo; do
   command -v "$tool" >/dev/null || { echo "run-console: '$tool' is missing (packages imagemagick, x11-utils)" >&2; exit 1; }
 done
 
-xvfb_pid=
+PRIVATE_XVFB_PID=
 console_pid=
-display_file=$(mktemp)
-shots=$(mktemp -d)
 cleanup() {
   if [[ -n $console_pid ]]; then kill "$console_pid" 2>/dev/null && wait "$console_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$display_file" "$shots"
+  if [[ -n $PRIVATE_XVFB_PID ]]; then kill "$PRIVATE_XVFB_PID" 2>/dev/null && wait "$PRIVATE_XVFB_PID" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $display_file ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "run-console: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -s $display_file ]] || { echo "run-console: Xvfb gave no display number" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$display_file")"
+source "$ROOT/scripts/private-display.sh"
+start_private_display run-console
 
 "$ROOT/scripts/wine-run" "$CONSOLE" </dev/null >/dev/null 2>&1 &
 console_pid=$!
