@@ -72,6 +72,10 @@ TEST_F(TreeHeaderTest, TheVisibleBandTakesItsHeightFromTheClientArea) {
 TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
+  // Plain clicks: with column dragging off a press does not hold the mouse,
+  // so pointer moves of other windows on a shared test display cannot turn
+  // it into a drag (dragging has tests of its own).
+  header.SetOptions(header.Options() - TLTHeaderOptions{HO::hoDrag});
   std::vector<TColumnIndex> clicked;
   // The console's rule: a new column sorts ascending, the same one flips.
   tree->OnHeaderClick = [&](TLTHeader* sender, TColumnIndex column, plat::TMouseButton button, plat::TShiftState,
