@@ -93,9 +93,15 @@ TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
       sender->SetSortDirection(TSortDirection::sdAscending);
     }
   };
+  // Move, press and release are posted together and pumped once: the hover
+  // timer (a low-priority WM_TIMER) cannot run between them, so a cursor moved
+  // by another window on a shared test display cannot cancel the press.
   auto click = [&](int x) {
-    PostNc(*tree, WM_NCLBUTTONDOWN, x, kBandY);
-    PostNc(*tree, WM_NCLBUTTONUP, x, kBandY);
+    const POINT s = Screen(*tree, x, kBandY);
+    SetCursorPos(s.x, s.y);
+    for (UINT msg : {UINT(WM_NCMOUSEMOVE), UINT(WM_NCLBUTTONDOWN), UINT(WM_NCLBUTTONUP)})
+      PostMessageW(tree->Handle(), msg, HTBORDER, MAKELPARAM(s.x, s.y));
+    plat::test::PumpPending();
   };
   click(150);
   EXPECT_EQ(header.SortColumn(), 1);
@@ -114,16 +120,24 @@ TEST_F(TreeHeaderTest, AMoveWithoutTheButtonHeldLeavesAPressAClick) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
   std::vector<TColumnIndex> clicked;
+  bool pendingAtClick = false, draggingAtClick = true;
   tree->OnHeaderClick = [&](TLTHeader*, TColumnIndex column, plat::TMouseButton, plat::TShiftState, int, int) {
     clicked.push_back(column);
+    pendingAtClick = header.HasState(HS::hsDragPending);
+    draggingAtClick = header.HasState(HS::hsDragging);
   };
-  PostNc(*tree, WM_NCLBUTTONDOWN, 150, kBandY);
-  ASSERT_TRUE(header.HasState(HS::hsDragPending));
-  // Far beyond the drag threshold, but no button down: no column drag.
-  PostClient(*tree, WM_MOUSEMOVE, 260, kBandY);
-  EXPECT_FALSE(header.HasState(HS::hsDragging));
-  PostNc(*tree, WM_NCLBUTTONUP, 150, kBandY);
+  // Press, a move far beyond the drag threshold with no button down, and the
+  // release, posted together so the hover timer cannot run between them.
+  const POINT press = Screen(*tree, 150, kBandY);
+  SetCursorPos(press.x, press.y);
+  PostMessageW(tree->Handle(), WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(press.x, press.y));
+  PostMessageW(tree->Handle(), WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(press.x, press.y));
+  PostMessageW(tree->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(260, static_cast<uint16_t>(kBandY)));
+  PostMessageW(tree->Handle(), WM_NCLBUTTONUP, HTBORDER, MAKELPARAM(press.x, press.y));
+  plat::test::PumpPending();
   EXPECT_EQ(clicked, (std::vector<TColumnIndex>{1}));
+  EXPECT_TRUE(pendingAtClick);
+  EXPECT_FALSE(draggingAtClick);
   EXPECT_FALSE(header.IsBusy());
 }
 
