@@ -1,0 +1,242 @@
+// Driving the console program from another process, as an operator would:
+// starting it, finding its windows by class and caption, posting keys,
+// typed characters and clicks to them, counting the rows of its user list,
+// and reading what it put on the clipboard.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/win/WinApi.h"
+
+#include <commctrl.h>
+
+namespace console::test {
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// Polls `done` every 50 ms until it holds or `timeoutMs` passes.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+inline std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                           5000, &length)) {
+    return {};
+  }
+  return std::wstring(text, length);
+}
+
+inline std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return std::wstring(name, length > 0 ? length : 0);
+}
+
+// The first window below `parent` (at any depth) of this class whose text is
+// `text` (any text when empty), or null.
+inline HWND FindDescendant(HWND parent, std::wstring_view className, std::wstring_view text = {}) {
+  struct Search {
+    std::wstring_view className, text;
+    HWND found = nullptr;
+  } search{className, text};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (ClassOf(child) != s->className) return TRUE;
+        if (!s->text.empty() && WindowText(child) != s->text) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Posted input: the messages a key press, typed text or a click delivers.
+inline void PostKey(HWND window, UINT key) {
+  const LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16);
+  PostMessageW(window, WM_KEYDOWN, key, data);
+  PostMessageW(window, WM_KEYUP, key, data | (3u << 30));
+}
+
+inline void PostText(HWND window, std::u16string_view text) {
+  for (const char16_t ch : text) PostMessageW(window, WM_CHAR, ch, 1);
+}
+
+inline void PostEnter(HWND window) {
+  const LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16);
+  PostMessageW(window, WM_KEYDOWN, VK_RETURN, data);
+  PostMessageW(window, WM_CHAR, u'\r', data);
+  PostMessageW(window, WM_KEYUP, VK_RETURN, data | (3u << 30));
+}
+
+// A left click in the middle of the window.
+inline void PostClick(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+// The rows a tree window shows (every row that filtering left visible),
+// counted through the common tree-view queries; -1 when it does not answer.
+inline int VisibleTreeRows(HWND tree) {
+  const auto next = [tree](UINT relation, LPARAM item) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(tree, TVM_GETNEXTITEM, relation, item, SMTO_ABORTIFHUNG, 5000, &result)) return LPARAM(-1);
+    return static_cast<LPARAM>(result);
+  };
+  int rows = 0;
+  for (LPARAM item = next(TVGN_LASTVISIBLE, 0); item != 0; item = next(TVGN_PREVIOUSVISIBLE, item)) {
+    if (item == -1) return -1;
+    ++rows;
+  }
+  return rows;
+}
+
+inline std::u16string ClipboardText() {
+  std::u16string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const char16_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+inline void EmptyTheClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+// One run of the console program.
+class ConsoleProcess {
+ public:
+  explicit ConsoleProcess(const std::wstring& exe) {
+    std::wstring command = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      process_.reset(info.hProcess);
+      CloseHandle(info.hThread);
+      id_ = info.dwProcessId;
+    }
+  }
+  // A program still running (a test that failed half-way) is asked to close
+  // first, so that it lets its server go; a server left with a killed client
+  // would serve the next test.
+  ~ConsoleProcess() {
+    if (!process_ || !Running()) return;
+    for (HWND window : TopWindows(L"TMessageForm")) PostMessageW(window, WM_COMMAND, IDNO, 0);
+    for (HWND window : TopWindows(L"TRoroDuroDeviDerudaForm")) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (Ended(10000)) return;
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), 30000);
+  }
+  ConsoleProcess(const ConsoleProcess&) = delete;
+  ConsoleProcess& operator=(const ConsoleProcess&) = delete;
+
+  bool Started() const { return process_ != nullptr; }
+  bool Running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+  // Whether the program ended within the time; its exit code in `code`.
+  bool Ended(int timeoutMs, DWORD* code = nullptr) const {
+    if (WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return false;
+    if (code) GetExitCodeProcess(process_.get(), code);
+    return true;
+  }
+
+  // The program's visible top-level windows of this class.
+  std::vector<HWND> TopWindows(std::wstring_view className) const {
+    struct Search {
+      DWORD id;
+      std::wstring_view className;
+      std::vector<HWND> found;
+    } search{id_, className, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner == s->id && IsWindowVisible(window) && ClassOf(window) == s->className) s->found.push_back(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  // Waits for a visible top-level window of this class, or null.
+  HWND WaitForWindow(std::wstring_view className, int timeoutMs = 30000) const {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+          const std::vector<HWND> windows = TopWindows(className);
+          found = windows.empty() ? nullptr : windows.front();
+          return found != nullptr || !Running();
+        },
+        timeoutMs);
+    return found;
+  }
+
+  // Presses the modifier keys for the program's input as far as its key
+  // state goes: the test's thread shares the program's input while the
+  // returned guard lives, and posted keys then read as chords.
+  class Modifiers {
+   public:
+    Modifiers(DWORD programThread, bool shift, bool ctrl) : thread_(programThread) {
+      attached_ = AttachThreadInput(GetCurrentThreadId(), thread_, TRUE) != FALSE;
+      Set(shift, ctrl);
+    }
+    ~Modifiers() {
+      Set(false, false);
+      if (attached_) AttachThreadInput(GetCurrentThreadId(), thread_, FALSE);
+    }
+    Modifiers(const Modifiers&) = delete;
+    Modifiers& operator=(const Modifiers&) = delete;
+    bool Attached() const { return attached_; }
+
+   private:
+    static void Set(bool shift, bool ctrl) {
+      BYTE keys[256];
+      GetKeyboardState(keys);
+      keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+      keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+      SetKeyboardState(keys);
+    }
+    DWORD thread_;
+    bool attached_ = false;
+  };
+
+  static DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
+
+ private:
+  UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+}  // namespace console::test
