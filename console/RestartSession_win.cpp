@@ -18,8 +18,8 @@ constexpr int kGlyphSize = 16;
 // The glyphs' bottom-left colour, which the button leaves transparent.
 constexpr plat::TColor kGlyphBackground = plat::clFuchsia;
 
-// A glyph cell of the background colour with one filled shape on it.
-plat::TBitmap ShapeGlyph(plat::TColor color, std::span<const plat::TPoint> shape) {
+// One glyph cell of the background colour with one filled shape on it.
+void DrawShapeGlyph(plat::TBitBtn& button, plat::TColor color, std::span<const plat::TPoint> shape) {
   plat::TBitmap glyph;
   glyph.SetSize(kGlyphSize, kGlyphSize);
   plat::TCanvas& canvas = glyph.Canvas();
@@ -28,19 +28,19 @@ plat::TBitmap ShapeGlyph(plat::TColor color, std::span<const plat::TPoint> shape
   canvas.Brush().SetColor(color);
   canvas.Pen().SetColor(color);
   canvas.Polygon(shape);
-  return glyph;
+  button.SetGlyph(glyph);
 }
 
 // A green "play" triangle for the start, a dark red square for the stop.
 void SetStartGlyph(plat::TBitBtn& button) {
   const std::array<plat::TPoint, 3> triangle{plat::Point(4, 2), plat::Point(12, 7), plat::Point(4, 12)};
-  button.SetGlyph(ShapeGlyph(plat::clGreen, triangle));
+  DrawShapeGlyph(button, plat::clGreen, triangle);
 }
 
 void SetStopGlyph(plat::TBitBtn& button) {
   const std::array<plat::TPoint, 4> square{plat::Point(3, 3), plat::Point(12, 3), plat::Point(12, 12),
                                            plat::Point(3, 12)};
-  button.SetGlyph(ShapeGlyph(plat::clMaroon, square));
+  DrawShapeGlyph(button, plat::clMaroon, square);
 }
 
 // Puts the screen's cursor back to the default when the scope ends, also
