@@ -26,6 +26,7 @@ using TxEdit = plat::TEdit;
 using TxLabel = plat::TLabel;
 using TxCheckBox = plat::TCheckBox;
 using TxButton = plat::TButton;
+using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;
 using TxCoolBar = plat::TCoolBar;
