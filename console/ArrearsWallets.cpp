@@ -94,6 +94,23 @@ TDiscardSaveResult SaveDiscards(const std::string& fileName, const std::vector<T
   return result;
 }
 
+std::string UnsavedDiscardsMessage(const TDiscardSaveResult& result, const std::vector<TDiscard>& pending,
+                                   const std::string& fileName) {
+  if (result.FileMissing && !pending.empty()) {
+    return plat::Format(plat::Ansi(u8"Файл базы данных с долгами \"%s\" не найден. Списания не сохранены: "
+                                   u8"они остаются в списке несохранённых."),
+                        {fileName});
+  }
+  if (result.NotFound.empty()) return {};
+  std::string list;
+  for (const TDiscard& discard : result.NotFound) {
+    if (!list.empty()) list += ", ";
+    list += plat::Format("%s (%m)", {discard.UserName, discard.Sum});
+  }
+  return plat::Ansi(u8"В базе данных нет кошельков для списаний: ") + list +
+         plat::Ansi(u8". Эти списания не сохранены: они остаются в списке несохранённых.");
+}
+
 TDiscardMoneyResult DiscardMoneyResult(int32_t modalResult, std::string_view amount) {
   // The same rule as the top-up's amount: not a number means Cancel.
   const TAddMoneyResult parsed = AddMoneyResult(modalResult, amount, false);

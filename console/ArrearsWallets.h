@@ -78,6 +78,11 @@ struct TDiscardSaveResult {
 TDiscardSaveResult SaveDiscards(const std::string& fileName, const std::vector<TDiscard>& pending,
                                 std::chrono::milliseconds lockWait = TDataFileLock::kDefaultWait);
 
+// What tells the operator which write-offs were not saved and why (names and
+// amounts in the process-wide currency format); empty when all were.
+std::string UnsavedDiscardsMessage(const TDiscardSaveResult& result, const std::vector<TDiscard>& pending,
+                                   const std::string& fileName);
+
 // What the write-off dialog hands back.
 struct TDiscardMoneyResult {
   long double Sum = 0;

@@ -107,6 +107,23 @@ TEST_F(WalletFormat, AHistoryEntryNotAboveZeroIsSettledAndShowsNoneNone) {
   EXPECT_EQ(WalletCellText(row, 1), Ansi(u8"-5,00 руб."));
 }
 
+TEST_F(WalletFormat, TheOperatorIsToldWhichWriteOffsWereNotSavedAndWhy) {
+  const std::vector<TDiscard> pending{{"_1", 1.10L, Ansi(u8"Иван")}, {"_2", 2, "Bob"}};
+  TDiscardSaveResult missing;
+  missing.FileMissing = true;
+  EXPECT_EQ(UnsavedDiscardsMessage(missing, pending, "C:\\db\\Arrears.dba"),
+            Ansi(u8"Файл базы данных с долгами \"C:\\db\\Arrears.dba\" не найден. Списания не сохранены: "
+                 u8"они остаются в списке несохранённых."));
+  EXPECT_EQ(UnsavedDiscardsMessage(missing, {}, "x"), "") << "nothing was waiting";
+
+  TDiscardSaveResult someMissing;
+  someMissing.NotFound = pending;
+  EXPECT_EQ(UnsavedDiscardsMessage(someMissing, pending, "x"),
+            Ansi(u8"В базе данных нет кошельков для списаний: Иван (1,10 руб.), Bob (2,00 руб.). "
+                 u8"Эти списания не сохранены: они остаются в списке несохранённых."));
+  EXPECT_EQ(UnsavedDiscardsMessage(TDiscardSaveResult{}, pending, "x"), "") << "all saved";
+}
+
 TEST(WalletRowShown, APressedFilterHidesOnlyWalletsNotAboveZero) {
   const struct {
     long double debt;
