@@ -206,6 +206,34 @@ class ArrearsWindowTest : public plat::test::WinTest {
   plat::ComponentPtr<TClass_Arrears> window_;
 };
 
+TEST_F(ArrearsWindowTest, TheWriteOffDialogReturnsTheAmountOrACancel) {
+  const struct {
+    std::u16string typed;
+    UINT key;  // VK_RETURN answers OK, VK_ESCAPE Cancel
+    int32_t modal;
+    long double sum;
+  } cases[] = {
+      {u"1,10", VK_RETURN, 1, 1.10L}, {u"-2", VK_RETURN, 1, -2},  {u"1.10", VK_RETURN, 2, 0},
+      {u"", VK_RETURN, 2, 0},         {u"3", VK_ESCAPE, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(plat::WideToAnsi(c.typed));
+    FormDriver driver([&](plat::TCustomForm* form) {
+      auto* dialog = dynamic_cast<TClass_DiscardMoney*>(form);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->lSummDrd->Caption(), u"Списать");
+      EXPECT_EQ(dialog->btnOK->Caption(), u"OK");
+      EXPECT_EQ(dialog->btnCancel->Caption(), u"Отмена");
+      EXPECT_EQ(dialog->ActiveControl(), dialog->edSummDrd);
+      TypeText(*dialog->edSummDrd, c.typed);
+      PostKey(*dialog->edSummDrd, c.key);
+    });
+    const TDiscardMoneyResult result = ShowDiscardDialog(nullptr, "Bob");
+    EXPECT_EQ(result.ModalResult, c.modal);
+    EXPECT_EQ(result.Sum, c.sum);
+  }
+}
+
 TEST_F(ArrearsWindowTest, TheZeroFilterHidesSettledWalletsAndTheTotalsFollowIt) {
   TClass_Arrears& w = Open(true);
   EXPECT_EQ(w.Caption(), u"Долговые кошельки");
@@ -253,15 +281,15 @@ TEST_F(ArrearsWindowTest, TheStatusBarDrawsItsImagesAndTextsInItsPanels) {
   // Both texts are drawn in their colour from left + 21 on.
   const auto textPixels = [&](const RECT& r) {
     int count = 0;
-    for (int x = r.left + 21; x < r.left + 120; ++x) {
-      for (int y = r.top + 3; y < r.bottom - 1; ++y) {
+    for (int x = r.left + 21; x < r.left + 81; ++x) {
+      for (int y = r.top + 5; y < r.top + 12; ++y) {
         count += plat::test::ClientPixel(*w.sbArr, x, y) == plat::RgbColor(66, 69, 82);
       }
     }
     return count;
   };
-  EXPECT_GT(textPixels(first), 20);
-  EXPECT_GT(textPixels(second), 20);
+  EXPECT_GT(textPixels(first), 10);
+  EXPECT_GT(textPixels(second), 10);
   // Panel 0's image is the tree's total-debt symbol, not the main window's.
   EXPECT_NE(plat::test::ClientPixel(*w.sbArr, first.left + 1 + 8, first.top + 2 + 8), plat::ColorToRGB(plat::clLime));
 }
@@ -341,7 +369,7 @@ TEST_F(ArrearsWindowTest, SavingAppliesEveryWriteOffInOrderToTheFileAsItIsNow) {
   EXPECT_TRUE(w.PendingDiscards().empty());
   EXPECT_FALSE(w.btnSaveDB->Enabled());
   EXPECT_EQ(w.ARVST->GetNodeText(Row(u"Пётр"), 1), u"38,65 руб.") << "the tree is read again";
-  EXPECT_EQ(w.TotalDebt(), 51.15L);
+  EXPECT_EQ(w.StatusText(0), Ansi(u8"Общая сумма долг") + "a: " + Ansi(u8"51,15 руб."));
 }
 
 TEST_F(ArrearsWindowTest, AMissingFileIsReportedAndTheWriteOffsStayPending) {

@@ -9,6 +9,7 @@
 #include "console/ArrearsImages_win.h"
 #include "console/SettingsFormKit_win.h"
 #include "console/Settings.h"
+#include "platform/gdi/Color.h"
 #include "platform/text/Format.h"
 
 namespace console {
@@ -182,8 +183,14 @@ void TClass_Arrears::FormShow() {
 void TClass_Arrears::FormDestroy() {
   // Nothing may call back into this window while its parts go.
   DelayFind->SetEnabled(false);
+  DelayFind->OnTimer = nullptr;
+  eFind->OnChange = nullptr;
   ARVST->OnFocusChanged = nullptr;
   ARVST->OnKeyDown = nullptr;
+  ARVST->OnGetText = nullptr;
+  ARVST->OnGetImageIndex = nullptr;
+  ARVST->OnGetHint = nullptr;
+  ARVST->OnBeforeCellPaint = nullptr;
   ARVST->Clear();
   ARVST->SetImages(nullptr);
   sbArr->OnDrawPanel = nullptr;
