@@ -31,5 +31,6 @@ using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;
 using TxCoolBar = plat::TCoolBar;
 using TxPanel = plat::TPanel;
+using TxBitBtn = plat::TBitBtn;
 
 }  // namespace skin
