@@ -10,8 +10,9 @@ stamp 4 bytes into it, every position checked against the file's size.
 
   stamp-build.py PROGRAM.exe [--at YYYY-MM-DDTHH:MM:SS]
 
-Without --at the local time now is written. Damaged headers or a missing
-".rsrc" section leave the file untouched and end with an error.
+Without --at the local time now is written. A header checksum the linker
+wrote is brought up to date. Damaged headers or a missing ".rsrc" section
+leave the file untouched and end with an error.
 """
 import argparse
 import datetime
@@ -22,6 +23,7 @@ FILE_HEADER_SIZE = 20
 SECTION_HEADER_SIZE = 40
 STAMP_IN_DIRECTORY = 4
 RESOURCE_SECTION = b".rsrc\0\0\0"
+CHECKSUM_IN_NT_HEADERS = 4 + FILE_HEADER_SIZE + 64  # same place in 32-bit and 64-bit images
 
 
 def find_stamp_offset(image):
@@ -54,6 +56,26 @@ def find_stamp_offset(image):
     return stamp
 
 
+def checksum_offset(image):
+    """Where the optional header's CheckSum lies, or None when it is not there."""
+    nt_headers = struct.unpack_from("<I", image, 0x3C)[0]
+    offset = nt_headers + CHECKSUM_IN_NT_HEADERS
+    return offset if offset + 4 <= len(image) else None
+
+
+def pe_checksum(image, field):
+    """The image checksum: 16-bit one's complement sum of the file with the
+    CheckSum field taken as 0, plus the file's length."""
+    data = bytearray(image)
+    data[field:field + 4] = bytes(4)
+    if len(data) % 2:
+        data.append(0)
+    total = sum(memoryview(data).cast("H"))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return total + len(image)
+
+
 def dos_date_time(when):
     if not 1980 <= when.year <= 2107:
         raise ValueError(f"{when.year} cannot be written as a DOS date")
@@ -67,14 +89,29 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--at", help="the time to write, YYYY-MM-DDTHH:MM:SS (default: now, local time)")
     args = parser.parse_args()
-    when = datetime.datetime.fromisoformat(args.at) if args.at else datetime.datetime.now()
-    stamp = dos_date_time(when)
-    with open(args.program, "r+b") as program:
-        offset = find_stamp_offset(program.read())
+    try:
+        when = datetime.datetime.fromisoformat(args.at) if args.at else datetime.datetime.now()
+        stamp = dos_date_time(when)
+    except ValueError as error:
+        sys.exit(f"stamp-build: {error}")
+    try:
+        program = open(args.program, "r+b")
+    except OSError as error:
+        sys.exit(f"stamp-build: {error}")
+    with program:
+        image = bytearray(program.read())
+        offset = find_stamp_offset(image)
         if offset is None:
             sys.exit(f"stamp-build: {args.program}: no resource section or damaged headers; nothing written")
-        program.seek(offset)
-        program.write(struct.pack("<I", stamp))
+        struct.pack_into("<I", image, offset, stamp)
+        writes = [(offset, stamp)]
+        # Only a checksum the linker chose to write is kept valid; 0 means none.
+        field = checksum_offset(image)
+        if field is not None and struct.unpack_from("<I", image, field)[0] != 0:
+            writes.append((field, pe_checksum(image, field)))
+        for at, value in writes:
+            program.seek(at)
+            program.write(struct.pack("<I", value))
     return 0
 
 
