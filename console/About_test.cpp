@@ -16,7 +16,17 @@ namespace {
 
 using namespace console::test;
 
-class AboutTest : public plat::test::WinTest {};
+class AboutTest : public plat::test::WinTest {
+ protected:
+  // The main window the box belongs to, shown; the active form goes back to
+  // it whenever the box closes.
+  plat::TForm* ShownOwner() {
+    plat::TForm* owner = MakeForm();
+    owner->SetBounds(100, 80, 640, 480);
+    owner->Show();
+    return owner;
+  }
+};
 
 TEST_F(AboutTest, CreationFillsInTheVersionAndTheBuildStamp) {
   TAbout* about = MakeForm<TAbout>();
@@ -42,9 +52,7 @@ TEST_F(AboutTest, CreationFillsInTheVersionAndTheBuildStamp) {
 enum class CloseBy { kEscape, kButton };
 
 TEST_F(AboutTest, EscapeAndCloseHideTheBoxCentredOnItsOwner) {
-  plat::TForm* owner = MakeForm();
-  owner->SetBounds(100, 80, 640, 480);
-  owner->Show();
+  plat::TForm* owner = ShownOwner();
   TAbout* about = plat::NewForm<TAbout>(owner);
   bool destroyed = false;
   about->OnDestroy = [&](plat::TPersistent*) { destroyed = true; };
@@ -72,9 +80,12 @@ TEST_F(AboutTest, EscapeAndCloseHideTheBoxCentredOnItsOwner) {
 }
 
 TEST_F(AboutTest, ShowingAgainKeepsTheTextsMadeAtCreation) {
-  TAbout* about = MakeForm<TAbout>();
+  TAbout* about = plat::NewForm<TAbout>(ShownOwner());
+  int shown = 0;
   FormDriver driver([&](plat::TCustomForm* form) {
-    if (form == about) PostKey(*about->btnClose, VK_ESCAPE);
+    if (form != about) return;
+    ++shown;
+    PostKey(*about->btnClose, VK_ESCAPE);
   });
   about->ShowModal();
   // Texts changed between showings stay: showing does not make them again.
@@ -85,7 +96,7 @@ TEST_F(AboutTest, ShowingAgainKeepsTheTextsMadeAtCreation) {
   EXPECT_EQ(about->lbBuild->Caption(), u"kept");
   EXPECT_EQ(about->lbVersion->Caption(), u"kept too");
   EXPECT_EQ(about->ComponentCount(), components);
-  EXPECT_EQ(driver.Count(), 2);
+  EXPECT_EQ(shown, 2);
 }
 
 TEST_F(AboutTest, ThePicturePaintsTheEmblem) {

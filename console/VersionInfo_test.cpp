@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -126,9 +125,7 @@ TEST(BuildStamp, TheRunningProgramsStampIsTheOneTheBuildWrote) {
   EXPECT_NE(mapped, 0u);
   EXPECT_EQ(GetFileResourceStamp(OwnPath().u16string()), mapped);
   // Not the file's time: the program was written long after 2003.
-  const auto modified = std::filesystem::last_write_time(OwnPath());
-  EXPECT_GT(modified.time_since_epoch(), std::chrono::file_clock::from_sys(
-                                             std::chrono::sys_days{std::chrono::year{2010} / 1 / 1}).time_since_epoch());
+  EXPECT_GT(LocalWriteTime(OwnPath().u16string()), plat::EncodeDate(2010, 1, 1));
 }
 
 TEST(BuildStamp, TheConsoleProgramCarriesTheTimeItWasBuilt) {
