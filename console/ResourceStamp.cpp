@@ -2,7 +2,6 @@
 // turning the DOS date-time it holds into the About box's build text.
 #include "console/ResourceStamp.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
