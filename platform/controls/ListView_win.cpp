@@ -81,8 +81,13 @@ int TListColumn::Width() const {
 }
 
 void TListColumn::SetWidth(int value) {
-  width_ = value;
+  width_ = maxWidth_ > 0 ? std::min(value, maxWidth_) : value;
   Changed(false);
+}
+
+void TListColumn::SetMaxWidth(int value) {
+  maxWidth_ = std::max(value, 0);
+  if (maxWidth_ > 0 && Width() > maxWidth_) SetWidth(maxWidth_);
 }
 
 void TListColumn::SetAlignment(TAlignment value) {
@@ -371,8 +376,22 @@ void TListView::HandleNotify(TMessage& message) {
   }
 }
 
+bool TListView::HandleHeaderNotify(TMessage& message) {
+  const auto* header = reinterpret_cast<const NMHEADERW*>(message.LParam);
+  if (header->hdr.hwndFrom != reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0))) return false;
+  if (header->hdr.code != HDN_ITEMCHANGINGW && header->hdr.code != HDN_ITEMCHANGINGA) return false;
+  if (!header->pitem || !(header->pitem->mask & HDI_WIDTH)) return false;
+  if (header->iItem < 0 || header->iItem >= columns_.Count()) return false;
+  const int maxWidth = columns_.Items(header->iItem)->maxWidth_;
+  if (maxWidth <= 0 || header->pitem->cxy <= maxWidth) return false;
+  // Refused: a drag or an automatic fit never takes the column past its limit.
+  message.Result = TRUE;
+  return true;
+}
+
 void TListView::Dispatch(TMessage& message) {
   if (message.Msg == CN_NOTIFY) return HandleNotify(message);
+  if (message.Msg == WM_NOTIFY && HandleHeaderNotify(message)) return;
   TWinControl::Dispatch(message);
 }
 
