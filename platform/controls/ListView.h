@@ -66,6 +66,8 @@ class TListColumn : public TCollectionItem {
  private:
   friend class TListView;
   TListView* ListView() const;
+  // The list view while its window shows the columns.
+  TListView* ReportWindow() const;
   std::string caption_;
   int width_ = 50;
   int maxWidth_ = 0;

@@ -288,6 +288,19 @@ TEST_F(ListViewTest, AColumnShowsAHeaderImageOfTheSmallImages) {
   EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
 }
 
+TEST_F(ListViewTest, ColumnsAddedToALiveWindowTakeTheirWidths) {
+  TListView* view = MakeView();
+  ASSERT_NE(view->Handle(), nullptr);  // the window exists before the column comes
+  TListColumn* added = view->Columns().Add();
+  added->SetCaption("ID");
+  added->SetWidth(7);
+  EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, 3, 0), 7);
+  view->Columns().Items(0)->SetWidth(33);
+  EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), 33);
+  added->SetCaption("Id");
+  EXPECT_EQ(added->Width(), 7) << "other changes keep the width";
+}
+
 TEST_F(ListViewTest, AColumnNeverGrowsPastItsMaxWidth) {
   TListView* view = MakeView();
   TListColumn* capped = view->Columns().Items(1);

@@ -72,16 +72,26 @@ void TListColumn::SetCaption(const std::string& value) {
   Changed(false);
 }
 
-int TListColumn::Width() const {
+// Only a report shows the columns; other views answer their own column width.
+TListView* TListColumn::ReportWindow() const {
   TListView* view = ListView();
-  // Only a report shows the columns; other views answer their own column width.
   if (view && view->HandleAllocated() && (GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT)
+    return view;
+  return nullptr;
+}
+
+int TListColumn::Width() const {
+  if (TListView* view = ReportWindow())
     return static_cast<int>(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(Index()), 0));
   return width_;
 }
 
 void TListColumn::SetWidth(int value) {
   width_ = maxWidth_ > 0 ? std::min(value, maxWidth_) : value;
+  // The column's other updates keep the window's width, which may be the
+  // user's; this one is meant to replace it.
+  if (TListView* view = ReportWindow())
+    SendMessageW(view->Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(Index()), width_);
   Changed(false);
 }
 
