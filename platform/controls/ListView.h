@@ -245,6 +245,7 @@ class TListView : public TWinControl {
   void UpdateExtendedStyle();
   void UpdateImages();
   void UpdateColumn(int index);
+  void UpdateHeaderImage(int index);
   void UpdateColumns();
   void HandleNotify(TMessage& message);
   // The header's notices; true when handled.

@@ -277,11 +277,26 @@ TEST_F(ListViewTest, AColumnShowsAHeaderImageOfTheSmallImages) {
     SendMessageW(view->Handle(), LVM_GETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
     return (column.fmt & LVCFMT_IMAGE) ? column.iImage : -1;
   };
+  // What the header itself will draw.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+  auto drawnImage = [&](int index) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return (item.fmt & HDF_IMAGE) ? item.iImage : -1;
+  };
+  for (int c : {0, 1, 2}) EXPECT_EQ(drawnImage(c), -1) << "no column starts with an image";
   view->Columns().Items(1)->SetImageIndex(1);
   EXPECT_EQ(headerImage(1), 1);
+  EXPECT_EQ(drawnImage(1), 1);
   EXPECT_EQ(headerImage(0), -1);
+  EXPECT_EQ(drawnImage(0), -1);
+  EXPECT_EQ(drawnImage(2), -1);
+  view->Columns().Items(0)->SetImageIndex(0);
+  EXPECT_EQ(drawnImage(0), 0) << "the first column too";
   view->Columns().Items(1)->SetImageIndex(-1);
   EXPECT_EQ(headerImage(1), -1);
+  EXPECT_EQ(drawnImage(1), -1);
 
   FreeComponent(images);
   EXPECT_EQ(view->SmallImages(), nullptr);

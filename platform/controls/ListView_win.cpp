@@ -238,6 +238,23 @@ void TListView::UpdateColumn(int index) {
   std::u16string text;
   const LVCOLUMNW info = ColumnInfo(*columns_.Items(index), index, text);
   SendMessageW(Handle(), LVM_SETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+  UpdateHeaderImage(index);
+}
+
+void TListView::UpdateHeaderImage(int index) {
+  // Not every list view hands a column's image on to its header in the same
+  // way (Wine's turns "no image" into an image asked for later), so the
+  // header item is told directly.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
+  if (!header) return;
+  HDITEMW item{};
+  item.mask = HDI_FORMAT;
+  if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
+  const int image = columns_.Items(index)->ImageIndex();
+  item.mask = HDI_FORMAT | HDI_IMAGE;
+  item.fmt = image >= 0 ? (item.fmt | HDF_IMAGE) : (item.fmt & ~HDF_IMAGE);
+  item.iImage = image >= 0 ? image : I_IMAGENONE;
+  SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 void TListView::UpdateColumns() {
@@ -252,6 +269,7 @@ void TListView::UpdateColumns() {
     // The window has no columns now, so the width is the one last set.
     info.cx = column->width_;
     SendMessageW(window, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+    UpdateHeaderImage(i);
   }
 }
 
