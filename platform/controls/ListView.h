@@ -50,7 +50,12 @@ class TListColumn : public TCollectionItem {
   void SetCaption(const std::string& value);
   // What the window shows, once the user may have dragged it.
   int Width() const;
+  // Cut to MaxWidth when that is set.
   void SetWidth(int value);
+  // The widest the column may be, set in code or dragged by the user; 0 for
+  // no limit.
+  int MaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(int value);
   // The first column is always left-aligned by the system.
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
@@ -61,8 +66,11 @@ class TListColumn : public TCollectionItem {
  private:
   friend class TListView;
   TListView* ListView() const;
+  // The list view while its window shows the columns.
+  TListView* ReportWindow() const;
   std::string caption_;
   int width_ = 50;
+  int maxWidth_ = 0;
   TAlignment alignment_ = taLeftJustify;
   int imageIndex_ = -1;
 };
@@ -237,8 +245,11 @@ class TListView : public TWinControl {
   void UpdateExtendedStyle();
   void UpdateImages();
   void UpdateColumn(int index);
+  void UpdateHeaderImage(int index);
   void UpdateColumns();
   void HandleNotify(TMessage& message);
+  // The header's notices; true when handled.
+  bool HandleHeaderNotify(TMessage& message);
   void HandleDispInfo(NMLVDISPINFOW& info);
   LRESULT HandleCustomDraw(NMLVCUSTOMDRAW& draw);
   void HandleEndLabelEdit(const NMLVDISPINFOW& info);

@@ -277,15 +277,79 @@ TEST_F(ListViewTest, AColumnShowsAHeaderImageOfTheSmallImages) {
     SendMessageW(view->Handle(), LVM_GETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
     return (column.fmt & LVCFMT_IMAGE) ? column.iImage : -1;
   };
+  // What the header itself will draw.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+  auto drawnImage = [&](int index) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return (item.fmt & HDF_IMAGE) ? item.iImage : -1;
+  };
+  for (int c : {0, 1, 2}) EXPECT_EQ(drawnImage(c), -1) << "no column starts with an image";
   view->Columns().Items(1)->SetImageIndex(1);
   EXPECT_EQ(headerImage(1), 1);
+  EXPECT_EQ(drawnImage(1), 1);
   EXPECT_EQ(headerImage(0), -1);
+  EXPECT_EQ(drawnImage(0), -1);
+  EXPECT_EQ(drawnImage(2), -1);
+  view->Columns().Items(0)->SetImageIndex(0);
+  EXPECT_EQ(drawnImage(0), 0) << "the first column too";
   view->Columns().Items(1)->SetImageIndex(-1);
   EXPECT_EQ(headerImage(1), -1);
+  EXPECT_EQ(drawnImage(1), -1);
 
   FreeComponent(images);
   EXPECT_EQ(view->SmallImages(), nullptr);
   EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+}
+
+TEST_F(ListViewTest, ColumnsAddedToALiveWindowTakeTheirWidths) {
+  TListView* view = MakeView();
+  ASSERT_NE(view->Handle(), nullptr);  // the window exists before the column comes
+  TListColumn* added = view->Columns().Add();
+  added->SetCaption("ID");
+  added->SetWidth(7);
+  EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, 3, 0), 7);
+  view->Columns().Items(0)->SetWidth(33);
+  EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), 33);
+  added->SetCaption("Id");
+  EXPECT_EQ(added->Width(), 7) << "other changes keep the width";
+}
+
+TEST_F(ListViewTest, AColumnNeverGrowsPastItsMaxWidth) {
+  TListView* view = MakeView();
+  TListColumn* capped = view->Columns().Items(1);
+  capped->SetMaxWidth(1);
+  EXPECT_EQ(capped->Width(), 1) << "cut when the limit is set";
+  capped->SetWidth(40);
+  EXPECT_EQ(capped->Width(), 1) << "and when a width is set";
+  SendMessageW(view->Handle(), LVM_SETCOLUMNWIDTH, 1, 60);
+  EXPECT_EQ(capped->Width(), 1) << "the window itself is refused";
+  SendMessageW(view->Handle(), LVM_SETCOLUMNWIDTH, 1, 0);
+  EXPECT_EQ(capped->Width(), 0) << "narrower is allowed";
+  SendMessageW(view->Handle(), LVM_SETCOLUMNWIDTH, 2, 140);
+  EXPECT_EQ(view->Columns().Items(2)->Width(), 140) << "the other columns are free";
+
+  // The user drags the capped column's right edge (and the first column's,
+  // which has no limit) to the right.
+  capped->SetWidth(1);
+  form_->Show();
+  PumpPending();
+  HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+  auto dragRightEdge = [&](int column) {
+    RECT r{};
+    ASSERT_TRUE(SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r)));
+    const int y = (r.top + r.bottom) / 2;
+    PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 1, y));
+    PostMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 20, y));
+    PostMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 50, y));
+    PostMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 50, y));
+    PumpPending();
+  };
+  dragRightEdge(0);
+  EXPECT_GT(view->Columns().Items(0)->Width(), 120) << "the drag itself works";
+  dragRightEdge(1);
+  EXPECT_LE(capped->Width(), 1);
 }
 
 }  // namespace

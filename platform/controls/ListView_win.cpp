@@ -72,17 +72,32 @@ void TListColumn::SetCaption(const std::string& value) {
   Changed(false);
 }
 
-int TListColumn::Width() const {
+// Only a report shows the columns; other views answer their own column width.
+TListView* TListColumn::ReportWindow() const {
   TListView* view = ListView();
-  // Only a report shows the columns; other views answer their own column width.
   if (view && view->HandleAllocated() && (GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT)
+    return view;
+  return nullptr;
+}
+
+int TListColumn::Width() const {
+  if (TListView* view = ReportWindow())
     return static_cast<int>(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(Index()), 0));
   return width_;
 }
 
 void TListColumn::SetWidth(int value) {
-  width_ = value;
+  width_ = maxWidth_ > 0 ? std::min(value, maxWidth_) : value;
+  // The column's other updates keep the window's width, which may be the
+  // user's; this one is meant to replace it.
+  if (TListView* view = ReportWindow())
+    SendMessageW(view->Handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(Index()), width_);
   Changed(false);
+}
+
+void TListColumn::SetMaxWidth(int value) {
+  maxWidth_ = std::max(value, 0);
+  if (maxWidth_ > 0 && Width() > maxWidth_) SetWidth(maxWidth_);
 }
 
 void TListColumn::SetAlignment(TAlignment value) {
@@ -223,6 +238,23 @@ void TListView::UpdateColumn(int index) {
   std::u16string text;
   const LVCOLUMNW info = ColumnInfo(*columns_.Items(index), index, text);
   SendMessageW(Handle(), LVM_SETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+  UpdateHeaderImage(index);
+}
+
+void TListView::UpdateHeaderImage(int index) {
+  // Not every list view hands a column's image on to its header in the same
+  // way (Wine's turns "no image" into an image asked for later), so the
+  // header item is told directly.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
+  if (!header) return;
+  HDITEMW item{};
+  item.mask = HDI_FORMAT;
+  if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
+  const int image = columns_.Items(index)->ImageIndex();
+  item.mask = HDI_FORMAT | HDI_IMAGE;
+  item.fmt = image >= 0 ? (item.fmt | HDF_IMAGE) : (item.fmt & ~HDF_IMAGE);
+  item.iImage = image >= 0 ? image : I_IMAGENONE;
+  SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 void TListView::UpdateColumns() {
@@ -237,6 +269,7 @@ void TListView::UpdateColumns() {
     // The window has no columns now, so the width is the one last set.
     info.cx = column->width_;
     SendMessageW(window, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+    UpdateHeaderImage(i);
   }
 }
 
@@ -371,8 +404,22 @@ void TListView::HandleNotify(TMessage& message) {
   }
 }
 
+bool TListView::HandleHeaderNotify(TMessage& message) {
+  const auto* header = reinterpret_cast<const NMHEADERW*>(message.LParam);
+  if (header->hdr.hwndFrom != reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0))) return false;
+  if (header->hdr.code != HDN_ITEMCHANGINGW && header->hdr.code != HDN_ITEMCHANGINGA) return false;
+  if (!header->pitem || !(header->pitem->mask & HDI_WIDTH)) return false;
+  if (header->iItem < 0 || header->iItem >= columns_.Count()) return false;
+  const int maxWidth = columns_.Items(header->iItem)->maxWidth_;
+  if (maxWidth <= 0 || header->pitem->cxy <= maxWidth) return false;
+  // Refused: a drag or an automatic fit never takes the column past its limit.
+  message.Result = TRUE;
+  return true;
+}
+
 void TListView::Dispatch(TMessage& message) {
   if (message.Msg == CN_NOTIFY) return HandleNotify(message);
+  if (message.Msg == WM_NOTIFY && HandleHeaderNotify(message)) return;
   TWinControl::Dispatch(message);
 }
 

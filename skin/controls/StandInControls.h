@@ -15,6 +15,7 @@
 #include "platform/controls/CoolBar.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/StatusBar.h"
 #include "skin/controls/xGauge.h"
@@ -31,6 +32,6 @@ using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;
 using TxCoolBar = plat::TCoolBar;
 using TxPanel = plat::TPanel;
-using TxBitBtn = plat::TBitBtn;
+using TxListView = plat::TListView;
 
 }  // namespace skin
