@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "console/About.h"
 #include "console/TIConnections.h"
 #include "console/UserList_win.h"
 #include "console/UserOperations.h"
@@ -73,6 +74,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   plat::TMenuItem* pmIP;
 
   // ---- State ----
+  TAbout* AboutBox = nullptr;  // made on first use, kept for the run
   std::string StatusText;  // the second status panel, system code page
   int32_t UserCount = 0;
   // Null before the creation handler made it and after the window is gone.
@@ -104,12 +106,10 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   void eFindChange();
   void eFindKeyDown(uint16_t key);
   void sbtnShowOnlyOnlineClick();
-  // Windows of later work: the debt wallets, the journal, the session
-  // restart and the About box. Their items exist and do nothing yet.
-  void mArrearsClick() {}
-  void mOperationsClick() {}
-  void mRestartSessionClick() {}
-  void mAboutClick() {}
+  void mArrearsClick();
+  void mOperationsClick();
+  void mRestartSessionClick();
+  void mAboutClick();
 
  protected:
   // The connection the creation handler makes.

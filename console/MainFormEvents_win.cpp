@@ -1,9 +1,13 @@
 // The main window's handlers: start-up, the load events, the failure
-// question, the status bar, the filter combo's drawing and the menu items.
+// question, the status bar, the filter combo's drawing, the menu items and
+// the other windows they open.
 #include <algorithm>
 
 #include "console/MainForm.h"
+#include "console/Arrears.h"
+#include "console/LogForm.h"
 #include "console/Prefer.h"
+#include "console/RestartSession.h"
 #include "console/SettingsForm.h"
 #include "console/SettingsStore.h"
 #include "platform/gdi/Color.h"
@@ -197,6 +201,21 @@ void TRoroDuroDeviDerudaForm::eFindChange() {
 
 void TRoroDuroDeviDerudaForm::eFindKeyDown(uint16_t key) {
   if (key == VK_UP || key == VK_DOWN) userList_->SelectFirstRow();
+}
+
+// ---- The other windows ----
+
+void TRoroDuroDeviDerudaForm::mArrearsClick() { ShowArrearsWindow(this, ilCombo); }
+
+void TRoroDuroDeviDerudaForm::mOperationsClick() { ShowLogWindow(this); }
+
+void TRoroDuroDeviDerudaForm::mRestartSessionClick() {
+  if (connection_) ShowRestartSessionDialog(this, *connection_);
+}
+
+void TRoroDuroDeviDerudaForm::mAboutClick() {
+  if (!AboutBox) AboutBox = plat::NewForm<TAbout>(this);
+  AboutBox->ShowModal();
 }
 
 void TRoroDuroDeviDerudaForm::sbtnShowOnlyOnlineClick() {
