@@ -24,7 +24,8 @@ done
 # The Windows programs (the tree control, the server connection).
 WIN=$ROOT/build/win
 cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
-cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench
+cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench \
+  console_startup_bench
 
 # The paint benchmark opens a window: without a display, a private Xvfb.
 if [[ -z ${DISPLAY:-} ]]; then
@@ -35,7 +36,7 @@ if [[ -z ${DISPLAY:-} ]]; then
 fi
 
 for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \
-         "$WIN/console/console_connection_bench.exe"; do
+         "$WIN/console/console_connection_bench.exe" "$WIN/console/console_startup_bench.exe"; do
   echo "== ${p#"$ROOT"/}"
   (cd "$(dirname "$p")" && "$ROOT/scripts/wine-run" "$p")
 done
