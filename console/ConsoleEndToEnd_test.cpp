@@ -2,16 +2,19 @@
 // own against the stand-in server's local EXE, driven from this process with
 // keys, typed text and clicks posted to its windows, and checked by what the
 // server's data file, the console's debt and journal files and the clipboard
-// hold afterwards.
+// hold afterwards; the other windows are opened from the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "console/ConsoleProcess_win.h"
 #include "console/PasswordCodec.h"
 #include "console/Settings.h"
 #include "console/SettingsStoreTestSupport.h"
+#include "console/TIConnections.h"
 #include "console/UserRecord.h"
 #include "platform/com/ComOwners.h"
 #include "platform/gdi/Bitmap.h"
@@ -325,6 +328,264 @@ TEST_F(ConsoleEndToEnd, CancelInTheConnectionDialogEndsWithoutContactingTheServe
   EXPECT_EQ(code, 0u);
   EXPECT_TRUE(console_->TopWindows(L"TRoroDuroDeviDerudaForm").empty());
   EXPECT_TRUE(RunningServers().empty()) << "the server was started";
+}
+
+// A click on the check box of a line of a check-list box (the boxes stand at
+// the left of the lines).
+void ClickCheckOfLine(HWND box, int line) {
+  const LRESULT height = Ask(box, LB_GETITEMHEIGHT);
+  const LRESULT top = Ask(box, LB_GETTOPINDEX);
+  const LPARAM at = MAKELPARAM(6, (line - top) * height + height / 2);
+  PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(box, WM_LBUTTONUP, 0, at);
+}
+
+// Space on a line: a click on its text selects it, the key toggles its box.
+void PressSpaceOnLine(HWND box, int line) {
+  const LRESULT height = Ask(box, LB_GETITEMHEIGHT);
+  const LRESULT top = Ask(box, LB_GETTOPINDEX);
+  const LPARAM at = MAKELPARAM(120, (line - top) * height + height / 2);
+  PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(box, WM_LBUTTONUP, 0, at);
+  // The character the key gives, posted after the click so that the two
+  // keep their order with later posted input.
+  PostText(box, u" ");
+}
+
+bool Closed(HWND window) {
+  return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); });
+}
+
+TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain) {
+  const roro::AdminData before = roro::LoadAdminData(dataPath_);
+  const HWND main = StartConsole();
+  ASSERT_NE(main, nullptr) << "no main window";
+  const HWND tree = FindDescendant(main, L"TLazyStringTree");
+  ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
+
+  ASSERT_TRUE(console_->ChooseMenuItem(main, L'ф', 0)) << "no menu";
+  const HWND dialog = console_->WaitForWindow(L"TClass_RestartSession");
+  ASSERT_NE(dialog, nullptr) << "no session restart dialog";
+  EXPECT_EQ(WindowText(dialog), L"Рестарт сессии");
+  const HWND groups = FindDescendant(dialog, L"ListBox");
+  const HWND stop = FindDescendant(dialog, L"Button", L"СТОП");
+  const HWND start = FindDescendant(dialog, L"Button", L"СТАРТ");
+  const HWND transfer = FindDescendant(dialog, L"Button", L"Переносить остаток");
+  ASSERT_NE(groups, nullptr);
+  ASSERT_NE(stop, nullptr);
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(transfer, nullptr);
+
+  // The server's groups, none checked: nothing to stop yet.
+  ASSERT_TRUE(WaitUntil([&] { return Ask(groups, LB_GETCOUNT) == LRESULT(before.groups.size()); }));
+  EXPECT_TRUE(IsWindowEnabled(groups));
+  EXPECT_FALSE(IsWindowEnabled(stop));
+  EXPECT_FALSE(IsWindowEnabled(start));
+
+  // Two groups checked, one with a click on its box, one with Space.
+  ClickCheckOfLine(groups, 1);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(stop) != FALSE; }, 10000)) << "the click checked nothing";
+  PressSpaceOnLine(groups, 3);
+  const std::string first = Narrow(ListBoxText(groups, 1));
+  const std::string second = Narrow(ListBoxText(groups, 3));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  const auto stopped = [&](const roro::User& user) { return user.group == first || user.group == second; };
+  // Posted after the Space, so handled after it.
+  PostClick(stop);
+
+  // The record and the start state.
+  const std::string recordPath = folder_ + "OldSessions.xml";
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(start) != FALSE; })) << "no start state";
+  ASSERT_TRUE(fs::exists(recordPath));
+  EXPECT_FALSE(IsWindowEnabled(groups));
+  EXPECT_FALSE(IsWindowEnabled(stop));
+  EXPECT_TRUE(IsWindowEnabled(transfer));
+  EXPECT_EQ(Ask(transfer, BM_GETCHECK), BST_CHECKED);
+
+  // The server: every user of both groups stopped with the balance kept,
+  // every other user as before.
+  const roro::AdminData afterStop = roro::LoadAdminData(dataPath_);
+  ASSERT_EQ(afterStop.users.size(), before.users.size());
+  size_t stoppedCount = 0;
+  for (size_t i = 0; i < before.users.size(); ++i) {
+    const roro::User& was = before.users[i];
+    const roro::User& is = afterStop.users[i];
+    EXPECT_EQ(is.balance, was.balance) << is.name;
+    EXPECT_EQ(is.state, stopped(was) ? 0 : was.state) << is.name << " of " << is.group;
+    if (stopped(was)) ++stoppedCount;
+  }
+  ASSERT_GT(stoppedCount, 0u);
+  // Some user of the two groups was online, so the stop changed something.
+  ASSERT_TRUE(std::any_of(before.users.begin(), before.users.end(),
+                          [&](const roro::User& user) { return stopped(user) && user.state != 0; }));
+
+  // The record: both groups in the dialog's order, every user of both with
+  // the state and balance they had.
+  const auto record = LoadXml(recordPath)->DocumentElement();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->NodeName(), "DbSwitch");
+  const auto groupList = record->FindElement("GroupList")->ChildNodes();
+  ASSERT_EQ(groupList->Count(), 2);
+  EXPECT_EQ(groupList->Item(0)->AttrText("GroupName"), first);
+  EXPECT_EQ(groupList->Item(1)->AttrText("GroupName"), second);
+  const auto props = record->FindElement("OldSession")->ChildNodes();
+  ASSERT_EQ(props->Count(), static_cast<int>(stoppedCount));
+  std::set<std::string> recorded;
+  for (int i = 0; i < props->Count(); ++i) {
+    const auto prop = props->Item(i);
+    EXPECT_TRUE(recorded.insert(prop->AttrText("UserGUID")).second) << "twice: " << prop->AttrText("UserGUID");
+    const roro::User* was = nullptr;
+    for (const roro::User& user : before.users)
+      if (user.guid == prop->AttrText("UserGUID")) was = &user;
+    ASSERT_NE(was, nullptr) << prop->AttrText("UserGUID");
+    EXPECT_TRUE(stopped(*was)) << was->name << " of " << was->group;
+    EXPECT_EQ(prop->AttrText("Name"), was->name);
+    EXPECT_EQ(prop->AttrInt("OldState", -1), was->state) << was->name;
+    EXPECT_DOUBLE_EQ(prop->AttrFloat("OldBall", -1), was->balance) << was->name;
+  }
+
+  // Another console tops up a stopped user meanwhile; the start carries over
+  // the recorded balance all the same.
+  const std::string toppedUp = props->Item(0)->AttrText("UserGUID");
+  {
+    TTIConnections other;
+    std::string failure;
+    other.OnError = [&](TTIConnections*, uint8_t, const std::string& message) { failure = message; };
+    other.Connect("", roro::kDemoApiPassword);
+    ASSERT_TRUE(other.AddMoney(toppedUp, true, 25)) << failure;
+  }
+  for (const roro::User& user : roro::LoadAdminData(dataPath_).users) {
+    if (user.guid == toppedUp) {
+      ASSERT_DOUBLE_EQ(user.balance, props->Item(0)->AttrFloat("OldBall") + 25);
+    }
+  }
+
+  // The start, carrying the remainder over.
+  PostClick(start);
+  ASSERT_TRUE(WaitUntil([&] { return !fs::exists(recordPath); })) << "the record is still there";
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(groups) != FALSE; })) << "no stop state";
+  EXPECT_FALSE(IsWindowEnabled(start));
+  EXPECT_FALSE(IsWindowEnabled(stop));
+  EXPECT_EQ(Ask(groups, LB_GETCOUNT), LRESULT(before.groups.size()));
+
+  const roro::AdminData afterStart = roro::LoadAdminData(dataPath_);
+  ASSERT_EQ(afterStart.users.size(), before.users.size());
+  for (size_t i = 0; i < before.users.size(); ++i) {
+    const roro::User& was = before.users[i];
+    const roro::User& is = afterStart.users[i];
+    EXPECT_EQ(is.state, was.state) << is.name;
+    EXPECT_EQ(is.balance, was.balance) << is.name;
+    if (!stopped(was)) {
+      EXPECT_EQ(is.history.size(), was.history.size()) << is.name;
+      continue;
+    }
+    // Stopped, then started with the recorded balance written back.
+    const size_t changes = is.guid == toppedUp ? 3 : 2;
+    ASSERT_EQ(is.history.size(), was.history.size() + changes) << is.name;
+    EXPECT_EQ(is.history[was.history.size()].comment, plat::Ansi(u8"Quorvenda (Остановка сессии)"));
+    EXPECT_EQ(is.history.back().comment, plat::Ansi(u8"Quorvenda (Старт сессии)"));
+    EXPECT_EQ(is.history.back().newBalance, was.balance) << is.name;
+  }
+
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Closed(dialog));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(console_->Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
+TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) {
+  // Earlier work of another console, written as text XML: two journal
+  // entries, a wallet in debt and a settled one.
+  WriteFile(folder_ + "Log.dbl",
+            plat::Ansi(u8"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<Log>\r\n"
+                       u8"<_010224101500 DateTime=\"01.02.2024 10:15:00\" AdminID=\"Desk\" Group=\"VIP\" "
+                       u8"Name=\"Пётр Ранний\" Login=\"petr\" Log=\"Изменён пароль\"/>\r\n"
+                       u8"<_020224111600 DateTime=\"02.02.2024 11:16:00\" AdminID=\"Desk\" Group=\"VIP\" "
+                       u8"Name=\"Вера Расчётная\" Login=\"vera\" Log=\"Добавлено на счёт 30,00 руб.\"/>\r\n"
+                       u8"</Log>\r\n"));
+  WriteFile(folder_ + "Arrears.dba",
+            plat::Ansi(u8"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<Arrears>\r\n"
+                       u8"<_AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE Arrears=\"30\" UserName=\"Вера Расчётная\" "
+                       u8"Login=\"vera\" Group=\"VIP\">\r\n"
+                       u8"<_020224111600 AdminID=\"Desk\" Arrears=\"30\" Date=\"02.02.2024 11:16:00\"/>\r\n"
+                       u8"</_AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE>\r\n"
+                       u8"<_11111111-2222-3333-4444-555555555555 Arrears=\"0\" UserName=\"Пётр Ранний\" "
+                       u8"Login=\"petr\" Group=\"VIP\"/>\r\n"
+                       u8"</Arrears>\r\n"));
+
+  const HWND main = StartConsole();
+  ASSERT_NE(main, nullptr) << "no main window";
+  const HWND tree = FindDescendant(main, L"TLazyStringTree");
+  const HWND search = FindDescendant(main, L"Edit");
+  ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
+
+  // A top-up of 50 on credit.
+  PostText(search, u"зоя");
+  ASSERT_TRUE(ListShows(tree, 1)) << VisibleTreeRows(tree);
+  ClickFirstRow(tree);
+  PostKey(tree, VK_RETURN);
+  const HWND topUp = console_->WaitForWindow(L"TClass_AddMoney");
+  ASSERT_NE(topUp, nullptr) << "no top-up dialog";
+  const HWND amount = FindDescendant(topUp, L"Edit");
+  const HWND onCredit = FindDescendant(topUp, L"Button", L"Пополнение в долг");
+  ASSERT_NE(amount, nullptr);
+  ASSERT_NE(onCredit, nullptr);
+  PostClick(onCredit);
+  PostText(amount, u"50");
+  PostEnter(amount);
+  ASSERT_TRUE(Closed(topUp));
+  ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50; })) << ServerUser().balance;
+  ASSERT_TRUE(WaitUntil([&] { return LoadXml(folder_ + "Log.dbl")->DocumentElement()->ChildNodes()->Count() == 3; }));
+
+  // The journal: the two earlier entries and the top-up, the newest selected.
+  ASSERT_TRUE(console_->ChooseMenuItem(main, L'м', 3)) << "no menu";
+  const HWND logs = console_->WaitForWindow(L"TClass_Logs");
+  ASSERT_NE(logs, nullptr) << "no journal window";
+  EXPECT_EQ(WindowText(logs), L"Лог операций");
+  const HWND rows = FindDescendant(logs, L"SysListView32");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Ask(rows, LVM_GETITEMCOUNT) == 3; }, 10000)) << Ask(rows, LVM_GETITEMCOUNT);
+  EXPECT_EQ(ListViewText(rows, 0, 0), L"01.02.2024 10:15:00");
+  EXPECT_EQ(ListViewText(rows, 0, 3), L"Пётр Ранний");
+  EXPECT_EQ(ListViewText(rows, 1, 4), L"vera");
+  EXPECT_EQ(ListViewText(rows, 2, 3), Wide(ChosenName()));
+  EXPECT_EQ(ListViewText(rows, 2, 4), L"zoya");
+  EXPECT_EQ(ListViewText(rows, 2, 5).rfind(L"Добавлено на счёт 50", 0), 0u) << Narrow(ListViewText(rows, 2, 5));
+  EXPECT_EQ(Ask(rows, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 2);
+  PostMessageW(logs, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Closed(logs));
+
+  // The debt wallets: the settled one hidden (the default filter), the
+  // earlier debt and the new one shown; the first wallet opens on its history.
+  ASSERT_TRUE(console_->ChooseMenuItem(main, L'м', 2)) << "no menu";
+  const HWND debts = console_->WaitForWindow(L"TClass_Arrears");
+  ASSERT_NE(debts, nullptr) << "no debt-wallet window";
+  EXPECT_EQ(WindowText(debts), L"Долговые кошельки");
+  const HWND wallets = FindDescendant(debts, L"TLazyStringTree");
+  ASSERT_NE(wallets, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return VisibleTreeRows(wallets) == 2; }, 10000)) << VisibleTreeRows(wallets);
+  ClickFirstRow(wallets);
+  PostKey(wallets, VK_RIGHT);
+  EXPECT_TRUE(WaitUntil([&] { return VisibleTreeRows(wallets) == 3; }, 10000)) << VisibleTreeRows(wallets);
+  PostMessageW(debts, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Closed(debts));
+
+  // Looking changed nothing: the journal and the debts are as the top-up left them.
+  const auto journal = LoadXml(folder_ + "Log.dbl")->DocumentElement()->ChildNodes();
+  ASSERT_EQ(journal->Count(), 3);
+  const auto walletList = LoadXml(folder_ + "Arrears.dba")->DocumentElement();
+  EXPECT_EQ(walletList->ChildNodes()->Count(), 3);
+  const auto wallet = walletList->FindElement("_" + chosenGuid_.substr(1, chosenGuid_.size() - 2));
+  ASSERT_TRUE(wallet);
+  EXPECT_DOUBLE_EQ(wallet->AttrFloat("Arrears", 0), 50);
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(console_->Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
 }
 
 }  // namespace

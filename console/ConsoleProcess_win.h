@@ -1,7 +1,7 @@
 // Driving the console program from another process, as an operator would:
 // starting it, finding its windows by class and caption, posting keys,
-// typed characters and clicks to them, counting the rows of its user list,
-// and reading what it put on the clipboard.
+// typed characters, clicks and menu choices to them, reading the rows of its
+// lists, and reading what it put on the clipboard.
 #pragma once
 
 #include <chrono>
@@ -112,6 +112,78 @@ inline int VisibleTreeRows(HWND tree) {
     ++rows;
   }
   return rows;
+}
+
+// The number a window answers to a query without pointers, -1 when it does not answer.
+inline LRESULT Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result)) return -1;
+  return static_cast<LRESULT>(result);
+}
+
+// The text of a list box's line, asked across processes; empty when the
+// line is missing.
+inline std::wstring ListBoxText(HWND box, int index) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(box, LB_GETTEXTLEN, index, 0, SMTO_ABORTIFHUNG, 5000, &length) ||
+      static_cast<LRESULT>(length) == LB_ERR) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(box, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                           &copied) ||
+      static_cast<LRESULT>(copied) == LB_ERR) {
+    return {};
+  }
+  text.resize(copied);
+  return text;
+}
+
+// Memory inside the process of a window, for the list-view queries whose
+// records the system does not carry across processes.
+class RemoteMemory {
+ public:
+  RemoteMemory(HWND window, size_t size) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    process_.reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
+    if (process_) address_ = VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteMemory() {
+    if (address_) VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
+  }
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+  void* Address(size_t offset = 0) const { return static_cast<char*>(address_) + offset; }
+  bool Write(size_t offset, const void* data, size_t size) const {
+    return address_ && WriteProcessMemory(process_.get(), Address(offset), data, size, nullptr);
+  }
+  bool Read(size_t offset, void* data, size_t size) const {
+    return address_ && ReadProcessMemory(process_.get(), Address(offset), data, size, nullptr);
+  }
+
+ private:
+  UniqueHandle process_;
+  void* address_ = nullptr;
+};
+
+// The text of a list view's cell (sub-item 0 is the row's caption), asked
+// across processes; empty when the view does not answer.
+inline std::wstring ListViewText(HWND list, int row, int subItem) {
+  constexpr size_t kChars = 256;
+  RemoteMemory memory(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+  LVITEMW item{};
+  item.iSubItem = subItem;
+  item.pszText = static_cast<LPWSTR>(memory.Address(sizeof item));
+  item.cchTextMax = kChars;
+  if (!memory.Write(0, &item, sizeof item)) return {};
+  const LRESULT length = Ask(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(memory.Address()));
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length), L'\0');
+  if (!memory.Read(sizeof item, text.data(), text.size() * sizeof(wchar_t))) return {};
+  return text;
 }
 
 inline std::u16string ClipboardText() {
@@ -231,6 +303,19 @@ class ConsoleProcess {
     DWORD thread_;
     bool attached_ = false;
   };
+
+  // Chooses an item of `window`'s menu bar with the keyboard, as Alt with
+  // the popup's underlined letter, then Down `position` times and Enter
+  // would (the menu of another process cannot be read from here under
+  // Wine). False when the popup did not open.
+  bool ChooseMenuItem(HWND window, wchar_t popupLetter, int position) const {
+    PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, popupLetter);
+    // The keys reach the menu's loop only once the popup is open.
+    if (!WaitForWindow(L"#32768", 10000)) return false;
+    for (int i = 0; i < position; ++i) PostKey(window, VK_DOWN);
+    PostKey(window, VK_RETURN);
+    return true;
+  }
 
   static DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
 
