@@ -10,8 +10,7 @@
 #include <set>
 #include <string>
 
-#include "console/ConsoleProcess_win.h"
-#include "console/PasswordCodec.h"
+#include "console/ConsoleRig_win.h"
 #include "console/Settings.h"
 #include "console/SettingsStoreTestSupport.h"
 #include "console/TIConnections.h"
@@ -26,7 +25,6 @@
 #include "server/ServerTestData_win.h"
 #include "xml/XmlStore.h"
 
-#include <tlhelp32.h>
 
 namespace console::test {
 namespace {
@@ -41,42 +39,6 @@ constexpr size_t kChosen = 7;  // the user the operator works on
 constexpr double kChosenBalance = 10.5;
 
 std::string ChosenName() { return plat::Ansi(u8"Зоя Тестова"); }
-
-std::wstring Wide(const std::string& ansi) {
-  const std::u16string wide = plat::AnsiToWide(ansi);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-DWORD RunAndWait(const std::wstring& commandLine) {
-  std::wstring command = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return static_cast<DWORD>(-1);
-  const UniqueHandle process(info.hProcess);
-  CloseHandle(info.hThread);
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  return code;
-}
-
-// The running stand-in servers, so that a test can wait for them to end.
-std::vector<UniqueHandle> RunningServers() {
-  std::vector<UniqueHandle> result;
-  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-    if (_wcsicmp(entry.szExeFile, L"rorodurosrv.exe") == 0)
-      result.emplace_back(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-  }
-  return result;
-}
-
-void WaitForServersToEnd() {
-  for (const UniqueHandle& server : RunningServers()) WaitForSingleObject(server.get(), 30000);
-}
 
 // Saves the screen under `window` as a BMP file.
 void SaveScreenshot(HWND window, const std::string& path) {
@@ -110,7 +72,6 @@ class ConsoleEndToEnd : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(turn_.Held());
     ASSERT_TRUE(com_.Succeeded());
-    WaitForServersToEnd();
     roro::AdminData data = roro::MakeDemoData(roro::kDemoSeed, kUserCount);
     roro::User& chosen = data.users[kChosen];
     chosen.name = ChosenName();
@@ -118,38 +79,12 @@ class ConsoleEndToEnd : public ::testing::Test {
     chosen.password = "old-pass";
     chosen.balance = kChosenBalance;
     chosenGuid_ = chosen.guid;
-    roro::SaveAdminData(data, dataPath_);
-
-    // The local EXE serves the class: an in-process registration would be
-    // preferred by the console's activation, so it goes for this test.
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(kClassKey) + L"\\InprocServer32").c_str());
-    ASSERT_EQ(RunAndWait(L"\"" + ServerExe() + L"\" /RegServer /Test \"/Data=" + Wide(dataPath_) + L"\""), 0u);
-    ASSERT_NE(ClassesText(std::wstring(kClassKey) + L"\\LocalServer32"), L"");
-
     // The program runs from a folder of its own: its settings file, debt
     // database and journal are written there.
-    folder_ = sandbox_.Dir() + "program\\";
-    fs::create_directories(folder_);
-    fs::copy_file(Narrow(ModuleDirectory()) + "quorvenda.exe", folder_ + "quorvenda.exe");
-    WriteFile(folder_ + kIniFileName, "[ConnectOptions]\r\nServerName=\r\n");
-    plat::TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(reg.OpenKey(kSettingsRegKey, true));
-    reg.WriteString("DataSet", EncodePassword(roro::kDemoApiPassword));
-    reg.WriteInteger("NotAuth", 1);
+    ASSERT_EQ(rig_.Prepare(data), "");
+    ASSERT_NE(ClassesText(std::wstring(kClassKey) + L"\\LocalServer32"), L"");
   }
 
-  void TearDown() override {
-    console_.reset();
-    WaitForServersToEnd();
-    EXPECT_EQ(RunAndWait(L"\"" + ServerExe() + L"\" /UnregServer"), 0u);
-    DeleteFileA(dataPath_.c_str());
-  }
-
-  static std::wstring ServerExe() { return ModuleDirectory() + L"rorodurosrv.exe"; }
-  static std::string Narrow(const std::wstring& wide) {
-    return plat::WideToAnsi(std::u16string(wide.begin(), wide.end()));
-  }
   static void WriteFile(const std::string& path, const std::string& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -159,7 +94,7 @@ class ConsoleEndToEnd : public ::testing::Test {
 
   // Starts the program and waits for its main window.
   HWND StartConsole() {
-    console_ = std::make_unique<ConsoleProcess>(Wide(folder_ + "quorvenda.exe"));
+    console_ = std::make_unique<ConsoleProcess>(rig_.ConsoleExe());
     if (!console_->Started()) return nullptr;
     return console_->WaitForWindow(L"TRoroDuroDeviDerudaForm");
   }
@@ -170,7 +105,7 @@ class ConsoleEndToEnd : public ::testing::Test {
   }
 
   roro::User ServerUser() const {
-    for (const roro::User& user : roro::LoadAdminData(dataPath_).users)
+    for (const roro::User& user : roro::LoadAdminData(rig_.DataPath()).users)
       if (user.guid == chosenGuid_) return user;
     return {};
   }
@@ -178,8 +113,7 @@ class ConsoleEndToEnd : public ::testing::Test {
   roro::test::ServerTurn turn_;
   plat::ComInit com_{COINIT_APARTMENTTHREADED};
   SettingsSandbox sandbox_;
-  std::string dataPath_ = roro::test::TempDataPath("e2e");
-  std::string folder_;
+  ConsoleRig rig_{sandbox_.Dir() + "program\\", roro::test::TempDataPath("e2e")};
   std::string chosenGuid_;
   std::unique_ptr<ConsoleProcess> console_;
 };
@@ -194,7 +128,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
   ASSERT_NE(search, nullptr);
   ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
   // Kept beside the test program: the filled main window as the operator sees it.
-  SaveScreenshot(main, Narrow(ModuleDirectory()) + "console-main-window.bmp");
+  SaveScreenshot(main, AnsiOf(ModuleDirectory()) + "console-main-window.bmp");
 
   // Filtering by name (the filter's first choice) in small letters.
   PostText(search, u"зоя");
@@ -205,7 +139,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
   PostKey(tree, VK_RETURN);
   const HWND topUp = console_->WaitForWindow(L"TClass_AddMoney");
   ASSERT_NE(topUp, nullptr) << "no top-up dialog";
-  EXPECT_EQ(WindowText(topUp), Wide(plat::Format(plat::Ansi(u8"Пополнение счёта [%s]"), {ChosenName()})));
+  EXPECT_EQ(WindowText(topUp), WideOf(plat::Format(plat::Ansi(u8"Пополнение счёта [%s]"), {ChosenName()})));
   const HWND amount = FindDescendant(topUp, L"Edit");
   const HWND onCredit = FindDescendant(topUp, L"Button", L"Пополнение в долг");
   ASSERT_NE(amount, nullptr);
@@ -227,13 +161,13 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
 
   // The console's files: the debt wallet and the journal entry.
   std::string walletName = "_" + chosenGuid_.substr(1, chosenGuid_.size() - 2);
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder_ + "Log.dbl"); }));
-  const auto debts = LoadXml(folder_ + "Arrears.dba");
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(rig_.Folder() + "Log.dbl"); }));
+  const auto debts = LoadXml(rig_.Folder() + "Arrears.dba");
   const auto wallet = debts->DocumentElement()->FindElement(walletName);
   ASSERT_TRUE(wallet);
   EXPECT_DOUBLE_EQ(wallet->AttrFloat("Arrears", 0), 50);
   EXPECT_EQ(wallet->AttrText("UserName"), ChosenName());
-  const auto journal = LoadXml(folder_ + "Log.dbl")->DocumentElement()->ChildNodes();
+  const auto journal = LoadXml(rig_.Folder() + "Log.dbl")->DocumentElement()->ChildNodes();
   ASSERT_EQ(journal->Count(), 1);
   EXPECT_EQ(journal->Item(0)->AttrText("Name"), ChosenName());
   EXPECT_EQ(journal->Item(0)->AttrText("Login"), "zoya");
@@ -255,7 +189,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
   PostKey(tree, VK_F2);
   const HWND passwordDialog = console_->WaitForWindow(L"TClass_ChangePass");
   ASSERT_NE(passwordDialog, nullptr) << "no password dialog";
-  EXPECT_EQ(WindowText(passwordDialog), Wide(plat::Format("Change pass for [%s]", {ChosenName()})));
+  EXPECT_EQ(WindowText(passwordDialog), WideOf(plat::Format("Change pass for [%s]", {ChosenName()})));
   const HWND password = FindDescendant(passwordDialog, L"Edit");
   ASSERT_NE(password, nullptr);
   PostText(password, u"new-pass-7");
@@ -280,7 +214,7 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
 
   // The server can no longer write its data: the test holds the file
   // without sharing, so the top-up's call fails on the server.
-  UniqueHandle held(CreateFileW(Wide(dataPath_).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  UniqueHandle held(CreateFileW(WideOf(rig_.DataPath()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
   ClickFirstRow(tree);
   PostKey(tree, VK_RETURN);
@@ -299,7 +233,7 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&texts));
-  EXPECT_NE(texts.find(L"Выйти из программы?"), std::wstring::npos) << Narrow(texts);
+  EXPECT_NE(texts.find(L"Выйти из программы?"), std::wstring::npos) << AnsiOf(texts);
   const HWND yes = GetDlgItem(question, IDYES);
   ASSERT_NE(yes, nullptr);
   PostMessageW(yes, BM_CLICK, 0, 0);
@@ -315,7 +249,7 @@ TEST_F(ConsoleEndToEnd, CancelInTheConnectionDialogEndsWithoutContactingTheServe
   reg.WriteInteger("NotAuth", 0);
   ASSERT_TRUE(RunningServers().empty());
 
-  console_ = std::make_unique<ConsoleProcess>(Wide(folder_ + "quorvenda.exe"));
+  console_ = std::make_unique<ConsoleProcess>(rig_.ConsoleExe());
   ASSERT_TRUE(console_->Started());
   const HWND dialog = console_->WaitForWindow(L"TSettings");
   ASSERT_NE(dialog, nullptr) << "no connection dialog";
@@ -357,7 +291,7 @@ bool Closed(HWND window) {
 }
 
 TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain) {
-  const roro::AdminData before = roro::LoadAdminData(dataPath_);
+  const roro::AdminData before = roro::LoadAdminData(rig_.DataPath());
   const HWND main = StartConsole();
   ASSERT_NE(main, nullptr) << "no main window";
   const HWND tree = FindDescendant(main, L"TLazyStringTree");
@@ -386,8 +320,8 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
   ClickCheckOfLine(groups, 1);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(stop) != FALSE; }, 10000)) << "the click checked nothing";
   PressSpaceOnLine(groups, 3);
-  const std::string first = Narrow(ListBoxText(groups, 1));
-  const std::string second = Narrow(ListBoxText(groups, 3));
+  const std::string first = AnsiOf(ListBoxText(groups, 1));
+  const std::string second = AnsiOf(ListBoxText(groups, 3));
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   const auto stopped = [&](const roro::User& user) { return user.group == first || user.group == second; };
@@ -395,7 +329,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
   PostClick(stop);
 
   // The record and the start state.
-  const std::string recordPath = folder_ + "OldSessions.xml";
+  const std::string recordPath = rig_.Folder() + "OldSessions.xml";
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(start) != FALSE; })) << "no start state";
   ASSERT_TRUE(fs::exists(recordPath));
   EXPECT_FALSE(IsWindowEnabled(groups));
@@ -405,7 +339,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
 
   // The server: every user of both groups stopped with the balance kept,
   // every other user as before.
-  const roro::AdminData afterStop = roro::LoadAdminData(dataPath_);
+  const roro::AdminData afterStop = roro::LoadAdminData(rig_.DataPath());
   ASSERT_EQ(afterStop.users.size(), before.users.size());
   size_t stoppedCount = 0;
   for (size_t i = 0; i < before.users.size(); ++i) {
@@ -455,7 +389,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
     other.Connect("", roro::kDemoApiPassword);
     ASSERT_TRUE(other.AddMoney(toppedUp, true, 25)) << failure;
   }
-  for (const roro::User& user : roro::LoadAdminData(dataPath_).users) {
+  for (const roro::User& user : roro::LoadAdminData(rig_.DataPath()).users) {
     if (user.guid == toppedUp) {
       ASSERT_DOUBLE_EQ(user.balance, props->Item(0)->AttrFloat("OldBall") + 25);
     }
@@ -469,7 +403,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
   EXPECT_FALSE(IsWindowEnabled(stop));
   EXPECT_EQ(Ask(groups, LB_GETCOUNT), LRESULT(before.groups.size()));
 
-  const roro::AdminData afterStart = roro::LoadAdminData(dataPath_);
+  const roro::AdminData afterStart = roro::LoadAdminData(rig_.DataPath());
   ASSERT_EQ(afterStart.users.size(), before.users.size());
   for (size_t i = 0; i < before.users.size(); ++i) {
     const roro::User& was = before.users[i];
@@ -499,14 +433,14 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
 TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) {
   // Earlier work of another console, written as text XML: two journal
   // entries, a wallet in debt and a settled one.
-  WriteFile(folder_ + "Log.dbl",
+  WriteFile(rig_.Folder() + "Log.dbl",
             plat::Ansi(u8"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<Log>\r\n"
                        u8"<_010224101500 DateTime=\"01.02.2024 10:15:00\" AdminID=\"Desk\" Group=\"VIP\" "
                        u8"Name=\"Пётр Ранний\" Login=\"petr\" Log=\"Изменён пароль\"/>\r\n"
                        u8"<_020224111600 DateTime=\"02.02.2024 11:16:00\" AdminID=\"Desk\" Group=\"VIP\" "
                        u8"Name=\"Вера Расчётная\" Login=\"vera\" Log=\"Добавлено на счёт 30,00 руб.\"/>\r\n"
                        u8"</Log>\r\n"));
-  WriteFile(folder_ + "Arrears.dba",
+  WriteFile(rig_.Folder() + "Arrears.dba",
             plat::Ansi(u8"<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n<Arrears>\r\n"
                        u8"<_AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE Arrears=\"30\" UserName=\"Вера Расчётная\" "
                        u8"Login=\"vera\" Group=\"VIP\">\r\n"
@@ -538,7 +472,7 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   PostEnter(amount);
   ASSERT_TRUE(Closed(topUp));
   ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50; })) << ServerUser().balance;
-  ASSERT_TRUE(WaitUntil([&] { return LoadXml(folder_ + "Log.dbl")->DocumentElement()->ChildNodes()->Count() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return LoadXml(rig_.Folder() + "Log.dbl")->DocumentElement()->ChildNodes()->Count() == 3; }));
 
   // The journal: the two earlier entries and the top-up, the newest selected.
   ASSERT_TRUE(console_->ChooseMenuItem(main, L'м', 3)) << "no menu";
@@ -551,9 +485,9 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   EXPECT_EQ(ListViewText(rows, 0, 0), L"01.02.2024 10:15:00");
   EXPECT_EQ(ListViewText(rows, 0, 3), L"Пётр Ранний");
   EXPECT_EQ(ListViewText(rows, 1, 4), L"vera");
-  EXPECT_EQ(ListViewText(rows, 2, 3), Wide(ChosenName()));
+  EXPECT_EQ(ListViewText(rows, 2, 3), WideOf(ChosenName()));
   EXPECT_EQ(ListViewText(rows, 2, 4), L"zoya");
-  EXPECT_EQ(ListViewText(rows, 2, 5).rfind(L"Добавлено на счёт 50", 0), 0u) << Narrow(ListViewText(rows, 2, 5));
+  EXPECT_EQ(ListViewText(rows, 2, 5).rfind(L"Добавлено на счёт 50", 0), 0u) << AnsiOf(ListViewText(rows, 2, 5));
   EXPECT_EQ(Ask(rows, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 2);
   PostMessageW(logs, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Closed(logs));
@@ -574,9 +508,9 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   ASSERT_TRUE(Closed(debts));
 
   // Looking changed nothing: the journal and the debts are as the top-up left them.
-  const auto journal = LoadXml(folder_ + "Log.dbl")->DocumentElement()->ChildNodes();
+  const auto journal = LoadXml(rig_.Folder() + "Log.dbl")->DocumentElement()->ChildNodes();
   ASSERT_EQ(journal->Count(), 3);
-  const auto walletList = LoadXml(folder_ + "Arrears.dba")->DocumentElement();
+  const auto walletList = LoadXml(rig_.Folder() + "Arrears.dba")->DocumentElement();
   EXPECT_EQ(walletList->ChildNodes()->Count(), 3);
   const auto wallet = walletList->FindElement("_" + chosenGuid_.substr(1, chosenGuid_.size() - 2));
   ASSERT_TRUE(wallet);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ using namespace console::test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUsers = 10000;
-constexpr int kStarts = 3;
+constexpr int kStarts = 1;
 constexpr int kFilterRuns = 5;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -31,16 +32,28 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The list is filled in one go when the load ends, so the first moment it
-// has a last row is the moment it is filled; the full count confirms it.
-bool WaitForFilledList(HWND tree, int rows) {
-  return WaitUntil(
-      [&] {
-        DWORD_PTR last = 0;
-        SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_LASTVISIBLE, 0, SMTO_ABORTIFHUNG, 5000, &last);
-        return last != 0 && VisibleTreeRows(tree) == rows;
-      },
-      120000);
+// The list grows row by row while the users load and is sorted when the
+// load ends. Its last row is watched (one cheap query per poll, so that the
+// watching does not slow the program); once it has stayed the same for half
+// a second the rows are counted. The list was filled when the last row
+// became the final one: that moment is returned, or nothing on a timeout.
+std::optional<Clock::time_point> WaitForFilledList(HWND tree, int rows) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::minutes(10);
+  LPARAM last = 0;
+  Clock::time_point changed = Clock::now();
+  while (Clock::now() < deadline) {
+    DWORD_PTR item = 0;
+    SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_LASTVISIBLE, 0, SMTO_ABORTIFHUNG, 5000, &item);
+    if (static_cast<LPARAM>(item) != last) {
+      last = static_cast<LPARAM>(item);
+      changed = Clock::now();
+    } else if (last != 0 && Clock::now() - changed > std::chrono::milliseconds(500) &&
+               VisibleTreeRows(tree) == rows) {
+      return changed;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
 }
 
 // The time the program takes for one character sent to its search box: the
@@ -72,11 +85,12 @@ int main() {
     const HWND main = console.WaitForWindow(L"TRoroDuroDeviDerudaForm", 60000);
     const HWND tree = main ? FindDescendant(main, L"TLazyStringTree") : nullptr;
     const HWND search = main ? FindDescendant(main, L"Edit") : nullptr;
-    if (!tree || !search || !WaitForFilledList(tree, kUsers)) {
+    const std::optional<Clock::time_point> filled = tree && search ? WaitForFilledList(tree, kUsers) : std::nullopt;
+    if (!filled) {
       std::fprintf(stderr, "the list did not fill with %d users\n", kUsers);
       return 1;
     }
-    startups.push_back(Seconds(start));
+    startups.push_back(std::chrono::duration<double>(*filled - start).count());
     // Filtering by name: a letter that many names hold, then erased.
     for (int i = 0; run == 0 && i < kFilterRuns; ++i) {
       narrowing.push_back(TimeCharacter(search, L'\x0432'));  // "в"
@@ -88,8 +102,7 @@ int main() {
       return 1;
     }
   }
-  std::printf("start-up to a filled list of %d users: median %.2f s (best %.2f s, %d starts)\n", kUsers,
-              Median(startups), *std::min_element(startups.begin(), startups.end()), kStarts);
+  std::printf("start-up to a filled list of %d users: %.1f s\n", kUsers, Median(startups));
   std::printf("filter change, one letter typed (narrowing %d rows): median %.1f ms\n", kUsers,
               Median(narrowing) * 1000);
   std::printf("filter change, the letter erased (rebuilding %d rows): median %.1f ms\n", kUsers,
