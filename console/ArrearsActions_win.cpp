@@ -12,6 +12,7 @@
 #include "console/SettingsStore.h"
 #include "platform/win/Dialogs.h"
 #include "skin/engine/SkinnedDialogs.h"
+#include "tree/TreeUpdateScope.h"
 #include "xml/AnsiText.h"
 
 namespace console {
@@ -20,17 +21,7 @@ namespace {
 
 using lazytree::PLazyNode;
 
-// Closes an update bracket of the tree also when loading raises.
-class TreeUpdate {
- public:
-  explicit TreeUpdate(lazytree::TBaseLazyTree& tree) : tree_(tree) { tree_.BeginUpdate(); }
-  ~TreeUpdate() { tree_.EndUpdate(); }
-  TreeUpdate(const TreeUpdate&) = delete;
-  TreeUpdate& operator=(const TreeUpdate&) = delete;
-
- private:
-  lazytree::TBaseLazyTree& tree_;
-};
+using TreeUpdate = lazytree::TreeUpdateScope;
 
 // The status panels are drawn again, with the new totals, when it ends.
 class PanelsUpdate {

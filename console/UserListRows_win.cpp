@@ -9,6 +9,7 @@
 
 #include "console/UserList_win.h"
 #include "platform/core/Exceptions.h"
+#include "tree/TreeUpdateScope.h"
 
 namespace console {
 
@@ -16,17 +17,7 @@ namespace {
 
 using lazytree::PLazyNode;
 
-// Closes an update bracket of the tree also when filling raises.
-class TreeUpdate {
- public:
-  explicit TreeUpdate(lazytree::TBaseLazyTree& tree) : tree_(tree) { tree_.BeginUpdate(); }
-  ~TreeUpdate() { tree_.EndUpdate(); }
-  TreeUpdate(const TreeUpdate&) = delete;
-  TreeUpdate& operator=(const TreeUpdate&) = delete;
-
- private:
-  lazytree::TBaseLazyTree& tree_;
-};
+using TreeUpdate = lazytree::TreeUpdateScope;
 
 std::string Numbered(const char* format, int index) {
   char name[32];
