@@ -186,6 +186,24 @@ TEST_F(UserListTest, FillAddsEveryUserInDocumentOrderAndNeverRemoves) {
   EXPECT_EQ(list_->RowCount(), 5);
 }
 
+// The end of a load fills the list in one update bracket: the tree repaints,
+// sizes its scroll range and sorts once, not once per row (a list of 10,000
+// users took minutes to fill without it).
+TEST_F(UserListTest, FillingAddsTheRowsInsideOneUpdateBracket) {
+  tree_->Clear();
+  std::vector<lazytree::TLTUpdateState> states;
+  size_t rowsWhenTheBracketOpened = 0;
+  tree_->OnUpdating = [&](lazytree::TBaseLazyTree*, lazytree::TLTUpdateState state) {
+    if (state == lazytree::TLTUpdateState::usBegin) rowsWhenTheBracketOpened = tree_->RootNodeCount();
+    states.push_back(state);
+  };
+  list_->FillUserList();
+  EXPECT_EQ(states, (std::vector<lazytree::TLTUpdateState>{lazytree::TLTUpdateState::usBegin,
+                                                           lazytree::TLTUpdateState::usEnd}));
+  EXPECT_EQ(rowsWhenTheBracketOpened, 0u);
+  EXPECT_EQ(list_->RowCount(), 5);
+}
+
 TEST_F(UserListTest, OnlyOnlineSkipsOfflineUsers) {
   list_->SetShowOnlyOnline(true);
   list_->Rebuild();
