@@ -61,6 +61,23 @@ void ClickFirstRow(HWND tree) {
   PostMessageW(tree, WM_LBUTTONUP, 0, at);
 }
 
+// Whether the window closed (or hid) in time.
+bool Closed(HWND window) {
+  return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); });
+}
+
+// Ticks "Пополнение в долг" in the top-up dialog, types the amount and
+// confirms with Enter; whether the dialog took its controls and closed.
+bool TopUpOnCredit(HWND dialog, std::u16string_view amount) {
+  const HWND edit = FindDescendant(dialog, L"Edit");
+  const HWND onCredit = FindDescendant(dialog, L"Button", L"Пополнение в долг");
+  if (!edit || !onCredit) return false;
+  PostClick(onCredit);
+  PostText(edit, amount);
+  PostEnter(edit);
+  return Closed(dialog);
+}
+
 xml::Ptr<xml::IXmlDocument> LoadXml(const std::string& path) {
   auto document = xml::NewXmlDocument({}, "1.0", {}, xml::NewXmlNameTable(4096));
   document->LoadFromFile(path);
@@ -99,6 +116,17 @@ class ConsoleEndToEnd : public ::testing::Test {
     return console_->WaitForWindow(L"TRoroDuroDeviDerudaForm");
   }
 
+  // Types the start of the chosen user's name into the search box, so that
+  // the list narrows to that user; a click on the row focuses it and Enter
+  // opens the top-up dialog, returned (null when none came).
+  HWND FindChosenUserAndOpenTopUp(HWND tree, HWND search) {
+    PostText(search, u"зоя");
+    if (!ListShows(tree, 1)) return nullptr;
+    ClickFirstRow(tree);
+    PostKey(tree, VK_RETURN);
+    return console_->WaitForWindow(L"TClass_AddMoney");
+  }
+
   // Waits until the list shows `rows` rows.
   static bool ListShows(HWND tree, int rows) {
     return WaitUntil([&] { return VisibleTreeRows(tree) == rows; });
@@ -130,24 +158,12 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
   // Kept beside the test program: the filled main window as the operator sees it.
   SaveScreenshot(main, AnsiOf(ModuleDirectory()) + "console-main-window.bmp");
 
-  // Filtering by name (the filter's first choice) in small letters.
-  PostText(search, u"зоя");
-  ASSERT_TRUE(ListShows(tree, 1)) << VisibleTreeRows(tree);
-
-  // A click on the row focuses it; Enter opens the top-up.
-  ClickFirstRow(tree);
-  PostKey(tree, VK_RETURN);
-  const HWND topUp = console_->WaitForWindow(L"TClass_AddMoney");
-  ASSERT_NE(topUp, nullptr) << "no top-up dialog";
+  // Filtering by name (the filter's first choice) in small letters narrows
+  // the list to one row; Enter on it opens the top-up.
+  const HWND topUp = FindChosenUserAndOpenTopUp(tree, search);
+  ASSERT_NE(topUp, nullptr) << "no top-up dialog, rows: " << VisibleTreeRows(tree);
   EXPECT_EQ(WindowText(topUp), WideOf(plat::Format(plat::Ansi(u8"Пополнение счёта [%s]"), {ChosenName()})));
-  const HWND amount = FindDescendant(topUp, L"Edit");
-  const HWND onCredit = FindDescendant(topUp, L"Button", L"Пополнение в долг");
-  ASSERT_NE(amount, nullptr);
-  ASSERT_NE(onCredit, nullptr);
-  PostClick(onCredit);
-  PostText(amount, u"50");
-  PostEnter(amount);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(topUp) || !IsWindowVisible(topUp); }));
+  ASSERT_TRUE(TopUpOnCredit(topUp, u"50"));
 
   // The server: the balance and the pop-up the user received.
   ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50; })) << ServerUser().balance;
@@ -209,19 +225,16 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
   const HWND tree = FindDescendant(main, L"TLazyStringTree");
   const HWND search = FindDescendant(main, L"Edit");
   ASSERT_TRUE(ListShows(tree, kUserCount));
-  PostText(search, u"зоя");
-  ASSERT_TRUE(ListShows(tree, 1)) << VisibleTreeRows(tree);
+  const HWND topUp = FindChosenUserAndOpenTopUp(tree, search);
+  ASSERT_NE(topUp, nullptr);
 
   // The server can no longer write its data: the test holds the file
   // without sharing, so the top-up's call fails on the server.
   UniqueHandle held(CreateFileW(WideOf(rig_.DataPath()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
-  ClickFirstRow(tree);
-  PostKey(tree, VK_RETURN);
-  const HWND topUp = console_->WaitForWindow(L"TClass_AddMoney");
-  ASSERT_NE(topUp, nullptr);
-  PostText(FindDescendant(topUp, L"Edit"), u"5");
-  PostEnter(FindDescendant(topUp, L"Edit"));
+  const HWND amount = FindDescendant(topUp, L"Edit");
+  PostText(amount, u"5");
+  PostEnter(amount);
 
   const HWND question = console_->WaitForWindow(L"TMessageForm");
   ASSERT_NE(question, nullptr) << "no question";
@@ -284,10 +297,6 @@ void PressSpaceOnLine(HWND box, int line) {
   // The character the key gives, posted after the click so that the two
   // keep their order with later posted input.
   PostText(box, u" ");
-}
-
-bool Closed(HWND window) {
-  return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); });
 }
 
 TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain) {
@@ -457,20 +466,9 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
 
   // A top-up of 50 on credit.
-  PostText(search, u"зоя");
-  ASSERT_TRUE(ListShows(tree, 1)) << VisibleTreeRows(tree);
-  ClickFirstRow(tree);
-  PostKey(tree, VK_RETURN);
-  const HWND topUp = console_->WaitForWindow(L"TClass_AddMoney");
+  const HWND topUp = FindChosenUserAndOpenTopUp(tree, search);
   ASSERT_NE(topUp, nullptr) << "no top-up dialog";
-  const HWND amount = FindDescendant(topUp, L"Edit");
-  const HWND onCredit = FindDescendant(topUp, L"Button", L"Пополнение в долг");
-  ASSERT_NE(amount, nullptr);
-  ASSERT_NE(onCredit, nullptr);
-  PostClick(onCredit);
-  PostText(amount, u"50");
-  PostEnter(amount);
-  ASSERT_TRUE(Closed(topUp));
+  ASSERT_TRUE(TopUpOnCredit(topUp, u"50"));
   ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50; })) << ServerUser().balance;
   ASSERT_TRUE(WaitUntil([&] { return LoadXml(rig_.Folder() + "Log.dbl")->DocumentElement()->ChildNodes()->Count() == 3; }));
 
