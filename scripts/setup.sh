@@ -20,7 +20,7 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(
   # Windows cross build: posix-thread compilers, widl, Wine's IDL files
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev
-  python3  # draws the tree's bitmaps and cursors at build time
+  python3  # build steps: the tree's bitmaps and cursors, the build time stamp
   # running Windows tests: 64-bit Wine, a virtual display, the Russian locale
   wine64 xvfb locales
   # screenshots of the running console and the demos
