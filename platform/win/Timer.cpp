@@ -14,10 +14,13 @@ namespace detail {
 
 class TimerWindow {
  public:
-  static TimerWindow& ForThisThread() {
-    thread_local std::unique_ptr<TimerWindow> window;
-    if (!window) window = std::make_unique<TimerWindow>();
-    return *window;
+  // Shared with the running timers: a timer freed after its thread's
+  // thread-local objects are gone (a form freed while the program exits)
+  // still stops on a live window.
+  static std::shared_ptr<TimerWindow> ForThisThread() {
+    thread_local std::shared_ptr<TimerWindow> window;
+    if (!window) window = std::make_shared<TimerWindow>();
+    return window;
   }
 
   TimerWindow()
@@ -86,10 +89,10 @@ void TTimer::UpdateTimer() {
     id_ = 0;
   }
   if (!enabled_ || interval_ == 0) return;
-  detail::TimerWindow& window = detail::TimerWindow::ForThisThread();
-  id_ = window.Start(this, interval_);
+  std::shared_ptr<detail::TimerWindow> window = detail::TimerWindow::ForThisThread();
+  id_ = window->Start(this, interval_);
   if (!id_) throw EOutOfResources("Not enough timers available");
-  window_ = &window;
+  window_ = std::move(window);
 }
 
 }  // namespace plat

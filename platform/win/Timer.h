@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/classes/Component.h"
 #include "platform/gdi/NotifyEvent.h"
@@ -46,7 +47,7 @@ class TTimer : public TComponent {
 
   bool enabled_ = true;
   uint32_t interval_ = 1000;
-  detail::TimerWindow* window_ = nullptr;  // the thread's window while running
+  std::shared_ptr<detail::TimerWindow> window_;  // the thread's window while running
   uintptr_t id_ = 0;
 };
 

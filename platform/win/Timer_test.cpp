@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/ExceptionGuard.h"
@@ -125,6 +128,29 @@ TEST(Timer, ANewIntervalRestartsTheCount) {
   EXPECT_EQ(ticks, 0);
   timer.SetInterval(10);
   EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }));
+}
+
+// A program that ends with a form still running a timer frees that timer
+// after the thread's own objects are gone: the timer must still stop on a
+// window that exists, not on freed memory (the console crashed so when it
+// was told to quit from inside a dialog).
+TEST(Timer, ATimerFreedAfterItsThreadEndedStopsSafely) {
+  std::unique_ptr<TTimer> orphan;
+  std::thread([&] {
+    orphan = std::make_unique<TTimer>(nullptr);
+    orphan->SetInterval(60000);
+  }).join();
+  // The memory the ended thread's objects held is taken and overwritten.
+  std::vector<std::vector<uint8_t>> reuse;
+  for (int i = 0; i < 512; ++i) reuse.emplace_back(16 + i % 128, uint8_t{0xFF});
+  orphan.reset();
+
+  // This thread's timers go on working.
+  TTimer timer(nullptr);
+  timer.SetInterval(10);
+  int ticks = 0;
+  timer.OnTimer = [&](TPersistent*) { ++ticks; };
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 1; }));
 }
 
 }  // namespace
