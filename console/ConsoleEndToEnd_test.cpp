@@ -250,7 +250,10 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
   const HWND yes = GetDlgItem(question, IDYES);
   ASSERT_NE(yes, nullptr);
   PostMessageW(yes, BM_CLICK, 0, 0);
-  EXPECT_TRUE(console_->Ended(30000));
+  // It ends cleanly: freeing its windows at exit must not crash.
+  DWORD code = 1;
+  EXPECT_TRUE(console_->Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
   held.reset();
   EXPECT_EQ(ServerUser().balance, kChosenBalance);
 }
