@@ -38,8 +38,11 @@ TEST(Display, WindowCanBeCreatedAndShown) {
   EXPECT_TRUE(UpdateWindow(hwnd));
   EXPECT_TRUE(IsWindowVisible(hwnd));
 
+  // What is queued now, not more: other tests on the shared display move the
+  // pointer over this window, and their moves would keep an unbounded loop
+  // here busy for as long as they run.
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
 
   RECT r{};
   ASSERT_TRUE(GetWindowRect(hwnd, &r));
