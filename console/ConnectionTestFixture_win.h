@@ -101,6 +101,16 @@ class ConnectionTest : public ::testing::Test {
     return plat::FromVARIANT(value.get());
   }
 
+  // The user's row as the server gives it, and its state and balance.
+  Variant Row(const char* guid) {
+    UniqueVariant row;
+    plat::CheckHr(server_->GetUserRow(roro::test::Wide(plat::AnsiToWide(guid)).get(), row.put()), server_.get(),
+                  IID_IRoroDuroAdmin);
+    return plat::FromVARIANT(row.get());
+  }
+  int32_t State(const char* guid) { return Row(guid).ArrayItem(4).ToInt32(); }
+  double Balance(const char* guid) { return static_cast<double>(Row(guid).ArrayItem(19).ToFloat()); }
+
   void Fail(LONG slot, HRESULT hr, std::u16string_view description) {
     const plat::UniqueBstr text(description);
     ASSERT_EQ(Control()->FailSlot(slot, static_cast<LONG>(hr), text.get()), S_OK);

@@ -187,14 +187,6 @@ class RestartSessionTest : public ConnectionTest {
     ClickAndWait(*dialog.btnStop, [&] { return dialog.btnStart->Enabled(); });
   }
 
-  Variant Row(const char* guid) {
-    UniqueVariant row;
-    plat::CheckHr(server_->GetUserRow(roro::test::Wide(plat::AnsiToWide(guid)).get(), row.put()), server_.get(),
-                  IID_IRoroDuroAdmin);
-    return plat::FromVARIANT(row.get());
-  }
-  int32_t State(const char* guid) { return Row(guid).ArrayItem(4).ToInt32(); }
-  double Balance(const char* guid) { return static_cast<double>(Row(guid).ArrayItem(19).ToFloat()); }
 
   std::string recordPath_ = roro::test::TempDataPath("restart-record");
   std::vector<plat::ComponentPtr<TClass_RestartSession>> dialogs_;

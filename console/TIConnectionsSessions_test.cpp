@@ -45,15 +45,6 @@ class SessionsTest : public GroupListingTest {
     GroupListingTest::TearDown();
   }
 
-  // The user's row as the server gives it.
-  Variant Row(const char* guid) {
-    UniqueVariant row;
-    plat::CheckHr(server_->GetUserRow(roro::test::Wide(plat::AnsiToWide(guid)).get(), row.put()), server_.get(),
-                  IID_IRoroDuroAdmin);
-    return plat::FromVARIANT(row.get());
-  }
-  int32_t State(const char* guid) { return Row(guid).ArrayItem(4).ToInt32(); }
-  double Balance(const char* guid) { return static_cast<double>(Row(guid).ArrayItem(19).ToFloat()); }
   int32_t HistoryCount(const char* guid) { return Row(guid).ArrayItem(10).ToInt32(); }
 
   void StopBothGroups() {
