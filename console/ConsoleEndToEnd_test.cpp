@@ -280,23 +280,22 @@ TEST_F(ConsoleEndToEnd, CancelInTheConnectionDialogEndsWithoutContactingTheServe
   EXPECT_TRUE(RunningServers().empty()) << "the server was started";
 }
 
-// A click on the check box of a line of a check-list box (the boxes stand at
-// the left of the lines).
-void ClickCheckOfLine(HWND box, int line) {
+// A click at `x` on a line of a list box.
+void ClickLine(HWND box, int line, int x) {
   const LRESULT height = Ask(box, LB_GETITEMHEIGHT);
   const LRESULT top = Ask(box, LB_GETTOPINDEX);
-  const LPARAM at = MAKELPARAM(6, (line - top) * height + height / 2);
+  const LPARAM at = MAKELPARAM(x, (line - top) * height + height / 2);
   PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(box, WM_LBUTTONUP, 0, at);
 }
 
+// A click on the check box of a line of a check-list box (the boxes stand at
+// the left of the lines).
+void ClickCheckOfLine(HWND box, int line) { ClickLine(box, line, 6); }
+
 // Space on a line: a click on its text selects it, the key toggles its box.
 void PressSpaceOnLine(HWND box, int line) {
-  const LRESULT height = Ask(box, LB_GETITEMHEIGHT);
-  const LRESULT top = Ask(box, LB_GETTOPINDEX);
-  const LPARAM at = MAKELPARAM(120, (line - top) * height + height / 2);
-  PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(box, WM_LBUTTONUP, 0, at);
+  ClickLine(box, line, 120);
   // The character the key gives, posted after the click so that the two
   // keep their order with later posted input.
   PostText(box, u" ");
