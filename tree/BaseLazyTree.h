@@ -939,7 +939,6 @@ class TBaseLazyTree : public plat::TCustomControl {
   }
   TScrollDirections scrollDirections_ = 0;
   plat::TPoint panningAnchor_;
-  uint32_t autoScrollStartTime_ = 0;  // timeGetTime; 0 = not started
   std::unique_ptr<TPanningWindow, TPanningWindowDeleter> panningWindow_;
   plat::UniqueHcursor panningCursor_;
   const wchar_t* panningCursorName_ = nullptr;

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include <mmsystem.h>
 
 #include "platform/core/Exceptions.h"
 #include "platform/win/Screen.h"
@@ -84,8 +89,9 @@ class TContentTree : public TBaseLazyTree {
 
 class ScrollingTest : public test::TreeTest {
  protected:
+  template <class T = TContentTree>
   TBaseLazyTree* NewTree(uint32_t roots) {
-    TBaseLazyTree* tree = MakeShownTree<TContentTree>(300, 200);
+    TBaseLazyTree* tree = MakeShownTree<T>(300, 200);
     tree->SetRootNodeCount(roots);
     ::SetFocus(tree->Handle());
     plat::test::PumpPending();
@@ -99,6 +105,22 @@ class ScrollingTest : public test::TreeTest {
   static void MoveCursor(TBaseLazyTree* tree, int x, int y, WPARAM keys = 0) {
     PlaceCursor(tree, x, y);
     tree->Perform(WM_MOUSEMOVE, keys, MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+  }
+  static void AllowRubberBandScrolling(TBaseLazyTree* tree) {
+    tree->TreeOptions().SetSelectionOptions({TLTSelectionOption::toMultiSelect});
+    tree->TreeOptions().SetAutoOptions(tree->TreeOptions().AutoOptions() +
+                                       TLTAutoOptions{TLTAutoOption::toAutoScroll});
+  }
+  // Presses the left button at `from` and drags to `to`, through the window's messages.
+  static void StartRubberBand(TBaseLazyTree* tree, plat::TPoint from, plat::TPoint to) {
+    PlaceCursor(tree, from.X, from.Y);
+    plat::test::PostMouse(*tree, WM_LBUTTONDOWN, from.X, from.Y, MK_LBUTTON);
+    plat::test::PostMouse(*tree, WM_MOUSEMOVE, to.X, to.Y, MK_LBUTTON);
+    plat::test::PumpPending();
+  }
+  static void EndRubberBand(TBaseLazyTree* tree) {
+    plat::test::PostMouse(*tree, WM_LBUTTONUP, 0, 0);
+    plat::test::PumpPending();
   }
 };
 
@@ -305,24 +327,118 @@ TEST_F(ScrollingTest, AutoScrollBelowTheClientAreaWhileDrawingScrollsFartherTheF
 }
 
 TEST_F(ScrollingTest, InsideTheBorderZoneTheScrollWaitsForTheDelay) {
-  struct Case {
-    uint32_t delay;
-    bool scrolls;
+  TBaseLazyTree* tree = NewTree(200);
+  AllowRubberBandScrolling(tree);
+  constexpr uint32_t kDelay = 400;
+  tree->SetAutoScrollDelay(kDelay);
+  StartRubberBand(tree, plat::Point(200, 5), plat::Point(30, 60));
+  ASSERT_TRUE(tree->HasState(S::tsDrawSelecting));
+  EXPECT_EQ(tree->ScrollDirectionsAt(150, tree->ClientHeight() / 2), 0) << "away from the border";
+
+  // One move into the zone at the bottom, then the mouse rests there.
+  const int y = tree->ClientHeight() - kRow / 2;
+  const DWORD moved = timeGetTime();
+  plat::test::PostMouse(*tree, WM_MOUSEMOVE, 150, y, MK_LBUTTON);
+  ASSERT_TRUE(plat::test::PumpUntil([&] { return tree->HasState(S::tsScrollPending) || tree->OffsetY() != 0; }));
+  EXPECT_TRUE(tree->HasState(S::tsScrollPending)) << "the first move into the zone arms the timer";
+  EXPECT_EQ(tree->ScrollDirections(), TB::sdDown);
+  EXPECT_EQ(tree->OffsetY(), 0) << "nothing moves before the delay";
+
+  ASSERT_TRUE(plat::test::PumpUntil([&] { return tree->OffsetY() != 0; }));
+  // A little slack for the clocks' granularity; the timer never fires early by more.
+  EXPECT_GE(timeGetTime() - moved + 15, kDelay);
+  EXPECT_TRUE(tree->HasState(S::tsScrolling));
+  EXPECT_TRUE(plat::test::PumpUntil([&] { return tree->OffsetY() <= -5 * 20; })) << "it goes on while held still";
+
+  plat::test::PostMouse(*tree, WM_LBUTTONUP, 150, y);
+  plat::test::PumpPending();
+  EXPECT_FALSE(tree->HasState(S::tsScrolling));
+  EXPECT_FALSE(tree->HasState(S::tsScrollPending));
+}
+
+// Rows 600 pixels wide in a 300 pixel wide tree, with room below them to
+// start a rubber band.
+class TWideRowsTree : public TBaseLazyTree {
+ public:
+  using TBaseLazyTree::TBaseLazyTree;
+  int CellContentWidth(PLazyNode, TColumnIndex, plat::TCanvas*) override { return 600; }
+};
+
+TEST_F(ScrollingTest, AutoScrollMovesSidewaysAtTheLeftAndRightBorders) {
+  TBaseLazyTree* tree = NewTree<TWideRowsTree>(3);
+  AllowRubberBandScrolling(tree);
+  ASSERT_GT(static_cast<int>(tree->RangeX()), tree->ClientWidth());
+  StartRubberBand(tree, plat::Point(150, 150), plat::Point(140, 130));
+  ASSERT_TRUE(tree->HasState(S::tsDrawSelecting));
+  const int step = tree->ScrollBarOptions().HorizontalIncrement();
+
+  struct Move {
+    int x;
+    TB::TScrollDirections directions;
+    int offsetX;  // after one timer step
   };
-  const Case cases[] = {{0, true}, {100000, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.delay);
-    TBaseLazyTree* tree = NewTree(200);
-    tree->TreeOptions().SetSelectionOptions({TLTSelectionOption::toMultiSelect});
-    tree->TreeOptions().SetAutoOptions(tree->TreeOptions().AutoOptions() +
-                                       TLTAutoOptions{TLTAutoOption::toAutoScroll});
-    tree->SetAutoScrollDelay(c.delay);
-    tree->DoStateChange({S::tsDrawSelPending});
-    PlaceCursor(tree, 150, tree->ClientHeight() - kRow / 2);
-    EXPECT_EQ(tree->ScrollDirectionsAt(150, tree->ClientHeight() - kRow / 2) != 0, c.scrolls);
-    EXPECT_EQ(tree->ScrollDirectionsAt(150, tree->ClientHeight() / 2), 0) << "away from the border";
-    tree->DoStateChange({}, {S::tsDrawSelPending});
+  const int right = tree->ClientWidth() - 5;
+  const Move moves[] = {
+      {5, 0, 0},  // at the left end already
+      {right, TB::sdRight, -step},
+      {right, TB::sdRight, -2 * step},
+      {5, TB::sdLeft, -step},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.x);
+    MoveCursor(tree, m.x, 130, MK_LBUTTON);
+    EXPECT_EQ(tree->ScrollDirections(), m.directions);
+    tree->DoTimerScroll();
+    EXPECT_EQ(tree->OffsetX(), m.offsetX);
+    EXPECT_EQ(tree->OffsetY(), 0);
   }
+  EndRubberBand(tree);
+}
+
+TEST_F(ScrollingTest, ADirectionThatReachesTheEndStopsTheTimerAndLeavesBothStates) {
+  TBaseLazyTree* tree = NewTree<TWideRowsTree>(3);
+  AllowRubberBandScrolling(tree);
+  tree->SetAutoScrollDelay(10);
+  StartRubberBand(tree, plat::Point(150, 150), plat::Point(140, 130));
+  ASSERT_TRUE(tree->HasState(S::tsDrawSelecting));
+  const int end = tree->ClientWidth() - static_cast<int>(tree->RangeX());
+  tree->SetOffsetX(end + 30);
+
+  plat::test::PostMouse(*tree, WM_MOUSEMOVE, tree->ClientWidth() - 5, 130, MK_LBUTTON);
+  // Real timer messages scroll to the right end, where the direction drops.
+  ASSERT_TRUE(plat::test::PumpUntil([&] { return tree->OffsetX() == end; }));
+  EXPECT_TRUE(plat::test::PumpUntil(
+      [&] { return !tree->HasState(S::tsScrolling) && !tree->HasState(S::tsScrollPending); }));
+  EXPECT_EQ(tree->ScrollDirections(), 0);
+  EXPECT_FALSE(KillTimer(tree->Handle(), kScrollTimer)) << "timer 4 was stopped already";
+  EXPECT_TRUE(tree->HasState(S::tsDrawSelecting)) << "the rubber band goes on";
+  EndRubberBand(tree);
+}
+
+TEST_F(ScrollingTest, AMiddleClickOnATreeThatFitsIsAnOrdinaryClick) {
+  TBaseLazyTree* tree = NewTree(3);
+  ASSERT_TRUE(tree->Has(TLTMiscOption::toWheelPanning));
+  ASSERT_LE(static_cast<int>(tree->RangeY()), tree->ClientHeight());
+  tree->TreeOptions().SetSelectionOptions({TLTSelectionOption::toMiddleClickSelect});
+  std::vector<plat::TMouseButton> pressed;
+  tree->OnMouseDown = [&](plat::TPersistent*, plat::TMouseButton button, plat::TShiftState, int, int) {
+    pressed.push_back(button);
+  };
+  PLazyNode second = tree->FirstNodeRaw()->NextSibling;
+
+  PlaceCursor(tree, 30, kRow + 5);
+  plat::test::PostMouse(*tree, WM_MBUTTONDOWN, 30, kRow + 5, MK_MBUTTON);
+  plat::test::PostMouse(*tree, WM_MBUTTONUP, 30, kRow + 5);
+  plat::test::PumpPending();
+  tree->OnMouseDown = nullptr;
+
+  EXPECT_FALSE(tree->HasState(S::tsWheelPanning));
+  EXPECT_FALSE(tree->HasState(S::tsWheelScrolling));
+  EXPECT_EQ(tree->PanningWindow(), nullptr);
+  EXPECT_NE(GetCapture(), tree->Handle());
+  EXPECT_EQ(pressed, std::vector<plat::TMouseButton>{plat::mbMiddle});
+  EXPECT_EQ(tree->FocusedNode(), second) << "the click selects as a left click would";
+  EXPECT_TRUE(tree->IsNodeSelected(second));
 }
 
 }  // namespace

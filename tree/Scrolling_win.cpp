@@ -5,8 +5,6 @@
 // distance from the anchor beyond a dead zone.
 #include <windows.h>
 
-#include <mmsystem.h>
-
 #include <algorithm>
 
 #include "platform/win/Application.h"
@@ -46,7 +44,7 @@ TBaseLazyTree::TScrollDirections TBaseLazyTree::ScrollDirectionsAt(int x, int y)
     if (dx < -kPanningDeadZone) result |= sdLeft;
     if (dy > kPanningDeadZone) result |= sdDown;
     if (dy < -kPanningDeadZone) result |= sdUp;
-    // The user asked for panning: it moves at once, without the delay below.
+    // The user asked for panning: it moves at once.
     return result;
   }
   const int zone = static_cast<int>(defaultNodeHeight_);
@@ -56,19 +54,11 @@ TBaseLazyTree::TScrollDirections TBaseLazyTree::ScrollDirectionsAt(int x, int y)
   if (x > width - zone && int64_t{rangeX_} + offsetX_ > width) result |= sdRight;
   if (y < zone && offsetY_ != 0) result |= sdUp;
   if (y > height - zone && int64_t{rangeY_} + offsetY_ > height) result |= sdDown;
-  if (result == 0 || !HandleAllocated()) {
-    // Leaving the border zone starts the delay afresh next time.
-    autoScrollStartTime_ = 0;
-    return result;
-  }
-  // Over another window the scroll starts at once; over the tree itself only
-  // after the mouse rested near the border for AutoScrollDelay.
-  POINT screen{x, y};
-  ::ClientToScreen(Handle(), &screen);
-  if (WindowFromPoint(screen) != Handle()) return result;
-  const uint32_t now = timeGetTime();
-  if (autoScrollStartTime_ == 0) autoScrollStartTime_ = now;
-  return now - autoScrollStartTime_ >= autoScrollDelay_ ? result : 0;
+  // These apply at once, also over the tree itself: the rest near the border
+  // that auto-scroll waits for is timer 4's first period (AutoScrollDelay),
+  // which runs while the mouse is held still. Waiting here too would need a
+  // second move to start that timer, and then wait twice.
+  return result;
 }
 
 void TBaseLazyTree::StopAutoScroll() {
