@@ -816,9 +816,17 @@ class TBaseLazyTree : public plat::TCustomControl {
   int NodeTopOf(PLazyNode node);
   // The visible column under a tree x (unscrolled), with its bounds.
   TColumnIndex ColumnAtTreeX(int x, int& left, int& right);
+  // The hit test's detail within a node's cell, x and the cell's right
+  // bound taken from the cell's left.
+  THitPositions HitInCell(PLazyNode node, TColumnIndex column, int x, int cellRight);
+  // How a cell's content is placed: by its column, without one by the tree.
+  plat::TAlignment CellAlignment(TColumnIndex column);
   // What a change of the offsets by (dx, dy) repaints and updates.
   void ScrollClientArea(int dx, int dy, const RECT* clipRect);
   void UpdateAfterScroll(int dx, int dy, TScrollUpdateOptions options);
+  // The horizontal range without columns: the widest right edge of the rows
+  // in the client area.
+  uint32_t WidestRowInView();
   void AnimateToggle(PLazyNode node, bool expanding, int pixels);
   bool NeedsCacheValidationWorker() const;
 

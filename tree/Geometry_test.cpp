@@ -2,6 +2,7 @@
 // test, scrolling into view and the position cache, on real windows.
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -203,6 +204,49 @@ TEST_F(TreeTest, HitTestPositionsOnKnownGeometry) {
   THitTestInfo info;
   tree->HitTest(5, 5, true, info);
   EXPECT_EQ(info.HitPositions, htOnItem | htOnItemIndent);
+}
+
+TEST_F(TreeTest, WithoutColumnsTheTreesAlignmentPlacesTheLabel) {
+  auto* tree = MakeShownTree<TWideContentTree>(300, 200);
+  tree->SetRootNodeCount(3);
+  PLazyNode first = tree->RootNode()->FirstChild;
+  ASSERT_EQ(tree->ClientWidth(), 300);
+  // The label (50 wide) may go from 22, after indentation and margin, to
+  // the client area's right edge.
+  const THitPositions left = htOnItem | htOnItemLeft;
+  const THitPositions label = htOnItem | htOnItemLabel;
+  const THitPositions right = htOnItem | htOnItemRight;
+  struct Case {
+    plat::TAlignment alignment;
+    int x;
+    THitPositions positions;
+  };
+  const Case cases[] = {
+      {plat::taLeftJustify, 71, label},   {plat::taLeftJustify, 72, right},   {plat::taRightJustify, 100, left},
+      {plat::taRightJustify, 249, left},  {plat::taRightJustify, 250, label}, {plat::taRightJustify, 299, label},
+      {plat::taCenter, 135, left},        {plat::taCenter, 136, label},       {plat::taCenter, 185, label},
+      {plat::taCenter, 186, right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << int{c.alignment} << " x " << c.x);
+    tree->SetAlignment(c.alignment);
+    THitTestInfo info;
+    tree->HitTest(c.x, 5, true, info);
+    EXPECT_EQ(info.HitNode, first);
+    EXPECT_EQ(info.HitPositions, c.positions);
+  }
+  const struct {
+    plat::TAlignment alignment;
+    plat::TRect text;
+  } rects[] = {
+      {plat::taLeftJustify, plat::Rect(22, 0, 72, 18)},
+      {plat::taRightJustify, plat::Rect(250, 0, 300, 18)},
+      {plat::taCenter, plat::Rect(136, 0, 186, 18)},
+  };
+  for (const auto& r : rects) {
+    tree->SetAlignment(r.alignment);
+    EXPECT_EQ(tree->DisplayRect(first, NoColumn, true), r.text) << int{r.alignment};
+  }
 }
 
 TEST_F(TreeTest, DisplayRectFollowsOffsetsAndIndentation) {
@@ -415,6 +459,80 @@ TEST_F(TreeTest, ChangeStateMessageMapsItsBits) {
     SendMessageW(tree->Handle(), WM_CHANGESTATE, c.enter, c.leave);
     for (TS s : c.set) EXPECT_TRUE(tree->HasState(s)) << static_cast<int>(s);
     for (TS s : c.clear) EXPECT_FALSE(tree->HasState(s)) << static_cast<int>(s);
+  }
+}
+
+// Rows `width` wide, except the row at `wideIndex` among its siblings.
+class TRowWidthTree : public TBaseLazyTree {
+ public:
+  using TBaseLazyTree::TBaseLazyTree;
+  int width = 40;
+  uint32_t wideIndex = UINT32_MAX;
+  int CellContentWidth(PLazyNode node, TColumnIndex, plat::TCanvas*) override {
+    return node->Index == wideIndex ? 400 : width;
+  }
+};
+
+TEST_F(TreeTest, WithoutColumnsTheHorizontalRangeIsTheWidestRowInView) {
+  auto* tree = MakeShownTree<TRowWidthTree>(300, 100);
+  tree->wideIndex = 30;
+  tree->SetRootNodeCount(100);
+  tree->UpdateScrollBars(true);
+  // Indentation 18 and margin 4 before the content.
+  struct Case {
+    int offsetY;
+    uint32_t rangeX;
+  };
+  const Case cases[] = {
+      {0, 62},
+      {-30 * 18, 422},      // the wide row at the top
+      {-31 * 18 + 1, 422},  // its last pixel row still in view
+      {-31 * 18, 62},       // just above the client area
+      {-20 * 18, 62},       // still below it
+      {-27 * 18, 422},      // in the lower half
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offsetY);
+    tree->SetOffsetY(c.offsetY);
+    ASSERT_EQ(tree->OffsetY(), c.offsetY);
+    EXPECT_EQ(tree->RangeX(), c.rangeX);
+    EXPECT_EQ(HorizontalBarShown(*tree), static_cast<int>(c.rangeX) > tree->ClientWidth());
+  }
+}
+
+// Where a child window sits in its parent's client area.
+plat::TPoint ChildPosition(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return plat::Point(r.left, r.top);
+}
+
+TEST_F(TreeTest, ChildWindowsMoveWithTheScrolledContent) {
+  auto* tree = MakeShownTree<TRowWidthTree>(300, 100);
+  tree->width = 500;
+  tree->SetRootNodeCount(100);
+  tree->UpdateScrollBars(true);
+  auto* editor = new plat::test::TestEdit(tree);
+  editor->SetParent(tree);
+  editor->SetBounds(100, 40, 60, 18);
+  plat::test::PumpPending();
+  const RECT client{0, 0, tree->ClientWidth(), tree->ClientHeight()};
+  struct Step {
+    plat::TPoint offsets;
+    const RECT* clip;
+    plat::TPoint position;
+  };
+  const Step steps[] = {
+      {plat::Point(0, -18), nullptr, plat::Point(100, 22)},
+      {plat::Point(-30, -18), nullptr, plat::Point(70, 22)},
+      // Auto-scroll clips to the client area.
+      {plat::Point(-50, -54), &client, plat::Point(50, -14)},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.offsets.X << "," << s.offsets.Y);
+    ASSERT_TRUE(tree->SetOffsets(s.offsets, kDefaultScrollUpdateFlags, s.clip));
+    EXPECT_EQ(ChildPosition(editor->Handle()), s.position);
   }
 }
 

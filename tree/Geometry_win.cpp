@@ -104,6 +104,16 @@ TRowLayout LayoutOf(TBaseLazyTree& tree, PLazyNode node, TColumnIndex column, bo
 
 plat::TCanvas* CanvasOf(TBaseLazyTree& tree) { return tree.HandleAllocated() ? &tree.Canvas() : nullptr; }
 
+// Where content `width` wide starts between `left` and `right` when placed
+// by `alignment`.
+int AlignedLeft(int left, int right, int width, plat::TAlignment alignment) {
+  switch (alignment) {
+    case plat::taRightJustify: return right - width;
+    case plat::taCenter: return (left + right - width) / 2;
+    default: return left;
+  }
+}
+
 }  // namespace
 
 // ---- Offsets and scroll bars -------------------------------------------------
@@ -154,16 +164,20 @@ void TBaseLazyTree::ScrollClientArea(int dx, int dy, const RECT* clipRect) {
     InvalidateRect(window, nullptr, FALSE);
     return;
   }
+  // Child windows (an editor in a cell) move with the content.
+  constexpr UINT kScrollFlags = SW_INVALIDATE | SW_SCROLLCHILDREN;
   const int fixedWidth = header_->UseColumns() ? header_->Columns().VisibleFixedWidth() : 0;
   if (dx != 0 && fixedWidth > 0) {
-    // Fixed columns stay where they are; only the rest moves sideways.
+    // Fixed columns stay where they are; only the rest, and what lies in
+    // it, moves sideways.
     RECT right = plat::ToRECT(ClientRect());
     right.left = fixedWidth;
-    ScrollWindowEx(window, dx, 0, &right, &right, nullptr, nullptr, SW_INVALIDATE);
-    if (dy != 0) ScrollWindowEx(window, 0, dy, clipRect, clipRect, nullptr, nullptr, SW_INVALIDATE);
+    ScrollWindowEx(window, dx, 0, &right, &right, nullptr, nullptr, kScrollFlags);
+    if (dy != 0) ScrollWindowEx(window, 0, dy, nullptr, clipRect, nullptr, nullptr, kScrollFlags);
     return;
   }
-  ScrollWindowEx(window, dx, dy, clipRect, clipRect, nullptr, nullptr, SW_INVALIDATE);
+  // The whole client area scrolls, its pixels only inside the clip rectangle.
+  ScrollWindowEx(window, dx, dy, nullptr, clipRect, nullptr, nullptr, kScrollFlags);
 }
 
 void TBaseLazyTree::UpdateAfterScroll(int dx, int dy, TScrollUpdateOptions options) {
@@ -244,23 +258,28 @@ void TBaseLazyTree::UpdateVerticalScrollBar(bool repaint) {
   SetOffsetY(-position);
 }
 
+uint32_t TBaseLazyTree::WidestRowInView() {
+  // Only the rows in the client area count, which is why every vertical
+  // scroll measures again. They are about to be painted: initialising them
+  // here costs nothing more.
+  int rowTop = 0;
+  const int clientHeight = ClientHeight();
+  plat::TCanvas* canvas = CanvasOf(*this);
+  uint32_t widest = 0;
+  for (PLazyNode node = NodeAtPosition(0, 0, true, &rowTop); node && rowTop < clientHeight; node = NextShown(node)) {
+    if (!node->Has(vsInitialized)) InitializeNode(node);
+    const int right = LayoutOf(*this, node, NoColumn, true).labelStart + CellContentWidth(node, NoColumn, canvas);
+    widest = std::max<uint32_t>(widest, static_cast<uint32_t>(std::max(right, 0)));
+    rowTop += node->NodeHeight;
+  }
+  return widest;
+}
+
 void TBaseLazyTree::UpdateHorizontalScrollBar(bool repaint) {
   if (HasState(TS::tsUpdating)) return;
-  // With columns the range is their total width. Without: the widest right
-  // edge of the visible rows; rows not initialised yet count without
-  // images, so that measuring stays lazy.
-  uint32_t widest = 0;
-  if (header_->UseColumns()) {
-    widest = static_cast<uint32_t>(std::max(header_->Columns().TotalColumnWidth(), 0));
-  } else {
-    for (PLazyNode node = FirstShown(root_); node; node = NextShown(node)) {
-      const bool known = node->Has(vsInitialized);
-      const TRowLayout layout = LayoutOf(*this, node, NoColumn, known);
-      const int right = layout.labelStart + (known ? CellContentWidth(node, NoColumn, CanvasOf(*this)) : 0);
-      widest = std::max<uint32_t>(widest, static_cast<uint32_t>(std::max(right, 0)));
-    }
-  }
-  rangeX_ = widest;
+  // With columns the range is their total width.
+  rangeX_ = header_->UseColumns() ? static_cast<uint32_t>(std::max(header_->Columns().TotalColumnWidth(), 0))
+                                  : WidestRowInView();
   effectiveOffsetX_ = std::max(-offsetX_, 0);
   int32_t newOffset = offsetX_;
   if (HandleAllocated()) {
@@ -447,33 +466,47 @@ void TBaseLazyTree::HitTest(int x, int y, bool relative, THitTestInfo& info) {
   info.HitPositions |= htOnItem;
   const bool mainColumn = column == NoColumn || column == header_->MainColumn();
   if (!mainColumn && Has(TLTMiscOption::toReportMode)) return;
+  info.HitPositions |= HitInCell(node, column, x, cellRight);
+}
 
+THitPositions TBaseLazyTree::HitInCell(PLazyNode node, TColumnIndex column, int x, int cellRight) {
+  const bool mainColumn = column == NoColumn || column == header_->MainColumn();
   const TRowLayout layout = LayoutOf(*this, node, column, true);
   if (x < layout.indentation) {
     const bool onButton = Has(TLTPaintOption::toShowButtons) && node->Has(vsHasChildren) &&
                           x >= layout.indentation - static_cast<int>(indent_);
-    info.HitPositions |= onButton ? htOnItemButton : htOnItemIndent;
-    return;
+    return onButton ? htOnItemButton : htOnItemIndent;
   }
-  if (x < layout.checkEnd) {
-    if (node->CheckType != TNodeCheckType::ctNone && CheckBoxesShown(*this)) info.HitPositions |= htOnItemCheckBox;
-    return;
+  // Only the main column has a check box; the margin before it is the
+  // row's, elsewhere the images and the label take it.
+  if (mainColumn && x < layout.checkEnd) {
+    return node->CheckType != TNodeCheckType::ctNone && CheckBoxesShown(*this) ? htOnItemCheckBox : 0;
   }
-  if (x < layout.stateEnd) {
-    info.HitPositions |= htOnStateIcon;
-    return;
-  }
-  if (x < layout.labelStart) {
-    info.HitPositions |= htOnNormalIcon;
-    return;
-  }
-  // The label is left-justified after the images.
+  const bool hasStateImage = layout.stateEnd > layout.checkEnd;
+  const bool hasNormalImage = layout.labelStart > layout.stateEnd;
+  if (hasStateImage && x < layout.stateEnd) return htOnStateIcon;
+  if (hasNormalImage && x < layout.labelStart) return htOnNormalIcon;
   const int width = CellContentWidth(node, column, CanvasOf(*this));
-  if (cellRight - layout.labelStart < width || x < layout.labelStart + width) {
-    info.HitPositions |= htOnItemLabel;
-  } else {
-    info.HitPositions |= htOnItemRight;
+  const int start = layout.labelStart;
+  // Too narrow for the content: the label fills the rest.
+  if (cellRight - start < width) return htOnItemLabel;
+  const plat::TAlignment alignment = CellAlignment(column);
+  const int labelLeft = AlignedLeft(start, cellRight, width, alignment);
+  switch (alignment) {
+    // The label ends at the cell's right bound.
+    case plat::taRightJustify: return x < labelLeft ? htOnItemLeft : htOnItemLabel;
+    case plat::taCenter:
+      if (x < labelLeft) return htOnItemLeft;
+      return x < labelLeft + width ? htOnItemLabel : htOnItemRight;
+    // What is left of the label (the margin of a column other than the main
+    // one) counts as the label.
+    default: return x < labelLeft + width ? htOnItemLabel : htOnItemRight;
   }
+}
+
+plat::TAlignment TBaseLazyTree::CellAlignment(TColumnIndex column) {
+  const TLazyTreeColumn* c = header_->UseColumns() ? header_->Columns().Column(column) : nullptr;
+  return c ? c->Alignment() : alignment_;
 }
 
 plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool textOnly, bool unclipped,
@@ -507,7 +540,10 @@ plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool
     OnBeforeCellPaint(this, *canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, r, content);
     r = content;
   }
+  plat::TAlignment alignment = CellAlignment(column);
   if (unclipped) {
+    // Content wider than the room starts where the room does.
+    if (r.Width() < width) alignment = plat::taLeftJustify;
     if (canvas) {
       canvas->Font().Assign(&Font());
       const int textHeight = std::min<int>(canvas->TextHeight(u"Wg"), node->NodeHeight);
@@ -518,10 +554,11 @@ plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool
         r.Bottom += grow;
       }
     }
-    r.Right = r.Left + width;
-  } else if (width < r.Width()) {
-    r.Right = r.Left + width;
+  } else if (width >= r.Width()) {
+    return r;
   }
+  r.Left = AlignedLeft(r.Left, r.Right, width, alignment);
+  r.Right = r.Left + width;
   return r;
 }
 
