@@ -326,6 +326,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   void SetIndent(uint32_t value);
   int Margin() const { return margin_; }
   void SetMargin(int value);
+  // The space left and right of a cell's text (4); trees with cell texts
+  // measure and draw with it, hints size themselves by it.
+  int TextMargin() const { return textMargin_; }
+  void SetTextMargin(int value);
   // The position cache as it stands (node and absolute top per entry).
   struct TCacheEntry {
     PLazyNode Node;
@@ -584,7 +588,6 @@ class TBaseLazyTree : public plat::TCustomControl {
   const plat::TRect& LastHintRect() const { return lastHintRect_; }
   void SetLastHintRect(const plat::TRect& value) { lastHintRect_ = value; }
   // What a hint asks of the tree; trees with cell texts answer them.
-  virtual int TextMargin() const { return 4; }
   virtual void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) {}
   virtual std::u16string NodeHintText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) {
     return {};
@@ -692,6 +695,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   // ---- String tree hooks ----
   // The header's main column changed (after the change).
   virtual void MainColumnChanged() {}
+  // TextMargin changed (after the change).
+  virtual void TextMarginChanged() {}
 
  protected:
   // A derived tree installs its own options class from its constructor; the
@@ -1005,6 +1010,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   uint32_t bottomSpace_ = 0;
   uint32_t indent_ = 18;
   int margin_ = 4;
+  int textMargin_ = 4;
   std::vector<TCacheEntry> positionCache_;
   uint32_t startIndex_ = 0;
   bool synchronousValidation_ = false;

@@ -708,6 +708,13 @@ void TBaseLazyTree::SetMargin(int value) {
   RelayoutRows(*this);
 }
 
+void TBaseLazyTree::SetTextMargin(int value) {
+  if (value == textMargin_) return;
+  textMargin_ = value;
+  TextMarginChanged();
+  if (!IsTreeLoading() && HandleAllocated()) Invalidate();
+}
+
 void TBaseLazyTree::SetBottomSpace(uint32_t value) {
   if (value == bottomSpace_) return;
   bottomSpace_ = value;
