@@ -31,6 +31,7 @@
 #include "tree/SharedResources_win.h"
 #include "tree/TreePaint.h"
 #include "tree/TreeStates.h"
+#include "tree/TreeTheme_win.h"
 
 namespace lazytree {
 
@@ -66,6 +67,9 @@ enum class TLTUpdateState : uint8_t { usBegin, usBeginSynch, usSynch, usUpdate, 
 enum class TLTImageKind : uint8_t { ikNormal, ikSelected, ikState, ikOverlay };
 enum class TLTCellPaintMode : uint8_t { cpmPaint, cpmGetContentMargin };
 enum class TItemEraseAction : uint8_t { eaColor, eaDefault, eaNone };
+// Which margins ContentMargins reports: both sides added, or only the
+// leading (left and top) or the trailing (right and bottom) ones.
+enum class TContentMarginKind : uint8_t { cmkAllSides, cmkTopLeftOnly, cmkBottomRightOnly };
 
 enum THitPosition : uint16_t {
   htAbove = 1u << 0,
@@ -346,6 +350,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   HIMAGELIST StateImages() const { return stateImages_; }
   void SetStateImages(HIMAGELIST value);
   HIMAGELIST CheckImages() const { return checkImages_; }
+  // The list a node's check image is drawn from and measured by; the
+  // check image kind's list unless a descendant decides otherwise.
+  virtual HIMAGELIST GetCheckImageList(PLazyNode node) { return checkImages_; }
 
   // ---- States, options, header ---------------------------------------------
   TLazyTreeStates TreeStates() const { return states_; }
@@ -486,7 +493,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual void DoHotChange(PLazyNode oldNode, PLazyNode newNode);
   // The width of a cell's content; the base tree has none.
   virtual int CellContentWidth(PLazyNode node, TColumnIndex column, plat::TCanvas* canvas) { return 0; }
-  plat::TPoint ContentMargins(PLazyNode node, TColumnIndex column, plat::TCanvas& canvas);
+  // The margins OnBeforeCellPaint keeps around a cell's text rectangle
+  // (0, 0 without a handler), as `kind` says.
+  virtual plat::TPoint ContentMargins(PLazyNode node, TColumnIndex column, TContentMarginKind kind,
+                                      plat::TCanvas& canvas);
 
   // ---- Header and column events ----
   // Fired with the header as sender where the event type names one.
@@ -644,6 +654,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   plat::TBitmap& PlusBitmap();
   plat::TBitmap& MinusBitmap();
   HBRUSH LineBrush();
+  // The theme the tree (and its header) draw with while tsUseThemes is set.
+  TTreeTheme& Theme() { return theme_; }
 
   using TLTBeforeItemEraseEvent =
       std::function<void(TBaseLazyTree* sender, plat::TCanvas& targetCanvas, PLazyNode node,
@@ -851,7 +863,12 @@ class TBaseLazyTree : public plat::TCustomControl {
   void PaintCell(TRowPaint& row, TCellPaintInfo& info);
   void PaintCellBackground(TCellPaintInfo& info, int vAlign);
   void PaintBelowNodes(TRowPaint& row, plat::TCanvas& target, const plat::TRect& area, plat::TPoint targetPoint);
-  void PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int windowLeft, int windowTop);
+  void PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int scrollX, int windowTop);
+  // The check image drawn as the system theme's button part; false when
+  // there is no theme to draw it.
+  bool PaintThemedCheckImage(const TCellPaintInfo& info);
+  // Overdraws the button bitmaps with the theme's tree glyphs.
+  void DrawThemedButtons();
   void PlaceImage(TCellPaintInfo& info, TLTImageInfoIndex slot, int vAlign);
   void PrepareButtonBitmaps();
   void PrepareLineBrush();
@@ -873,6 +890,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::unique_ptr<plat::TBitmap> plusBitmap_;
   std::unique_ptr<plat::TBitmap> minusBitmap_;
   plat::UniqueHbrush lineBrush_;
+  TTreeTheme theme_;
 
 
   // ---- Window messages (private) ----
