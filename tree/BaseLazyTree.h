@@ -31,6 +31,7 @@
 #include "tree/SharedResources_win.h"
 #include "tree/TreePaint.h"
 #include "tree/TreeStates.h"
+#include "tree/TreeTheme_win.h"
 
 namespace lazytree {
 
@@ -66,6 +67,9 @@ enum class TLTUpdateState : uint8_t { usBegin, usBeginSynch, usSynch, usUpdate, 
 enum class TLTImageKind : uint8_t { ikNormal, ikSelected, ikState, ikOverlay };
 enum class TLTCellPaintMode : uint8_t { cpmPaint, cpmGetContentMargin };
 enum class TItemEraseAction : uint8_t { eaColor, eaDefault, eaNone };
+// Which margins ContentMargins reports: both sides added, or only the
+// leading (left and top) or the trailing (right and bottom) ones.
+enum class TContentMarginKind : uint8_t { cmkAllSides, cmkTopLeftOnly, cmkBottomRightOnly };
 
 enum THitPosition : uint16_t {
   htAbove = 1u << 0,
@@ -326,6 +330,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   void SetIndent(uint32_t value);
   int Margin() const { return margin_; }
   void SetMargin(int value);
+  // The space left and right of a cell's text (4); trees with cell texts
+  // measure and draw with it, hints size themselves by it.
+  int TextMargin() const { return textMargin_; }
+  void SetTextMargin(int value);
   // The position cache as it stands (node and absolute top per entry).
   struct TCacheEntry {
     PLazyNode Node;
@@ -342,6 +350,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   HIMAGELIST StateImages() const { return stateImages_; }
   void SetStateImages(HIMAGELIST value);
   HIMAGELIST CheckImages() const { return checkImages_; }
+  // The list a node's check image is drawn from and measured by; the
+  // check image kind's list unless a descendant decides otherwise.
+  virtual HIMAGELIST GetCheckImageList(PLazyNode node) { return checkImages_; }
 
   // ---- States, options, header ---------------------------------------------
   TLazyTreeStates TreeStates() const { return states_; }
@@ -482,7 +493,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual void DoHotChange(PLazyNode oldNode, PLazyNode newNode);
   // The width of a cell's content; the base tree has none.
   virtual int CellContentWidth(PLazyNode node, TColumnIndex column, plat::TCanvas* canvas) { return 0; }
-  plat::TPoint ContentMargins(PLazyNode node, TColumnIndex column, plat::TCanvas& canvas);
+  // The margins OnBeforeCellPaint keeps around a cell's text rectangle
+  // (0, 0 without a handler), as `kind` says.
+  virtual plat::TPoint ContentMargins(PLazyNode node, TColumnIndex column, TContentMarginKind kind,
+                                      plat::TCanvas& canvas);
 
   // ---- Header and column events ----
   // Fired with the header as sender where the event type names one.
@@ -584,7 +598,6 @@ class TBaseLazyTree : public plat::TCustomControl {
   const plat::TRect& LastHintRect() const { return lastHintRect_; }
   void SetLastHintRect(const plat::TRect& value) { lastHintRect_ = value; }
   // What a hint asks of the tree; trees with cell texts answer them.
-  virtual int TextMargin() const { return 4; }
   virtual void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) {}
   virtual std::u16string NodeHintText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) {
     return {};
@@ -641,6 +654,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   plat::TBitmap& PlusBitmap();
   plat::TBitmap& MinusBitmap();
   HBRUSH LineBrush();
+  // The theme the tree (and its header) draw with while tsUseThemes is set.
+  TTreeTheme& Theme() { return theme_; }
 
   using TLTBeforeItemEraseEvent =
       std::function<void(TBaseLazyTree* sender, plat::TCanvas& targetCanvas, PLazyNode node,
@@ -692,6 +707,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   // ---- String tree hooks ----
   // The header's main column changed (after the change).
   virtual void MainColumnChanged() {}
+  // TextMargin changed (after the change).
+  virtual void TextMarginChanged() {}
 
  protected:
   // A derived tree installs its own options class from its constructor; the
@@ -854,7 +871,12 @@ class TBaseLazyTree : public plat::TCustomControl {
   void PaintCell(TRowPaint& row, TCellPaintInfo& info);
   void PaintCellBackground(TCellPaintInfo& info, int vAlign);
   void PaintBelowNodes(TRowPaint& row, plat::TCanvas& target, const plat::TRect& area, plat::TPoint targetPoint);
-  void PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int windowLeft, int windowTop);
+  void PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int scrollX, int windowTop);
+  // The check image drawn as the system theme's button part; false when
+  // there is no theme to draw it.
+  bool PaintThemedCheckImage(const TCellPaintInfo& info);
+  // Overdraws the button bitmaps with the theme's tree glyphs.
+  void DrawThemedButtons();
   void PlaceImage(TCellPaintInfo& info, TLTImageInfoIndex slot, int vAlign);
   void PrepareButtonBitmaps();
   void PrepareLineBrush();
@@ -876,6 +898,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::unique_ptr<plat::TBitmap> plusBitmap_;
   std::unique_ptr<plat::TBitmap> minusBitmap_;
   plat::UniqueHbrush lineBrush_;
+  TTreeTheme theme_;
 
 
   // ---- Window messages (private) ----
@@ -1012,6 +1035,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   uint32_t bottomSpace_ = 0;
   uint32_t indent_ = 18;
   int margin_ = 4;
+  int textMargin_ = 4;
   std::vector<TCacheEntry> positionCache_;
   uint32_t startIndex_ = 0;
   bool synchronousValidation_ = false;

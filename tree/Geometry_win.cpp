@@ -69,8 +69,8 @@ struct TRowLayout {
   int labelStart = 0;
 };
 
-bool CheckBoxesShown(TBaseLazyTree& tree) {
-  return tree.Has(TLTMiscOption::toCheckSupport) && tree.CheckImages() != nullptr;
+HIMAGELIST ShownCheckImages(TBaseLazyTree& tree, PLazyNode node) {
+  return tree.Has(TLTMiscOption::toCheckSupport) ? tree.GetCheckImageList(node) : nullptr;
 }
 
 int ImageWidthOf(TBaseLazyTree& tree, PLazyNode node, TLTImageKind kind, TColumnIndex column) {
@@ -90,8 +90,8 @@ TRowLayout LayoutOf(TBaseLazyTree& tree, PLazyNode node, TColumnIndex column, bo
     layout.indentation = static_cast<int>(levels * tree.Indent());
   }
   layout.checkEnd = layout.indentation + tree.Margin();
-  if (mainColumn && CheckBoxesShown(tree) && node->CheckType != TNodeCheckType::ctNone) {
-    layout.checkEnd += ImageWidth(tree.CheckImages()) + 2;
+  if (mainColumn && node->CheckType != TNodeCheckType::ctNone) {
+    if (HIMAGELIST checkImages = ShownCheckImages(tree, node)) layout.checkEnd += ImageWidth(checkImages) + 2;
   }
   layout.stateEnd = layout.checkEnd;
   layout.labelStart = layout.checkEnd;
@@ -480,7 +480,7 @@ THitPositions TBaseLazyTree::HitInCell(PLazyNode node, TColumnIndex column, int 
   // Only the main column has a check box; the margin before it is the
   // row's, elsewhere the images and the label take it.
   if (mainColumn && x < layout.checkEnd) {
-    return node->CheckType != TNodeCheckType::ctNone && CheckBoxesShown(*this) ? htOnItemCheckBox : 0;
+    return node->CheckType != TNodeCheckType::ctNone && ShownCheckImages(*this, node) ? htOnItemCheckBox : 0;
   }
   const bool hasStateImage = layout.stateEnd > layout.checkEnd;
   const bool hasNormalImage = layout.labelStart > layout.stateEnd;
@@ -537,7 +537,7 @@ plat::TRect TBaseLazyTree::DisplayRect(PLazyNode node, TColumnIndex column, bool
   const int width = CellContentWidth(node, column, canvas);
   if (applyCellContentMargin && canvas && OnBeforeCellPaint) {
     plat::TRect content = r;
-    OnBeforeCellPaint(this, *canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, r, content);
+    DoBeforeCellPaint(*canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, r, content);
     r = content;
   }
   plat::TAlignment alignment = CellAlignment(column);
@@ -681,12 +681,20 @@ bool TBaseLazyTree::BuildPositionCache() {
 
 // ---- Column widths -----------------------------------------------------------
 
-plat::TPoint TBaseLazyTree::ContentMargins(PLazyNode node, TColumnIndex column, plat::TCanvas& canvas) {
+plat::TPoint TBaseLazyTree::ContentMargins(PLazyNode node, TColumnIndex column, TContentMarginKind kind,
+                                           plat::TCanvas& canvas) {
   if (!OnBeforeCellPaint) return {};
-  const plat::TRect cell = DisplayRect(node, column, false);
+  const plat::TRect cell = DisplayRect(node, column, true);
   plat::TRect content = cell;
-  OnBeforeCellPaint(this, canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, cell, content);
-  return plat::Point(cell.Width() - content.Width(), cell.Height() - content.Height());
+  DoBeforeCellPaint(canvas, node, column, TLTCellPaintMode::cpmGetContentMargin, cell, content);
+  const plat::TPoint leading = plat::Point(content.Left - cell.Left, content.Top - cell.Top);
+  const plat::TPoint trailing = plat::Point(cell.Right - content.Right, cell.Bottom - content.Bottom);
+  switch (kind) {
+    case TContentMarginKind::cmkTopLeftOnly: return leading;
+    case TContentMarginKind::cmkBottomRightOnly: return trailing;
+    case TContentMarginKind::cmkAllSides: break;
+  }
+  return plat::Point(leading.X + trailing.X, leading.Y + trailing.Y);
 }
 
 int TBaseLazyTree::MaxColumnContentWidth(TColumnIndex column, bool onlyRowsOnScreen) {
@@ -701,7 +709,7 @@ int TBaseLazyTree::MaxColumnContentWidth(TColumnIndex column, bool onlyRowsOnScr
     // The width is what the owner says: ask it about initialised rows.
     if (!node->Has(vsInitialized)) InitializeNode(node);
     int width = LayoutOf(*this, node, column, true).labelStart + CellContentWidth(node, column, canvas);
-    if (canvas) width += ContentMargins(node, column, *canvas).X;
+    if (canvas) width += ContentMargins(node, column, TContentMarginKind::cmkAllSides, *canvas).X;
     widest = std::max(widest, width);
     rowTop += node->NodeHeight;
     node = NextShown(node);
@@ -743,6 +751,13 @@ void TBaseLazyTree::SetMargin(int value) {
   if (value == margin_) return;
   margin_ = value;
   RelayoutRows(*this);
+}
+
+void TBaseLazyTree::SetTextMargin(int value) {
+  if (value == textMargin_) return;
+  textMargin_ = value;
+  TextMarginChanged();
+  if (!IsTreeLoading() && HandleAllocated()) Invalidate();
 }
 
 void TBaseLazyTree::SetBottomSpace(uint32_t value) {

@@ -87,6 +87,8 @@ bool TBaseLazyTree::HandleWindowMessage(plat::TMessage& message) {
       return true;
     case WM_THEMECHANGED:
       TCustomControl::WndProc(message);
+      // Handles of the old theme would draw its parts.
+      theme_.Close();
       ThemeAwareChanged();
       return true;
     case WM_SETFOCUS:
@@ -230,6 +232,7 @@ void TBaseLazyTree::HandleNcDestroy(plat::TMessage& message) {
   StopTimer(kChangeTimer);
   StopTimer(kStructureChangeTimer);
   lineBrush_.reset();
+  theme_.Close();
   // A running hint fade must not touch a window that is going away.
   if (HasState(TS::tsInAnimation)) SetHintWindowDestroyed(true);
   TCustomControl::WndProc(message);

@@ -1,11 +1,17 @@
 // The per-cell drawing operations of the tree's paint: cell background,
 // selection and focus, dotted lines, tree lines, buttons, images, the drop
 // mark and the rubber band.
+#include <windows.h>
+
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <algorithm>
 #include <array>
 
 #include "platform/classes/IdentMaps.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/ImageList.h"
 #include "tree/AlphaBlend.h"
 #include "tree/BaseLazyTree.h"
 #include "tree/TreeColumns.h"
@@ -39,6 +45,22 @@ void DrawFocusFrame(HDC dc, const plat::TRect& r) {
 }
 
 bool IsRightToLeft(TBiDiMode mode) { return mode != TBiDiMode::bdLeftToRight; }
+
+// The image of the shared utility list drawn over a themed push button.
+constexpr int kThemedButtonOverlay = 4;
+
+struct TThemePart {
+  int part;
+  int state;
+};
+
+// The button-class theme part of a check image index: 1-8 radio buttons,
+// 9-20 check boxes, 21-24 push buttons, each in its part's state order.
+TThemePart ThemePartOfCheckImage(int index) {
+  if (index <= 8) return {BP_RADIOBUTTON, index};
+  if (index <= 20) return {BP_CHECKBOX, index - 8};
+  return {BP_PUSHBUTTON, index - 20};
+}
 
 }  // namespace
 
@@ -136,7 +158,12 @@ void TBaseLazyTree::PaintDropMark(plat::TCanvas& canvas, const plat::TRect& r) {
 void TBaseLazyTree::PaintCheckImage(TCellPaintInfo& info) {
   const TCellImageInfo& image = info.ImageInfo[iiCheck];
   if (image.Index < 0 || !image.Images) return;
-  COLORREF foreground = CLR_DEFAULT;
+  if (HasState(TLazyTreeState::tsUseThemes) && checkImageKind_ != TCheckImageKind::ckCustom &&
+      PaintThemedCheckImage(info)) {
+    return;
+  }
+  // The tree's lists are plain handles, without a blend colour of their own.
+  COLORREF foreground = CLR_NONE;
   if (info.Node->Has(vsSelected) && !image.Ghosted) {
     const bool focused = Focused() || Has(TLTPaintOption::toPopupMode);
     foreground = plat::ColorToRGB(
@@ -144,6 +171,22 @@ void TBaseLazyTree::PaintCheckImage(TCellPaintInfo& info) {
   }
   ImageList_DrawEx(image.Images, image.Index, info.Canvas->Handle(), image.XPos, image.YPos, 0, 0,
                    ImageList_GetBkColor(image.Images), foreground, ILD_TRANSPARENT);
+}
+
+bool TBaseLazyTree::PaintThemedCheckImage(const TCellPaintInfo& info) {
+  const TCellImageInfo& image = info.ImageInfo[iiCheck];
+  if (image.Index < 1 || image.Index > 24) return false;
+  const TThemePart part = ThemePartOfCheckImage(image.Index);
+  const HDC dc = info.Canvas->Handle();
+  const RECT r{image.XPos - 1, image.YPos, image.XPos - 1 + 17, image.YPos + 16};
+  if (!theme_.Draw(HandleAllocated() ? Handle() : nullptr, TThemeClass::Button, dc, part.part, part.state, r)) {
+    return false;
+  }
+  if (part.part == BP_PUSHBUTTON) {
+    ImageList_Draw(SharedImageList(TSharedImageList::Utilities), kThemedButtonOverlay, dc, image.XPos - 1, image.YPos,
+                   ILD_TRANSPARENT);
+  }
+  return true;
 }
 
 void TBaseLazyTree::PaintImage(TCellPaintInfo& info, TLTImageInfoIndex slot, bool doOverlay) {
@@ -170,17 +213,25 @@ void TBaseLazyTree::PaintImage(TCellPaintInfo& info, TLTImageInfoIndex slot, boo
   }
   if (selected && !image.Ghosted) blend = CLR_DEFAULT;
 
+  const bool enabled = !node->Has(vsDisabled) && Enabled();
+  // Saturation greys only with common controls 6; older ones draw the image
+  // as if enabled, so the embossed grey look stands in there.
+  const bool embossed = !enabled && !HasCommonControls6();
   UINT style = ILD_TRANSPARENT;
-  // The list's overlay mask holds at most 15 overlays; later ones are drawn
-  // on top as images of their own.
-  const bool maskOverlay = overlay.Index >= 0 && overlay.Index <= 14 && overlay.Images == image.Images;
+  // The list's overlay mask holds at most 15 overlays; later ones (and all
+  // of them when embossed) are drawn on top as images of their own.
+  const bool maskOverlay =
+      !embossed && overlay.Index >= 0 && overlay.Index <= 14 && overlay.Images == image.Images;
   if (paintFocused && Has(TLTPaintOption::toUseBlendedImages) &&
       (image.Ghosted ||
        (selected && !Has(TLTSelectionOption::toFullRowSelect) && !Has(TLTMiscOption::toGridExtensions)) || cut)) {
     style |= ILD_BLEND50;
   }
-  const bool enabled = !node->Has(vsDisabled) && Enabled();
   const auto draw = [&](HIMAGELIST list, int index, UINT flags) {
+    if (embossed) {
+      plat::DrawImageDisabled(list, index, info.Canvas->Handle(), image.XPos, image.YPos);
+      return;
+    }
     IMAGELISTDRAWPARAMS params{};
     params.cbSize = sizeof(params);
     params.himl = list;

@@ -1,6 +1,11 @@
 // What the tree keeps for painting: the expand-button bitmaps for each style
 // and fill mode, the dotted-line pattern brush, and the painting properties
 // whose writers rebuild them or repaint.
+#include <windows.h>
+
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <array>
 
 #include "platform/classes/IdentMaps.h"
@@ -62,22 +67,29 @@ void TBaseLazyTree::PrepareButtonBitmaps() {
   if (buttonStyle_ == TLTButtonStyle::bsTriangle) {
     DrawTriangle(*plusBitmap_, true);
     DrawTriangle(*minusBitmap_, false);
-    return;
-  }
-  if (buttonFillMode_ == TLTButtonFillMode::fmShaded) {
-    const HINSTANCE module = GetModuleHandleW(nullptr);
+  } else if (buttonFillMode_ == TLTButtonFillMode::fmShaded) {
+    const HINSTANCE module = TreeModule();
     plusBitmap_->LoadFromResourceName(module, "LT_XPBUTTONPLUS");
     minusBitmap_->LoadFromResourceName(module, "LT_XPBUTTONMINUS");
     plusBitmap_->SetTransparentColor(plat::clFuchsia);
     minusBitmap_->SetTransparentColor(plat::clFuchsia);
-    return;
+  } else {
+    const plat::TColor fill = buttonFillMode_ == TLTButtonFillMode::fmWindowColor ? plat::clWindow : Color();
+    const bool transparent = buttonFillMode_ == TLTButtonFillMode::fmTransparent;
+    const plat::TColor frame = colors_->Color(TLTColors::TreeLineColor);
+    const plat::TColor stroke = Font().Color();
+    DrawRectangleButton(*plusBitmap_, true, fill, transparent, frame, stroke);
+    DrawRectangleButton(*minusBitmap_, false, fill, transparent, frame, stroke);
   }
-  const plat::TColor fill = buttonFillMode_ == TLTButtonFillMode::fmWindowColor ? plat::clWindow : Color();
-  const bool transparent = buttonFillMode_ == TLTButtonFillMode::fmTransparent;
-  const plat::TColor frame = colors_->Color(TLTColors::TreeLineColor);
-  const plat::TColor stroke = Font().Color();
-  DrawRectangleButton(*plusBitmap_, true, fill, transparent, frame, stroke);
-  DrawRectangleButton(*minusBitmap_, false, fill, transparent, frame, stroke);
+  if (HasState(TLazyTreeState::tsUseThemes)) DrawThemedButtons();
+}
+
+// Without a theme to draw them the bitmaps stay as they are.
+void TBaseLazyTree::DrawThemedButtons() {
+  const HWND window = HandleAllocated() ? Handle() : nullptr;
+  const RECT r{0, 0, kButtonSize, kButtonSize};
+  theme_.Draw(window, TThemeClass::TreeView, plusBitmap_->Canvas().Handle(), TVP_GLYPH, GLPS_CLOSED, r);
+  theme_.Draw(window, TThemeClass::TreeView, minusBitmap_->Canvas().Handle(), TVP_GLYPH, GLPS_OPENED, r);
 }
 
 plat::TBitmap& TBaseLazyTree::PlusBitmap() {

@@ -3,11 +3,14 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/classes/IdentMaps.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/Picture.h"
 #include "platform/gdi/TestSurface.h"
 #include "tree/TreeColumns.h"
 #include "tree/TreeTestSupport_win.h"
@@ -442,6 +445,280 @@ TEST_F(PaintTest, WindowPaintShowsTheRows) {
   EXPECT_EQ(surface.Rgb(100, kRow + 5), Rgb(kFocused));
   EXPECT_EQ(surface.Rgb(100, 5), Rgb(kTree));
   EXPECT_EQ(surface.Rgb(100, 100), Rgb(kTree));
+}
+
+TEST_F(PaintTest, WithoutColumnsTheTreesAlignmentPlacesTheSelection) {
+  struct Case {
+    plat::TAlignment alignment;
+    int left;  // the 40 pixels of content, in a content area of 22 .. 200
+  };
+  const Case cases[] = {{plat::taLeftJustify, 22}, {plat::taRightJustify, 160}, {plat::taCenter, 91}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << int(c.alignment));
+    auto* tree = MakeShownTree<TContentTree>(kWidth, kHeight);
+    Prepare(tree);
+    tree->SetRootNodeCount(2);
+    tree->SetAlignment(c.alignment);
+    tree->SetNodeSelected(tree->FirstNode(), true);
+    const int32_t selection = Rgb(tree->Focused() ? kFocused : kUnfocused);
+    plat::test::TestSurface surface(kWidth, kHeight);
+    Render(tree, surface);
+    const int y = kRow / 2;
+    EXPECT_EQ(surface.Rgb(c.left, y), selection);
+    EXPECT_EQ(surface.Rgb(c.left + 39, y), selection);
+    EXPECT_EQ(surface.Rgb(c.left - 1, y), Rgb(kTree));
+    if (c.left + 40 < kWidth) EXPECT_EQ(surface.Rgb(c.left + 40, y), Rgb(kTree));
+  }
+}
+
+TEST_F(PaintTest, AnEditedCellKeepsItsColumnColourInASelectedFullRow) {
+  auto* tree = NewTree(2);
+  AddColumn(tree, 50, 0x000000FF);
+  AddColumn(tree, 60, 0x0000FF00);
+  tree->TreeOptions().SetSelectionOptions(
+      tree->TreeOptions().SelectionOptions() +
+      TLTSelectionOptions{TLTSelectionOption::toFullRowSelect, TLTSelectionOption::toExtendedFocus});
+  PLazyNode first = tree->FirstNode();
+  tree->SetNodeSelected(first, true);
+  tree->SetFocusedNode(first);
+  tree->SetFocusedColumn(1);
+  ASSERT_EQ(tree->FocusedColumn(), 1);
+  tree->DoStateChange({TLazyTreeState::tsEditing});
+  plat::test::TestSurface surface(kWidth, kHeight);
+  Render(tree, surface);
+  tree->DoStateChange({}, {TLazyTreeState::tsEditing});
+  // Unfocused: the tree has no window.
+  EXPECT_EQ(surface.Rgb(25, 5), Rgb(kUnfocused)) << "the selected cell";
+  EXPECT_EQ(surface.Rgb(80, 5), 0x00FF00) << "the edited cell";
+  EXPECT_EQ(surface.Rgb(80, kRow + 5), 0x00FF00) << "the row below";
+}
+
+// A 20 x 20 red picture.
+std::unique_ptr<plat::TPicture> RedPicture() {
+  auto picture = std::make_unique<plat::TPicture>();
+  plat::TBitmap& bitmap = picture->Bitmap();
+  bitmap.SetPixelFormat(plat::pf32bit);
+  bitmap.SetSize(20, 20);
+  bitmap.Canvas().Brush().SetColor(plat::clRed);
+  bitmap.Canvas().FillRect(plat::Rect(0, 0, 20, 20));
+  return picture;
+}
+
+TEST_F(PaintTest, AStaticBackgroundStaysPutInTheStripOfFixedColumns) {
+  auto* tree = MakeShownTree<TContentTree>(kWidth, kHeight);
+  Prepare(tree);
+  TLazyTreeColumn* fixed = tree->Header().Columns().Add();
+  fixed->SetWidth(60);
+  fixed->SetOptions(fixed->Options() + TLTColumnOptions{TLTColumnOption::coFixed});
+  tree->Header().Columns().Add()->SetWidth(400);
+  SetPaint(tree, {PO::toShowBackground, PO::toStaticBackground});
+  const std::unique_ptr<plat::TPicture> picture = RedPicture();
+  tree->SetBackground(picture.get());
+  tree->SetBackgroundOffset(0, 5);
+  tree->SetBackgroundOffset(1, 10);
+  tree->SetOffsetX(-100);
+  ASSERT_EQ(tree->EffectiveOffsetX(), 100);
+  InvalidateRect(tree->Handle(), nullptr, TRUE);
+  UpdateWindow(tree->Handle());
+  plat::test::TestSurface surface(kWidth, kHeight);
+  HDC window = GetDC(tree->Handle());
+  BitBlt(surface.dc(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+  ReleaseDC(tree->Handle(), window);
+  surface.Flush();
+  // The picture sits at its offset in the client area, scrolled or not.
+  EXPECT_EQ(surface.Rgb(5, 10), Rgb(plat::clRed));
+  EXPECT_EQ(surface.Rgb(24, 29), Rgb(plat::clRed));
+  EXPECT_EQ(surface.Rgb(25, 10), Rgb(kTree));
+  EXPECT_EQ(surface.Rgb(4, 10), Rgb(kTree));
+  // (The horizontal scroll bar takes the client area's bottom.)
+  EXPECT_EQ(surface.CountOtherThan(Rgb(kTree), 60, 0, kWidth, tree->ClientHeight()), 0)
+      << "nothing of it right of the strip";
+}
+
+TEST_F(PaintTest, ADisabledNodesImageIsGrey) {
+  plat::UniqueHimagelist images = MakeOverlayImages();
+  for (bool treeDisabled : {false, true}) {
+    SCOPED_TRACE(treeDisabled ? "disabled tree" : "disabled node");
+    auto* tree = NewTree(2);
+    tree->SetImages(images.get());
+    tree->OnGetImageIndex = [](TBaseLazyTree*, PLazyNode, TLTImageKind kind, TColumnIndex, bool&, int& index) {
+      index = kind == TLTImageKind::ikOverlay ? -1 : 0;
+    };
+    if (treeDisabled) {
+      tree->SetEnabled(false);
+    } else {
+      tree->SetNodeDisabled(tree->FirstNode(), true);
+    }
+    plat::test::TestSurface surface(kWidth, kHeight);
+    Render(tree, surface);
+    // The image's middle, as in the overlay test.
+    const int32_t disabled = surface.Rgb(22 + 8, 1 + 8);
+    const int red = disabled & 0xFF;
+    EXPECT_EQ((disabled >> 8) & 0xFF, red) << std::hex << disabled;
+    EXPECT_EQ((disabled >> 16) & 0xFF, red) << std::hex << disabled;
+    EXPECT_EQ(surface.Rgb(22 + 8, kRow + 1 + 8), treeDisabled ? disabled : 0x00FF00) << "the second node";
+    if (!HasCommonControls6()) {
+      // Embossed: the shadow, and the highlight showing one pixel down and
+      // right of the image.
+      EXPECT_EQ(disabled, plat::ColorToRGB(plat::clBtnShadow));
+      EXPECT_EQ(surface.Rgb(22 + 16, 1 + 16), plat::ColorToRGB(plat::clBtnHighlight));
+    }
+    tree->SetImages(nullptr);
+  }
+}
+
+// A tree whose check boxes come from a list of its own choosing.
+class TOwnCheckImagesTree : public TContentTree {
+ public:
+  using TContentTree::TContentTree;
+  HIMAGELIST GetCheckImageList(PLazyNode) override { return list; }
+  HIMAGELIST list = nullptr;
+};
+
+TEST_F(PaintTest, TheCheckImageListIsTheTreesToChoose) {
+  plat::UniqueHimagelist images = MakeOverlayImages();
+  auto* tree = MakeTree<TOwnCheckImagesTree>();
+  Prepare(tree);
+  SetPaint(tree, {}, {PO::toShowTreeLines, PO::toShowButtons});
+  tree->TreeOptions().SetMiscOptions(tree->TreeOptions().MiscOptions() +
+                                     TLTMiscOptions{TLTMiscOption::toCheckSupport});
+  tree->list = images.get();
+  tree->SetRootNodeCount(1);
+  tree->SetCheckType(tree->FirstNode(), TNodeCheckType::ctCheckBox);
+  ASSERT_GT(tree->GetCheckImageIndex(tree->FirstNode()), 0);
+  plat::test::TestSurface surface(kWidth, kHeight);
+  Render(tree, surface);
+  // Every image of that list but the last is green; the check box sits
+  // after the margin and one level: x 22, y (18 - 16) / 2.
+  EXPECT_EQ(surface.Rgb(22 + 8, 1 + 8), 0x00FF00);
+  EXPECT_EQ(surface.Rgb(22 + 15, 1 + 15), 0x00FF00);
+}
+
+// Keeps every theme from the window: SetWindowTheme with a class list that
+// names no class.
+void WithoutThemes(HWND window) {
+  HMODULE uxtheme = GetModuleHandleW(L"uxtheme.dll");
+  ASSERT_NE(uxtheme, nullptr) << "the tree loaded it";
+  const auto setWindowTheme = reinterpret_cast<decltype(&SetWindowTheme)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(uxtheme, "SetWindowTheme")));
+  ASSERT_NE(setWindowTheme, nullptr);
+  ASSERT_EQ(setWindowTheme(window, L" ", L" "), S_OK);
+}
+
+TEST_F(PaintTest, ButtonsAndCheckBoxesAreThemedOnlyWhileAThemeIsOpen) {
+  auto* tree = MakeShownTree<TContentTree>(kWidth, kHeight);
+  Prepare(tree);
+  SetPaint(tree, {PO::toShowButtons}, {PO::toShowTreeLines, PO::toThemeAware});
+  tree->TreeOptions().SetMiscOptions(tree->TreeOptions().MiscOptions() +
+                                     TLTMiscOptions{TLTMiscOption::toCheckSupport});
+  tree->SetRootNodeCount(2);
+  tree->SetChildCount(tree->FirstNode(), 1);
+  for (PLazyNode node = tree->FirstNode(); node; node = tree->NextSiblingNode(node))
+    tree->SetCheckType(node, TNodeCheckType::ctCheckBox);
+  tree->SetCheckState(tree->FirstNode(), TCheckState::csCheckedNormal);
+  ASSERT_FALSE(tree->HasState(TLazyTreeState::tsUseThemes));
+  plat::test::TestSurface plain(kWidth, 2 * kRow);
+  Render(tree, plain);
+  // Button at (4, 5), check boxes after the margin and one level (22).
+  ASSERT_GT(plain.CountOtherThan(Rgb(kTree), 4, 5, 13, 14), 0);
+  ASSERT_GT(plain.CountOtherThan(Rgb(kTree), 22, 0, 38, kRow), 0);
+  const auto differences = [&plain](const plat::test::TestSurface& other) {
+    int n = 0;
+    for (int y = 0; y < 2 * kRow; ++y)
+      for (int x = 0; x < 40; ++x) n += other.Rgb(x, y) != plain.Rgb(x, y);
+    return n;
+  };
+
+  SetPaint(tree, {PO::toThemeAware});
+  // Themed also where the system has no theme: then none opens.
+  tree->DoStateChange({TLazyTreeState::tsUseThemes});
+  const HWND window = tree->Handle();
+  if (tree->Theme().IsOpen(window, TThemeClass::Button)) {
+    plat::test::TestSurface themed(kWidth, 2 * kRow);
+    Render(tree, themed);
+    EXPECT_GT(differences(themed), 0) << "the theme draws the check boxes";
+  }
+
+  // The theme change this sends closes the open handles; none opens again.
+  WithoutThemes(window);
+  tree->DoStateChange({TLazyTreeState::tsUseThemes});
+  ASSERT_FALSE(tree->Theme().IsOpen(window, TThemeClass::Button));
+  ASSERT_FALSE(tree->Theme().IsOpen(window, TThemeClass::TreeView));
+  plat::test::TestSurface unthemed(kWidth, 2 * kRow);
+  Render(tree, unthemed);
+  EXPECT_EQ(differences(unthemed), 0);
+}
+
+TEST_F(PaintTest, ContentMarginsMeasureTheHandlersMarginsAroundTheTextRectangle) {
+  auto* tree = MakeShownTree<TContentTree>(kWidth, kHeight);
+  tree->SetRootNodeCount(2);
+  PLazyNode node = tree->NextSiblingNode(tree->FirstNode());
+  plat::TCanvas& canvas = tree->Canvas();
+  EXPECT_EQ(tree->ContentMargins(node, NoColumn, TContentMarginKind::cmkAllSides, canvas), plat::Point(0, 0))
+      << "no handler";
+
+  plat::TRect asked;
+  bool visibleDuringCall = true;
+  tree->OnBeforeCellPaint = [&](TBaseLazyTree* sender, plat::TCanvas&, PLazyNode, TColumnIndex,
+                                TLTCellPaintMode mode, const plat::TRect& cellRect, plat::TRect& contentRect) {
+    if (mode != TLTCellPaintMode::cpmGetContentMargin) return;
+    asked = cellRect;
+    visibleDuringCall = (GetWindowLongW(sender->Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+    contentRect = plat::Rect(cellRect.Left + 3, cellRect.Top + 1, cellRect.Right - 5, cellRect.Bottom - 2);
+  };
+  struct Case {
+    TContentMarginKind kind;
+    plat::TPoint expected;
+  };
+  const Case cases[] = {{TContentMarginKind::cmkAllSides, plat::Point(8, 3)},
+                        {TContentMarginKind::cmkTopLeftOnly, plat::Point(3, 1)},
+                        {TContentMarginKind::cmkBottomRightOnly, plat::Point(5, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    visibleDuringCall = true;
+    EXPECT_EQ(tree->ContentMargins(node, NoColumn, c.kind, canvas), c.expected);
+    EXPECT_EQ(asked, tree->DisplayRect(node, NoColumn, true)) << "the cell's text rectangle";
+    EXPECT_FALSE(visibleDuringCall) << "redraw is off during the call";
+    EXPECT_TRUE(IsWindowVisible(tree->Handle())) << "and on again after it";
+  }
+}
+
+TEST_F(PaintTest, TheToggleAnimationUncoversTheTreeAndColumnColours) {
+  struct Case {
+    bool columns;
+    int x;
+    plat::TColor expected;
+  };
+  const Case cases[] = {{false, 100, kTree}, {true, 30, 0x000000FF}, {true, 80, 0x0000FF00}, {true, 150, kTree}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "columns " << c.columns << " x " << c.x);
+    auto* tree = MakeShownTree<TContentTree>(kWidth, kHeight);
+    Prepare(tree);
+    SetPaint(tree, {}, {PO::toShowTreeLines, PO::toShowButtons});
+    if (c.columns) {
+      AddColumn(tree, 50, 0x000000FF);
+      AddColumn(tree, 60, 0x0000FF00);
+      tree->Header().Columns().Add()->SetWidth(70);  // the tree's colour
+    }
+    tree->TreeOptions().SetAnimationOptions(tree->TreeOptions().AnimationOptions() +
+                                            TLTAnimationOptions{TLTAnimationOption::toAnimatedToggle});
+    tree->SetRootNodeCount(3);
+    tree->SetChildCount(tree->FirstNode(), 2);
+    UpdateWindow(tree->Handle());
+    // What the animation leaves on the screen, before any paint.
+    plat::test::TestSurface surface(kWidth, kHeight, 0x123456);
+    tree->OnStateChange = [&](TBaseLazyTree* sender, TLazyTreeStates, TLazyTreeStates leave) {
+      if (!leave.Contains(TLazyTreeState::tsInAnimation)) return;
+      HDC window = GetDC(sender->Handle());
+      BitBlt(surface.dc(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+      ReleaseDC(sender->Handle(), window);
+    };
+    tree->SetNodeExpanded(tree->FirstNode(), true);
+    tree->OnStateChange = nullptr;
+    surface.Flush();
+    // The first strip uncovered lies right below the expanded row.
+    EXPECT_EQ(surface.Rgb(c.x, kRow), Rgb(c.expected));
+  }
 }
 
 }  // namespace

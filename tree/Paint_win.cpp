@@ -9,6 +9,7 @@
 #include "tree/BaseLazyTree.h"
 #include "tree/TreeColumns.h"
 #include "tree/TreeRoutines.h"
+#include "tree/TreeUpdateScope.h"
 
 namespace lazytree {
 
@@ -19,6 +20,9 @@ struct TBaseLazyTree::TRowPaint {
   plat::TCanvas* target = nullptr;
   plat::TRect window;
   plat::TPoint targetPoint;
+  // How far this paint is scrolled horizontally: tree x - target x (none in
+  // the strip of fixed columns).
+  int scrollX = 0;
   TLTPaintPasses passes;
   plat::TBitmap bitmap;
   bool showSelectionRect = false;
@@ -131,7 +135,16 @@ void TBaseLazyTree::DoAfterItemErase(plat::TCanvas& canvas, PLazyNode node, cons
 
 void TBaseLazyTree::DoBeforeCellPaint(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column,
                                       TLTCellPaintMode mode, const plat::TRect& cellRect, plat::TRect& contentRect) {
-  if (OnBeforeCellPaint) OnBeforeCellPaint(this, canvas, node, column, mode, cellRect, contentRect);
+  if (!OnBeforeCellPaint) return;
+  // Asked for margins only, the handler may still draw as for a paint:
+  // nothing of that may reach the window.
+  HWND quiet = nullptr;
+  if (mode == TLTCellPaintMode::cpmGetContentMargin && HandleAllocated() && IsWindowVisible(Handle())) {
+    quiet = Handle();
+    SendMessageW(quiet, WM_SETREDRAW, FALSE, 0);
+  }
+  const TRedrawOn redraw(quiet);
+  OnBeforeCellPaint(this, canvas, node, column, mode, cellRect, contentRect);
 }
 
 void TBaseLazyTree::DoAfterCellPaint(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column,
@@ -187,6 +200,7 @@ void TBaseLazyTree::PaintTree(plat::TCanvas& target, const plat::TRect& window, 
   row.target = &target;
   row.window = window;
   row.targetPoint = targetPoint;
+  row.scrollX = window.Left - targetPoint.X;
   const bool blending = HasMMX() && (drawSelectionMode_ == TLTDrawSelectionMode::smBlendedRectangle ||
                                      HasState(TS::tsUseThemes) || Has(TLTPaintOption::toUseBlendedSelection));
   row.bitmap.SetPixelFormat(blending ? plat::pf32bit : pixelFormat);
@@ -338,7 +352,7 @@ void TBaseLazyTree::EraseRow(TRowPaint& row, const plat::TRect& rowRect) {
       break;
     case TItemEraseAction::eaDefault:
       if (row.useBackground) {
-        PaintBackgroundPicture(canvas, rowRect, row.window.Left, row.nodeTop);
+        PaintBackgroundPicture(canvas, rowRect, row.scrollX, row.nodeTop);
       } else if (row.passes.Contains(TLTPaintPass::ppSelection) && Has(TLTSelectionOption::toFullRowSelect) &&
                  node->Has(vsSelected) && !Has(TLTPaintOption::toUseBlendedSelection)) {
         // The corners of the rounded band show the tree colour.
@@ -365,7 +379,7 @@ void TBaseLazyTree::PaintCell(TRowPaint& row, TCellPaintInfo& info) {
   const bool useColumns = header_->UseColumns();
   TLazyTreeColumn* column = useColumns ? header_->Columns().Column(info.Column) : nullptr;
   info.BidiMode = column ? column->BiDiMode() : TBiDiMode::bdLeftToRight;
-  info.Alignment = column ? column->Alignment() : plat::taLeftJustify;
+  info.Alignment = column ? column->Alignment() : Alignment();
   const bool rightToLeft = info.BidiMode != TBiDiMode::bdLeftToRight;
   if (info.BidiMode == TBiDiMode::bdRightToLeft && info.Alignment != plat::taCenter) {
     info.Alignment = info.Alignment == plat::taLeftJustify ? plat::taRightJustify : plat::taLeftJustify;
@@ -374,9 +388,11 @@ void TBaseLazyTree::PaintCell(TRowPaint& row, TCellPaintInfo& info) {
   info.PaintOptions = row.passes;
   const bool editing = IsEditing() && node == focusedNode_ && info.Column == focusedColumn_;
   if (editing) info.PaintOptions.Exclude(TLTPaintPass::ppSelection);
+  // An edited cell has lost its selection colours above: it keeps its
+  // column colour.
   if (!useColumns || (column && column->Has(TLTColumnOption::coParentColor)) ||
       (node->Has(vsSelected) && Has(TLTSelectionOption::toFullRowSelect) &&
-       row.passes.Contains(TLTPaintPass::ppSelection))) {
+       info.PaintOptions.Contains(TLTPaintPass::ppSelection))) {
     info.PaintOptions.Exclude(TLTPaintPass::ppColumnColors);
   }
 
@@ -388,10 +404,11 @@ void TBaseLazyTree::PaintCell(TRowPaint& row, TCellPaintInfo& info) {
     info.ContentRect.Left += margin_;
   }
   const bool mainColumn = !useColumns || info.Column == header_->MainColumn();
-  if (mainColumn && Has(TLTMiscOption::toCheckSupport) && CheckImages()) {
+  HIMAGELIST checkImages = mainColumn && Has(TLTMiscOption::toCheckSupport) ? GetCheckImageList(node) : nullptr;
+  if (checkImages) {
     const int index = GetCheckImageIndex(node);
     if (index >= 0) {
-      info.ImageInfo[iiCheck] = TCellImageInfo{index, 0, 0, false, CheckImages()};
+      info.ImageInfo[iiCheck] = TCellImageInfo{index, 0, 0, false, checkImages};
       PlaceImage(info, iiCheck, row.vAlign);
     }
   }
@@ -492,7 +509,7 @@ void TBaseLazyTree::PaintBelowNodes(TRowPaint& row, plat::TCanvas& target, const
   SetBrushOrgEx(dc, Parity(area.Left), Parity(areaTop), nullptr);
   if (!DoPaintBackground(canvas, area)) {
     if (row.useBackground) {
-      PaintBackgroundPicture(canvas, area, area.Left, row.node ? areaTop : row.window.Top);
+      PaintBackgroundPicture(canvas, area, row.scrollX, row.node ? areaTop : row.window.Top);
     } else if (header_->UseColumns()) {
       const bool gridLines = Has(TLTPaintOption::toFullVertGridLines) &&
                              Has(TLTPaintOption::toShowVertGridLines) &&
@@ -523,10 +540,11 @@ void TBaseLazyTree::PaintBelowNodes(TRowPaint& row, plat::TCanvas& target, const
   BitBlt(target.Handle(), targetPoint.X, targetPoint.Y, area.Width(), area.Height(), dc, area.Left, 0, SRCCOPY);
 }
 
-// The background picture for `r` (coordinates of `canvas`, whose origin lies
-// at tree position (windowLeft, windowTop)): tiled over the tree, or once at
-// its offset in the client area when it does not scroll.
-void TBaseLazyTree::PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int windowLeft,
+// The background picture for `r` (coordinates of `canvas`: tree x, and y
+// from tree position `windowTop`): tiled over the tree, or once at its offset
+// in the client area when it does not scroll; `scrollX` is what this paint
+// is scrolled horizontally.
+void TBaseLazyTree::PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TRect& r, int scrollX,
                                            int windowTop) {
   auto* picture = static_cast<plat::TBitmap*>(background_->Graphic());
   const int width = picture->Width();
@@ -537,7 +555,7 @@ void TBaseLazyTree::PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TR
   if (Has(TLTPaintOption::toStaticBackground)) {
     FillSolid(canvas, r, Color());
     // Client position of the picture, in the canvas's coordinates.
-    const int x = backgroundOffsetX_ + effectiveOffsetX_;
+    const int x = backgroundOffsetX_ + scrollX;
     const int y = backgroundOffsetY_ - offsetY_ - windowTop;
     BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
     return;
@@ -552,7 +570,6 @@ void TBaseLazyTree::PaintBackgroundPicture(plat::TCanvas& canvas, const plat::TR
     for (int x = startX; x < r.Right; x += width) BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
   }
   RestoreDC(dc, clipState);
-  (void)windowLeft;
 }
 
 void TBaseLazyTree::ClipCanvasToArea(plat::TCanvas& canvas, const plat::TRect& clipRect, HRGN visibleRegion) {

@@ -6,6 +6,7 @@
 
 #include <mmsystem.h>
 #include <ole2.h>
+#include <shlwapi.h>
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,7 @@ class TSharedState {
   bool setUpDone = false;
   bool hasMMX = false;
   bool isNT = false;
+  bool commonControls6 = false;
   bool oleInitialized = false;
   DWORD oleThread = 0;
   bool timerPeriodSet = false;
@@ -71,12 +73,17 @@ TSharedState& State() {
   return state;
 }
 
-// The module that holds the tree code (and, linked in, its resources).
-HINSTANCE TreeModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&TreeModule), &module);
-  return module;
+// Whether the common controls this process loaded are version 6 or later
+// (a program without a manifest that asks for them gets version 5).
+bool LoadedCommonControls6() {
+  const HMODULE module = GetModuleHandleW(L"comctl32.dll");
+  if (!module) return false;
+  // Through a generic function pointer: the export's real type is known.
+  const auto getVersion =
+      reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
+  DLLVERSIONINFO version{};
+  version.cbSize = sizeof(version);
+  return getVersion && SUCCEEDED(getVersion(&version)) && version.dwMajorVersion >= 6;
 }
 
 // A DIB pixel (0x00RRGGBB) from a COLORREF (0x00BBGGRR).
@@ -227,6 +234,7 @@ void EnsureTreeSetUp() {
   // (no EFLAGS ID-bit toggle, no CPUID signature check).
   s.hasMMX = true;
   s.isNT = kWindowsNT;
+  s.commonControls6 = LoadedCommonControls6();
   s.oleInitialized = SUCCEEDED(OleInitialize(nullptr));
   if (s.oleInitialized) s.oleThread = GetCurrentThreadId();
   s.referenceFormat = RegisterClipboardFormatW(L"Lazy Tree Reference");
@@ -262,6 +270,18 @@ bool HasMMX() {
 bool IsWinNT() {
   EnsureTreeSetUp();
   return State().isNT;
+}
+
+bool HasCommonControls6() {
+  EnsureTreeSetUp();
+  return State().commonControls6;
+}
+
+HINSTANCE TreeModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&TreeModule), &module);
+  return module;
 }
 
 UINT ReferenceClipboardFormat() { return State().referenceFormat; }

@@ -47,6 +47,11 @@ void EnsureTreeSetUp();
 bool TreeSetUpDone();
 bool HasMMX();
 bool IsWinNT();
+// Whether the loaded common controls are version 6 or later: only those
+// grey an image list's image by saturation (ILS_SATURATE).
+bool HasCommonControls6();
+// The module that holds the tree code and, linked in, its resources.
+HINSTANCE TreeModule();
 UINT ReferenceClipboardFormat();
 HIMAGELIST SharedImageList(TSharedImageList which);
 // The list a check image kind selects; null for ckCustom.

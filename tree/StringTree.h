@@ -92,8 +92,6 @@ class TCustomLazyStringTree : public TBaseLazyTree {
   // Hands a new text to the owner (OnNewText) and repaints the node; the
   // tree keeps nothing.
   void SetNodeText(PLazyNode node, TColumnIndex column, const std::u16string& text);
-  int TextMargin() const override { return textMargin_; }
-  void SetTextMargin(int value);
   // Taken from the window's font when one is set; 0 before.
   int TextHeight() const { return textHeight_; }
   int EllipsisWidth() const { return ellipsisWidth_; }
@@ -152,6 +150,8 @@ class TCustomLazyStringTree : public TBaseLazyTree {
   plat::TRect InvalidateNode(PLazyNode node) override;
   void DoInitNode(PLazyNode parent, PLazyNode node, TLazyNodeInitStates& initStates) override;
   void MainColumnChanged() override;
+  // The cached widths include both text margins.
+  void TextMarginChanged() override;
   void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) override;
   std::u16string NodeHintText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) override;
   std::u16string NodeTooltipText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) override;
@@ -179,7 +179,6 @@ class TCustomLazyStringTree : public TBaseLazyTree {
   int textHeight_ = 0;
   int ellipsisWidth_ = 0;
   uint32_t textWidthSlot_ = 0;
-  int textMargin_ = 4;
   class TMeasureCanvas;
   std::unique_ptr<TMeasureCanvas> measureCanvas_;
 };

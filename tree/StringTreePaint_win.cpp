@@ -23,8 +23,6 @@ uint32_t AlignmentFlag(plat::TAlignment alignment) {
   }
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 }  // namespace
 
 // ---- Painting ---------------------------------------------------------------------------
@@ -74,8 +72,8 @@ void TCustomLazyStringTree::PaintNormalText(TCellPaintInfo& info, std::u16string
   }
 
   plat::TRect r = info.ContentRect;
-  r.Left += textMargin_;
-  r.Right -= textMargin_;
+  r.Left += TextMargin();
+  r.Right -= TextMargin();
   canvas.SetTextFlags(0);
   const bool disabled = node->Has(vsDisabled) || !Enabled();
   const uint32_t rtl = info.BidiMode != TBiDiMode::bdLeftToRight ? DT_RTLREADING : 0;
@@ -91,13 +89,13 @@ void TCustomLazyStringTree::PaintNormalText(TCellPaintInfo& info, std::u16string
     if (fontChanged_) {
       // Measured again in the handler's font, for this cell only.
       ellipsisWidth = 0;
-      info.NodeWidth = 2 * textMargin_ + canvas.TextWidth(text);
+      info.NodeWidth = 2 * TextMargin() + canvas.TextWidth(text);
     }
     if (disabled) canvas.Font().SetColor(Colors().Color(TLTColors::DisabledColor));
     format = DT_NOPREFIX | DT_VCENTER | DT_SINGLELINE | rtl;
     if (info.Column < 0) {
       format |= AlignmentFlag(info.Alignment);
-    } else if (info.NodeWidth - 2 * textMargin_ > r.Width()) {
+    } else if (info.NodeWidth - 2 * TextMargin() > r.Width()) {
       text = ShortenText(canvas, node, info.Column, text, r.Width(), ellipsisWidth);
       // A shortened text fills the cell: centring it would hide where it was cut.
       if (info.Alignment == plat::taRightJustify) format |= DT_RIGHT;
@@ -122,9 +120,9 @@ void TCustomLazyStringTree::PaintStaticText(TCellPaintInfo& info, const std::u16
   plat::TRect r = info.ContentRect;
   // Behind the normal text.
   if (info.Alignment == plat::taRightJustify) {
-    r.Right -= info.NodeWidth + textMargin_;
+    r.Right -= info.NodeWidth + TextMargin();
   } else {
-    r.Left += info.NodeWidth + textMargin_;
+    r.Left += info.NodeWidth + TextMargin();
   }
   SetBackgroundMode(canvas);
   DrawCellText(info, text, DT_NOPREFIX | DT_VCENTER | DT_SINGLELINE, r);
@@ -133,9 +131,8 @@ void TCustomLazyStringTree::PaintStaticText(TCellPaintInfo& info, const std::u16
 void TCustomLazyStringTree::DrawCellText(TCellPaintInfo& info, const std::u16string& text, uint32_t format,
                                          plat::TRect r) {
   plat::TCanvas& canvas = *info.Canvas;
+  canvas.SelectFontIntoDc();
   HDC dc = canvas.Handle();
-  SelectObject(dc, canvas.Font().Handle());
-  SetTextColor(dc, static_cast<COLORREF>(plat::ColorToRGB(canvas.Font().Color())));
   RECT rc = plat::ToRECT(r);
   if (IsWinNT()) {
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &rc, format);
@@ -152,24 +149,8 @@ std::u16string TCustomLazyStringTree::ShortenText(plat::TCanvas& canvas, PLazyNo
     OnShortenString(this, canvas, node, column, s, width, result, done);
     if (done) return result;
   }
-  if (s.empty() || width <= 0) return {};
-  if (ellipsisWidth == 0) ellipsisWidth = canvas.TextWidth(u"...");
-  if (ellipsisWidth >= width) return {};
-  // The longest prefix that fits together with the ellipsis; at least the
-  // last character always goes.
-  int lower = 0;
-  int upper = static_cast<int>(s.size()) - 1;
-  while (lower < upper) {
-    const int mid = (lower + upper + 1) / 2;
-    if (canvas.TextWidth(std::u16string_view(s).substr(0, mid)) + ellipsisWidth > width) {
-      upper = mid - 1;
-    } else {
-      lower = mid;
-    }
-  }
-  // Never half a surrogate pair: that would be no character at all.
-  if (lower > 0 && IsHighSurrogate(s[lower - 1])) --lower;
-  return s.substr(0, lower) + u"...";
+  canvas.SelectFontIntoDc();
+  return ShortenWithEllipsis(canvas.Handle(), s, width, ellipsisWidth);
 }
 
 // ---- Hints and editors --------------------------------------------------------------------
@@ -223,10 +204,9 @@ void TCustomLazyStringTree::EditorTextInfo(PLazyNode node, TColumnIndex column, 
     PrepareTextPaint(node, canvas, column, TT::ttNormal);
     if (fontChanged_) {
       font.Assign(&canvas.Font());
-      HDC dc = canvas.Handle();
-      SelectObject(dc, canvas.Font().Handle());
+      canvas.SelectFontIntoDc();
       TEXTMETRICW metric{};
-      GetTextMetricsW(dc, &metric);
+      GetTextMetricsW(canvas.Handle(), &metric);
       height = metric.tmHeight;
     }
   }

@@ -817,5 +817,53 @@ TEST_F(StringTreeTest, AutoSpannedCellsCarryTheMainTextAcrossEmptyNeighbours) {
   }
 }
 
+TEST_F(StringTreeTest, ATreeWithoutColumnsAlignsItsTextsByItsOwnAlignment) {
+  auto* tree = NewShownTree({}, 1);
+  ASSERT_FALSE(tree->Header().UseColumns());
+  texts[{0, NoColumn}] = u"normal";
+  statics[{0, NoColumn}] = u"static";
+  tree->OnPaintText = [](TBaseLazyTree*, plat::TCanvas& c, PLazyNode, TColumnIndex, TVSTTextType type) {
+    if (type == TVSTTextType::ttStatic) c.Font().SetColor(kStatic);
+  };
+  tree->TreeOptions().SetStringOptions(kDefaultStringOptions + TLTStringOptions{SO::toShowStaticText});
+  tree->SetAlignment(plat::taRightJustify);
+  TestSurface surface(300, kRow);
+  Render(tree, surface);
+  // Content from the margin and one level (22) to the client's right edge.
+  const TColourSpan normal = FindColour(surface, kText, 0, 0, 300, kRow);
+  const TColourSpan after = FindColour(surface, kStatic, 0, 0, 300, kRow);
+  ASSERT_GT(normal.count, 0);
+  ASSERT_GT(after.count, 0);
+  TTestCanvas canvas(tree->Font());
+  const int textRight = 300 - kMargin;
+  EXPECT_LE(normal.right, textRight);
+  EXPECT_GE(normal.left, textRight - canvas->TextWidth(u"normal"));
+  // Right-aligned, the static text is held left of the normal one.
+  EXPECT_LT(after.right, normal.left);
+  EXPECT_GE(after.left, 22);
+}
+
+TEST_F(StringTreeTest, TheCanvasKnowsTheFontItsTextWasDrawnIn) {
+  auto* tree = NewShownTree({120}, 4);
+  for (int row = 0; row < 4; ++row) texts[{row, 0}] = u"Some text";
+  // A font change between measuring and drawing: the disabled colour.
+  tree->SetNodeDisabled(Root(tree, 1), true);
+  tree->SetNodeDisabled(Root(tree, 3), true);
+  int checked = 0;
+  tree->OnAfterCellPaint = [&](TBaseLazyTree*, plat::TCanvas& canvas, PLazyNode, TColumnIndex, const plat::TRect&) {
+    HDC dc = canvas.Handle();
+    const HGDIOBJ drawnIn = GetCurrentObject(dc, OBJ_FONT);
+    EXPECT_EQ(drawnIn, canvas.Font().Handle());
+    // A new font must not leave the old handle, about to be deleted,
+    // selected in the row bitmap.
+    canvas.Font().SetSize(canvas.Font().Size() + 1);
+    EXPECT_NE(GetCurrentObject(dc, OBJ_FONT), drawnIn);
+    ++checked;
+  };
+  TestSurface surface(300, 4 * kRow);
+  Render(tree, surface);
+  EXPECT_EQ(checked, 4);
+}
+
 }  // namespace
 }  // namespace lazytree

@@ -88,13 +88,7 @@ void TCustomLazyStringTree::SetDefaultText(const std::u16string& value) {
   if (!IsTreeLoading() && HandleAllocated()) Invalidate();
 }
 
-void TCustomLazyStringTree::SetTextMargin(int value) {
-  if (value == textMargin_) return;
-  textMargin_ = value;
-  // The cached widths include both margins.
-  ResetAllTextWidths();
-  if (!IsTreeLoading() && HandleAllocated()) Invalidate();
-}
+void TCustomLazyStringTree::TextMarginChanged() { ResetAllTextWidths(); }
 
 void TCustomLazyStringTree::ReadWideDefaultText(const std::string& ansiValue) {
   SetDefaultText(plat::AnsiToWide(ansiValue));
@@ -168,7 +162,7 @@ int TCustomLazyStringTree::RawTextWidth(plat::TCanvas& canvas, PLazyNode node, T
 
 int TCustomLazyStringTree::MeasureTextWidth(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column,
                                             const std::u16string& text) {
-  int width = 2 * textMargin_;
+  int width = 2 * TextMargin();
   if (!text.empty()) {
     canvas.Font().Assign(&Font());
     PrepareTextPaint(node, canvas, column, TVSTTextType::ttNormal);

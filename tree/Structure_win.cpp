@@ -10,8 +10,11 @@
 #include <cstring>
 
 #include "platform/core/Assert.h"
+#include "platform/gdi/Color.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/win/Application.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/TreeColumns.h"
 #include "tree/TreeError.h"
 
 namespace lazytree {
@@ -35,6 +38,35 @@ class TNodeStateScope {
 // Renumbers the siblings from `first` on, starting at `index`.
 void RenumberFrom(PLazyNode first, uint32_t index) {
   for (PLazyNode n = first; n; n = n->NextSibling) n->Index = index++;
+}
+
+// Erases the strip a toggle animation step uncovered (client coordinates)
+// as the paint will: in the tree colour (`background`) or, with header
+// columns, column by column in each column's colour.
+void EraseAnimationStrip(TBaseLazyTree& tree, HDC dc, const RECT& strip, HBRUSH background) {
+  if (!tree.Header().UseColumns()) {
+    FillRect(dc, &strip, background);
+    return;
+  }
+  const TLazyTreeColumns& columns = tree.Header().Columns();
+  RECT part = strip;
+  TColumnIndex index = columns.ColumnAtPoint(plat::Point(strip.left, 0));
+  while (index >= 0 && part.left < tree.ClientWidth()) {
+    const TLazyTreeColumn* column = columns.Column(index);
+    int left = 0;
+    int right = 0;
+    columns.ColumnBounds(index, left, right);
+    part.left = left;
+    part.right = right;
+    if (column->Has(TLTColumnOption::coParentColor)) {
+      FillRect(dc, &part, background);
+    } else {
+      const plat::UniqueHbrush brush(CreateSolidBrush(static_cast<COLORREF>(plat::ColorToRGB(column->Color()))));
+      FillRect(dc, &part, brush.get());
+    }
+    part.left = right;
+    index = columns.NextVisibleColumn(index);
+  }
 }
 
 }  // namespace
@@ -697,15 +729,13 @@ void TBaseLazyTree::AnimateToggle(PLazyNode node, bool expanding, int pixels) {
   UpdateWindow(Handle());
   const plat::TRect row = DisplayRect(node, NoColumn, false);
   RECT area{0, row.Bottom, ClientWidth(), ClientHeight()};
-  const HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
+  const plat::UniqueHbrush background(CreateSolidBrush(static_cast<COLORREF>(plat::ColorToRGB(Color()))));
   RunAnimation(pixels, animationDuration_, [&](int, int stepSize) {
     if (stepSize == 0) return true;
     RECT uncovered{};
     ScrollWindowEx(Handle(), 0, expanding ? stepSize : -stepSize, &area, &area, nullptr, &uncovered, 0);
-    if (HDC dc = GetDC(Handle())) {
-      FillRect(dc, &uncovered, background);
-      ReleaseDC(Handle(), dc);
-    }
+    const plat::WindowDc dc(Handle());
+    EraseAnimationStrip(*this, dc.get(), uncovered, background.get());
     return true;
   });
 }

@@ -164,6 +164,8 @@ void TBaseLazyTree::ThemeAwareChanged() {
   else
     DoStateChange({}, {S::tsUseThemes});
   RebuildLineBitmaps();
+  // Themed or plain, the buttons are drawn again on first use.
+  DropButtonBitmaps();
   if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_VALIDATE | RDW_FRAME);
 }
 

@@ -21,6 +21,7 @@ TEST_F(TreePropertiesTest, ANewTreeHasTheDocumentedDefaults) {
   EXPECT_EQ(tree->DefaultNodeHeight(), 18u);
   EXPECT_EQ(tree->Indent(), 18u);
   EXPECT_EQ(tree->Margin(), 4);
+  EXPECT_EQ(tree->TextMargin(), 4);
   EXPECT_EQ(tree->AnimationDuration(), 200u);
   EXPECT_EQ(tree->AutoExpandDelay(), 1000u);
   EXPECT_EQ(tree->AutoScrollDelay(), 1000u);
@@ -64,6 +65,19 @@ TEST_F(TreePropertiesTest, TheAnimationDurationSwitchesTheAnimatedToggle) {
   tree->SetAnimationDuration(150);
   EXPECT_TRUE(tree->Has(TLTAnimationOption::toAnimatedToggle));
   EXPECT_EQ(tree->AnimationDuration(), 150u);
+}
+
+TEST_F(TreePropertiesTest, ANewTextMarginRepaintsAnyTree) {
+  TBaseLazyTree* tree = MakeShownTree();
+  tree->SetRootNodeCount(2);
+  UpdateWindow(tree->Handle());
+  ASSERT_FALSE(GetUpdateRect(tree->Handle(), nullptr, FALSE));
+  tree->SetTextMargin(7);
+  EXPECT_EQ(tree->TextMargin(), 7);
+  EXPECT_TRUE(GetUpdateRect(tree->Handle(), nullptr, FALSE));
+  UpdateWindow(tree->Handle());
+  tree->SetTextMargin(7);
+  EXPECT_FALSE(GetUpdateRect(tree->Handle(), nullptr, FALSE)) << "the same margin changes nothing";
 }
 
 TEST_F(TreePropertiesTest, ANewBorderStyleRecreatesTheWindowWithoutTheEdge) {

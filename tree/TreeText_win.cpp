@@ -17,6 +17,8 @@ int TextWidth(HDC dc, const char16_t* text, int length) {
 
 bool EndsLine(char16_t c) { return c == 0 || c == u'\r' || c == u'\n' || c == kLineSeparator; }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
 // Sets the alignment for the duration of one call.
 class TextAlignScope {
  public:
@@ -109,6 +111,8 @@ std::u16string ShortenWithEllipsis(HDC dc, std::u16string_view s, int width, int
       low = mid;
     }
   }
+  // Never half a surrogate pair: that would be no character at all.
+  if (low > 0 && IsHighSurrogate(s[static_cast<size_t>(low) - 1])) --low;
   std::u16string result(s.substr(0, static_cast<size_t>(low)));
   result += kEllipsis;
   return result;

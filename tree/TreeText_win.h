@@ -19,7 +19,7 @@ namespace lazytree {
 void DrawTextFallback(HDC dc, const char16_t* text, int length, bool calcWidth, UINT format, RECT& bounds);
 
 // The longest proper prefix of `s` that fits `width` together with "...",
-// followed by "...". The text is shortened even when it would fit whole:
+// followed by "..."; a surrogate pair is kept whole or dropped. The text is shortened even when it would fit whole:
 // callers ask only for texts that are too wide. Empty when `s` is empty,
 // `width` <= 0 or the ellipsis alone does not fit. `ellipsisWidth` 0: measure
 // "..." in `dc`.

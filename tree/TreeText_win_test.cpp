@@ -216,6 +216,14 @@ TEST_F(TreeTextTest, ShortenWithEllipsisAlwaysShortens) {
   EXPECT_EQ(ShortenWithEllipsis(dc(), u"x", 1000, 0), u"...");
 }
 
+// The last code unit always goes; when it ends a surrogate pair, the first
+// half goes with it.
+TEST_F(TreeTextTest, ShortenWithEllipsisNeverSplitsASurrogatePair) {
+  EXPECT_EQ(ShortenWithEllipsis(dc(), u"ab\U0001F600", 1000, 0), u"ab...");
+  EXPECT_EQ(ShortenWithEllipsis(dc(), u"\U0001F600", 1000, 0), u"...");
+  EXPECT_EQ(ShortenWithEllipsis(dc(), u"a\U0001F600b", 1000, 0), u"a\U0001F600...");
+}
+
 // The result keeps the longest prefix that fits with the ellipsis, found here
 // by trying every length.
 TEST_F(TreeTextTest, ShortenWithEllipsisKeepsTheLongestPrefixThatFits) {

@@ -2,28 +2,13 @@
 #include <windows.h>
 
 #include "tree/BaseLazyTree.h"
+#include "tree/TreeUpdateScope.h"
 
 namespace lazytree {
 
 namespace {
 
 using S = TLazyTreeState;
-
-// WM_SETREDRAW false hides the window's drawing (and its WS_VISIBLE bit), so
-// it is sent only to a window that is shown, and switched back on whatever
-// the end of a bracket raises.
-class TRedrawOn {
- public:
-  explicit TRedrawOn(HWND window) : window_(window) {}
-  ~TRedrawOn() {
-    if (window_) SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-  }
-  TRedrawOn(const TRedrawOn&) = delete;
-  TRedrawOn& operator=(const TRedrawOn&) = delete;
-
- private:
-  HWND window_;
-};
 
 }  // namespace
 

@@ -122,6 +122,10 @@ class TCanvas : public TPersistent {
   // Deselects the font, brush and pen so that the next operation selects
   // them again (after someone else changed the DC).
   void Refresh();
+  // Selects the font and its colour now, as a text operation would, for
+  // text drawn or measured with GDI calls on Handle(): the canvas then knows
+  // the font is in the DC and deselects it before the font's handle goes.
+  void SelectFontIntoDc() { RequiredState(kHandleValid | kFontValid); }
 
   // Around every drawing operation; a bitmap's canvas tells its bitmap.
   TNotifyEvent OnChanging;

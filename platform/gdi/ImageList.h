@@ -155,6 +155,11 @@ class TCustomImageList : public TComponent {
   std::vector<TChangeLink*> links_;
 };
 
+// Image `index` of `list` at (x, y) in the disabled look of every image list
+// here: embossed in the button highlight and shadow colours. Needs no
+// particular common-controls version.
+void DrawImageDisabled(HIMAGELIST list, int index, HDC dc, int x, int y);
+
 class TImageList : public TCustomImageList {
  public:
   using TCustomImageList::TCustomImageList;

@@ -332,20 +332,26 @@ void TCustomImageList::DrawBlended(int index, HDC dc, int x, int y, uint32_t sty
 // (DSPDxax) takes the brush where the stencil is 0 and keeps the
 // destination elsewhere. Highlight one pixel down and right, shadow in place.
 void TCustomImageList::DrawDisabled(int index, TCanvas& canvas, int x, int y) {
+  DrawImageDisabled(Current(), index, canvas.Handle(), x, y);
+}
+
+void DrawImageDisabled(HIMAGELIST list, int index, HDC dc, int x, int y) {
   constexpr DWORD kStencil = 0x00E20746;
-  UniqueHbitmap mono(CheckResource(CreateBitmap(width_, height_, 1, 1, nullptr)));
+  int width = 0;
+  int height = 0;
+  if (!ImageList_GetIconSize(list, &width, &height)) return;
+  UniqueHbitmap mono(CheckResource(CreateBitmap(width, height, 1, 1, nullptr)));
   MemoryDc monoDc;
   SelectGuard monoSelected(monoDc, mono.get());
-  PatBlt(monoDc.get(), 0, 0, width_, height_, WHITENESS);
-  ImageList_DrawEx(Current(), index, monoDc.get(), 0, 0, 0, 0, CLR_DEFAULT, CLR_NONE, ILD_TRANSPARENT);
+  PatBlt(monoDc.get(), 0, 0, width, height, WHITENESS);
+  ImageList_DrawEx(list, index, monoDc.get(), 0, 0, 0, 0, CLR_DEFAULT, CLR_NONE, ILD_TRANSPARENT);
 
-  HDC dc = canvas.Handle();
   const COLORREF text = SetTextColor(dc, RGB(255, 255, 255));
   const COLORREF back = ::SetBkColor(dc, RGB(0, 0, 0));
   for (const auto& [offset, color] : {std::pair{1, clBtnHighlight}, std::pair{0, clBtnShadow}}) {
     UniqueHbrush brush(CheckResource(CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)))));
     SelectGuard brushSelected(dc, brush.get());
-    BitBlt(dc, x + offset, y + offset, width_, height_, monoDc.get(), 0, 0, kStencil);
+    BitBlt(dc, x + offset, y + offset, width, height, monoDc.get(), 0, 0, kStencil);
   }
   SetTextColor(dc, text);
   ::SetBkColor(dc, back);
