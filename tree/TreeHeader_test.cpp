@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/TestSurface.h"
+#include "platform/win/Application.h"
 #include "platform/win/Screen.h"
+#include "tree/ColumnDragImage_win.h"
+#include "tree/HintWindow.h"
 #include "tree/TreeTestSupport_win.h"
 
 namespace lazytree {
@@ -53,6 +57,41 @@ class TreeHeaderTest : public test::TreeTest {
     plat::test::PumpPending();
   }
   static constexpr int kBandY = -8;
+  // Rows enough to show the vertical scroll bar.
+  static void ShowVerticalScrollBar(TBaseLazyTree& tree) {
+    tree.SetRootNodeCount(100);
+    plat::test::PumpPending();
+    ASSERT_TRUE(HasVerticalScrollBar(tree));
+  }
+  static bool HasVerticalScrollBar(TBaseLazyTree& tree) {
+    return (GetWindowLongW(tree.Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+  }
+  // XP style draws fixed colours, whatever the desktop's theme.
+  static void UseXPStyle(TBaseLazyTree& tree) {
+    tree.DoStateChange({}, {TLazyTreeState::tsUseThemes});
+    tree.Header().SetStyle(TLTHeaderStyle::hsXPStyle);
+    plat::test::PumpPending();
+  }
+  static constexpr COLORREF kXPFace = RGB(235, 234, 219);
+  // The band as it stands on the screen, in band coordinates.
+  static std::unique_ptr<plat::test::TestSurface> CaptureBand(TBaseLazyTree& tree) {
+    const plat::TRect band = tree.Header().HeaderRectInWindow();
+    auto surface = std::make_unique<plat::test::TestSurface>(band.Width(), band.Height());
+    HDC window = GetWindowDC(tree.Handle());
+    BitBlt(surface->dc(), 0, 0, band.Width(), band.Height(), window, band.Left, band.Top, SRCCOPY);
+    ReleaseDC(tree.Handle(), window);
+    surface->Flush();
+    return surface;
+  }
+  // Paints the band black on the screen, behind the tree's back.
+  static void BlackenBand(TBaseLazyTree& tree) {
+    const plat::TRect band = tree.Header().HeaderRectInWindow();
+    HDC window = GetWindowDC(tree.Handle());
+    const RECT r{band.Left, band.Top, band.Right, band.Bottom};
+    FillRect(window, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(tree.Handle(), window);
+    GdiFlush();
+  }
 };
 
 TEST_F(TreeHeaderTest, TheVisibleBandTakesItsHeightFromTheClientArea) {
@@ -254,6 +293,13 @@ TEST_F(TreeHeaderTest, SortColumnIsClampedAndSortsOnlyOnChange) {
   header.SetSortDirection(TSortDirection::sdDescending);
   EXPECT_EQ(compares, 0) << "no sorting inside an update bracket";
   tree->EndUpdate();
+  header.SetSortColumn(1);
+  compares = 0;
+  header.SetSortDirection(TSortDirection::sdAscending);
+  EXPECT_GT(compares, 0) << "a new direction sorts";
+  compares = 0;
+  header.SetSortDirection(TSortDirection::sdAscending);
+  EXPECT_EQ(compares, 0) << "the same direction again does not sort";
 }
 
 TEST_F(TreeHeaderTest, AHeaderWithoutColumns) {

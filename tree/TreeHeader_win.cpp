@@ -96,6 +96,7 @@ void TLTHeader::ApplySortColumn(TColumnIndex value) {
 }
 
 void TLTHeader::SetSortDirection(TSortDirection value) {
+  if (value == sortDirection_) return;
   sortDirection_ = value;
   RepaintHeader();
   SortTreeBy(*this);
