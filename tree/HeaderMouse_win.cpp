@@ -308,13 +308,15 @@ void TLTHeader::HandleNcDblClick(plat::TMessage& m) {
   const plat::TMouseButton button =
       m.Msg == WM_NCLBUTTONDBLCLK ? plat::mbLeft : (m.Msg == WM_NCRBUTTONDBLCLK ? plat::mbRight : plat::mbMiddle);
   if (Has(HO::hoDblClickResize) && columns_->trackIndex_ >= 0) {
+    // A splitter, not a column, was double-clicked: no column event, even
+    // when an earlier click left its column as the clicked one.
     const TColumnIndex track = columns_->trackIndex_;
     const TLazyTreeColumn* c = columns_->Column(track);
     const int content = ColumnContentWidth(track, c->Has(CO::coSmartResize));
     columns_->ResizeColumnAnimated(track, std::max(c->MinWidth(), content));
-  } else {
-    columns_->HandleColumnClick(p, button, true, true);
+    return;
   }
+  columns_->HandleColumnClick(p, button, true, true);
   if (columns_->clickIndex_ >= 0)
     owner_->DoHeaderDblClick(columns_->clickIndex_, button, ShiftStateNow() | plat::ssDouble, p.X,
                              p.Y + static_cast<int>(height_));

@@ -342,6 +342,34 @@ TEST_F(TreeHeaderTest, SpringColumnsShareGrowthAndCarryRemainders) {
   }
 }
 
+TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoDblClickResize, HO::hoDisableAnimatedResize});
+  std::vector<TColumnIndex> doubleClicked;
+  tree->OnHeaderDblClick = [&](TLTHeader*, TColumnIndex column, plat::TMouseButton, plat::TShiftState shift, int,
+                               int) {
+    EXPECT_TRUE(shift & plat::ssDouble);
+    doubleClicked.push_back(column);
+  };
+  // As the system sends it: the cursor is asked for first (which finds the
+  // splitter under it), then the double click comes.
+  auto doubleClick = [&](int x) {
+    const POINT s = Screen(*tree, x, kBandY);
+    SetCursorPos(s.x, s.y);
+    SendMessageW(tree->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(tree->Handle()),
+                 MAKELPARAM(HTBORDER, WM_NCLBUTTONDBLCLK));
+    PostMessageW(tree->Handle(), WM_NCLBUTTONDBLCLK, HTBORDER, MAKELPARAM(s.x, s.y));
+    plat::test::PumpPending();
+  };
+  doubleClick(250);  // column 2, which stays the clicked one
+  EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2}));
+  doubleClick(101);  // the splitter right of column 0
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), header.Columns().ColumnByIndex(0)->MinWidth())
+      << "fitted to its (empty) content";
+  EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2})) << "no column was double-clicked";
+}
+
 TEST_F(TreeHeaderTest, AutoFitAsksTheEventsAndFitsResizableColumns) {
   TBaseLazyTree* tree = MakeHeaderTree(2);
   TLTHeader& header = tree->Header();
