@@ -370,6 +370,20 @@ TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
   EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2})) << "no column was double-clicked";
 }
 
+TEST_F(TreeHeaderTest, AnAssignedTreeFillsTheSameAutoSizeColumn) {
+  TBaseLazyTree* source = MakeHeaderTree(3, 500);
+  source->Header().SetAutoSizeIndex(1);
+  source->Header().SetOptions(source->Header().Options() + TLTHeaderOptions{HO::hoAutoResize});
+  ASSERT_EQ(source->Header().Columns().ColumnByIndex(1)->Width(), 300);
+  TBaseLazyTree* target = MakeShownTree(400, 200);
+  target->Assign(source);
+  const TLTHeader& header = target->Header();
+  EXPECT_EQ(header.AutoSizeIndex(), 1);
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 100);
+  EXPECT_EQ(header.Columns().ColumnByIndex(1)->Width(), 200);
+  EXPECT_EQ(header.Columns().ColumnByIndex(2)->Width(), 100);
+}
+
 TEST_F(TreeHeaderTest, AutoFitAsksTheEventsAndFitsResizableColumns) {
   TBaseLazyTree* tree = MakeHeaderTree(2);
   TLTHeader& header = tree->Header();

@@ -39,9 +39,11 @@ plat::TPersistent* TLTHeader::GetOwner() const { return owner_; }
 void TLTHeader::Assign(const plat::TPersistent* source) {
   const auto* other = dynamic_cast<const TLTHeader*>(source);
   if (!other) return plat::TPersistent::Assign(source);
-  SetAutoSizeIndex(other->autoSizeIndex_);
   SetBackground(other->background_);
   SetColumns(*other->columns_);
+  // After the columns: assigning them clears the old ones, which forgets
+  // the auto-size column.
+  SetAutoSizeIndex(other->autoSizeIndex_);
   SetFont(other->font_);
   SetHeight(other->height_);
   SetImages(other->images_);
