@@ -326,3 +326,31 @@ TEST_F(TreeColumnsTest, ColumnsAddedWhileTheTreeLoadsGetTheirPlacesWhenItEnds) {
 
 }  // namespace
 }  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// A header read while its tree loads keeps the column order it was saved
+// with once loading ends.
+TEST_F(TreeColumnsTest, AHeaderReadWhileTheTreeLoadsKeepsItsColumnOrder) {
+  TBaseLazyTree* source = MakeColumnTree(3);
+  source->Header().Columns().ColumnByIndex(0)->SetPosition(2);
+  const std::vector<TColumnIndex> order = source->Header().Columns().PositionArray();
+  ASSERT_EQ(order, (std::vector<TColumnIndex>{1, 2, 0}));
+  plat::TMemoryStream stream;
+  source->Header().SaveToStream(stream);
+
+  TBaseLazyTree* target = MakeTree();
+  plat::BeginLoading(*target);
+  stream.SetPosition(0);
+  target->Header().LoadFromStream(stream);
+  plat::CallLoaded(*target);
+  const TLazyTreeColumns& columns = target->Header().Columns();
+  EXPECT_EQ(columns.PositionArray(), order);
+  EXPECT_EQ(columns.ColumnByIndex(0)->Position(), 2u);
+  EXPECT_EQ(columns.ColumnByIndex(1)->Left(), 0);
+  EXPECT_EQ(columns.ColumnByIndex(0)->Left(), 200);
+}
+
+}  // namespace
+}  // namespace lazytree
