@@ -212,6 +212,9 @@ class TLTHeader : public plat::TPersistent {
   friend class TLazyTreeColumn;
 
   void ApplySortColumn(TColumnIndex value);
+  // Tells the tree that the main column is another one now, also when the
+  // columns changed it (deleted, cleared) rather than the writer.
+  void NotifyMainColumnChanged();
   void EnterState(THeaderState s) { states_.Include(s); }
   void LeaveState(THeaderState s) { states_.Exclude(s); }
   plat::TPoint ClientPointOf(LPARAM screenPoint) const;

@@ -120,8 +120,12 @@ void TLTHeader::SetMainColumn(TColumnIndex value) {
   if (owner_->Accessible() && owner_->HandleAllocated())
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, owner_->Handle(), OBJID_CLIENT, CHILDID_SELF);
   if (!owner_->Has(TLTSelectionOption::toExtendedFocus)) owner_->focusedColumn_ = value;
-  owner_->MainColumnChanged();
+  NotifyMainColumnChanged();
   if (owner_->HandleAllocated()) owner_->Invalidate();
+}
+
+void TLTHeader::NotifyMainColumnChanged() {
+  if (owner_ && !owner_->IsDestroying()) owner_->MainColumnChanged();
 }
 
 void TLTHeader::ClampMainColumn() {
