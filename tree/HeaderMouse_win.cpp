@@ -325,12 +325,15 @@ void TLTHeader::HandleNcDblClick(plat::TMessage& m) {
 bool TLTHeader::HandleNcRightUp(plat::TMessage& m) {
   CancelApplicationHint();
   const plat::TPoint p = ClientPointOf(m.LParam);
-  if (Has(HO::hoVisible) && PointInHeader(p)) {
+  const bool inBand = Has(HO::hoVisible) && PointInHeader(p);
+  if (inBand) {
     columns_->HandleColumnClick(p, plat::mbRight, true, false);
     owner_->DoHeaderMouseUp(plat::mbRight, ShiftStateNow(), p.X, p.Y + static_cast<int>(height_));
   }
   columns_->downIndex_ = NoColumn;
   columns_->trackIndex_ = NoColumn;
+  // Elsewhere on the frame (the scroll bars, say) the click is the window's.
+  if (!inBand) return false;
   plat::TPopupMenu* menu = popupMenu_;
   if (!menu) menu = PopupMenuFor(columns_->ColumnAtPoint({p.X, p.Y + static_cast<int>(height_)}, true), p);
   if (!menu) return false;

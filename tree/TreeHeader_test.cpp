@@ -370,6 +370,26 @@ TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
   EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2})) << "no column was double-clicked";
 }
 
+TEST_F(TreeHeaderTest, ARightClickOutsideTheBandAsksForNoHeaderMenu) {
+  TBaseLazyTree* tree = MakeHeaderTree(2, 300);
+  ShowVerticalScrollBar(*tree);
+  std::vector<TColumnIndex> asked;
+  tree->OnGetPopupMenu = [&](TBaseLazyTree*, PLazyNode node, TColumnIndex column, const plat::TPoint&, bool&,
+                             plat::TPopupMenu*&) {
+    if (!node) asked.push_back(column);
+  };
+  auto rightUp = [&](WPARAM hit, int x, int y) {
+    const POINT s = Screen(*tree, x, y);
+    SetCursorPos(s.x, s.y);
+    PostMessageW(tree->Handle(), WM_NCRBUTTONUP, hit, MAKELPARAM(s.x, s.y));
+    plat::test::PumpPending();
+  };
+  rightUp(HTBORDER, 150, kBandY);
+  EXPECT_EQ(asked, (std::vector<TColumnIndex>{1})) << "on the band: the column's menu";
+  rightUp(HTVSCROLL, tree->ClientWidth() + 5, 40);
+  EXPECT_EQ(asked, (std::vector<TColumnIndex>{1})) << "on the scroll bar: no header menu";
+}
+
 TEST_F(TreeHeaderTest, AnAssignedTreeFillsTheSameAutoSizeColumn) {
   TBaseLazyTree* source = MakeHeaderTree(3, 500);
   source->Header().SetAutoSizeIndex(1);
