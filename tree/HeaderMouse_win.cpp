@@ -116,10 +116,7 @@ bool TLTHeader::HandleMessage(plat::TMessage& m) {
     case WM_MOUSEMOVE:
       return HandleTrack(m);
     case plat::CM_PARENTFONTCHANGED:
-      if (parentFont_) {
-        font_.Assign(&owner_->Font());
-        RepaintHeader();
-      }
+      if (parentFont_) font_.Assign(&owner_->Font());
       return false;
     case plat::CM_PARENTBIDIMODECHANGED:
       for (int i = 0; i < ColumnCount(); ++i) columns_->Column(i)->TakeParentBiDiMode();

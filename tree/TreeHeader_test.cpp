@@ -342,6 +342,23 @@ TEST_F(TreeHeaderTest, SpringColumnsShareGrowthAndCarryRemainders) {
   }
 }
 
+TEST_F(TreeHeaderTest, AFontChangeRepaintsTheWholeBand) {
+  TBaseLazyTree* tree = MakeHeaderTree(2, 300);
+  TLTHeader& header = tree->Header();
+  UseXPStyle(*tree);
+  const int right = header.HeaderRect().Right - 3;
+  BlackenBand(*tree);
+  plat::test::PumpPending();
+  auto before = CaptureBand(*tree);
+  ASSERT_EQ(before->Rgb(50, 1), 0) << "nothing else repaints the band";
+  ASSERT_EQ(before->Rgb(right, 1), 0) << "nothing else repaints the band";
+  header.Font().SetSize(header.Font().Size() + 2);
+  plat::test::PumpPending();
+  auto after = CaptureBand(*tree);
+  EXPECT_EQ(static_cast<COLORREF>(after->Rgb(50, 1)), kXPFace) << "in the first column";
+  EXPECT_EQ(static_cast<COLORREF>(after->Rgb(right, 1)), kXPFace) << "at the band's right end";
+}
+
 TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();

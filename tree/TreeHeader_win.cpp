@@ -30,7 +30,10 @@ bool Loading(const TBaseLazyTree* tree) { return tree && tree->IsTreeLoading(); 
 }  // namespace
 
 TLTHeader::TLTHeader(TBaseLazyTree* owner)
-    : owner_(owner), columns_(std::make_unique<TLazyTreeColumns>(*this)), dragImage_(std::make_unique<TColumnDragImage>()) {}
+    : owner_(owner), columns_(std::make_unique<TLazyTreeColumns>(*this)), dragImage_(std::make_unique<TColumnDragImage>()) {
+  // Every cell's caption may move with the font: the whole band repaints.
+  font_.OnChange = [this](plat::TPersistent*) { RepaintHeader(); };
+}
 
 TLTHeader::~TLTHeader() = default;
 
@@ -169,16 +172,12 @@ void TLTHeader::SetHeight(uint32_t value) {
 void TLTHeader::SetFont(const plat::TFont& value) {
   font_.Assign(&value);
   parentFont_ = false;
-  RepaintHeader();
 }
 
 void TLTHeader::SetParentFont(bool value) {
   if (value == parentFont_) return;
   parentFont_ = value;
-  if (value && owner_) {
-    font_.Assign(&owner_->Font());
-    RepaintHeader();
-  }
+  if (value && owner_) font_.Assign(&owner_->Font());
 }
 
 void TLTHeader::SetStyle(TLTHeaderStyle value) {
