@@ -148,12 +148,7 @@ bool TLTHeader::HandleNcPaint(plat::TMessage& m) {
   if (!Has(HO::hoVisible) || height_ == 0) return true;
   plat::WholeWindowDc dc(owner_->Handle());
   if (!dc.get()) return true;
-  plat::TRect band = HeaderRectInWindow();
-  // The band also runs above a vertical scroll bar, up to the inner edge of
-  // the right border.
-  RECT bounds{};
-  GetWindowRect(owner_->Handle(), &bounds);
-  band.Right = std::max<int>(band.Right, (bounds.right - bounds.left) - band.Left);
+  const plat::TRect band = HeaderRectInWindow();
   // Band coordinates start at the band's top-left corner.
   const int saved = SaveDC(dc.get());
   IntersectClipRect(dc.get(), band.Left, band.Top, band.Right, band.Bottom);

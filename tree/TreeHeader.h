@@ -173,7 +173,8 @@ class TLTHeader : public plat::TPersistent {
   bool CanFocus(TColumnIndex column) const;
   bool AllowFocus(TColumnIndex column) const;
 
-  // The band in band coordinates: (0, 0) - (client width, Height).
+  // The band in band coordinates: (0, 0) - (the window's width less its
+  // border and edge, Height); it also runs above a vertical scroll bar.
   plat::TRect HeaderRect() const;
   // The band in the tree window's coordinates (for non-client painting).
   plat::TRect HeaderRectInWindow() const;

@@ -342,6 +342,53 @@ TEST_F(TreeHeaderTest, SpringColumnsShareGrowthAndCarryRemainders) {
   }
 }
 
+// As in the console's user list: every column springs and the last one
+// fills the client area. Rows that bring the vertical scroll bar (and take
+// it away again) leave the band's width and so the spring columns alone.
+TEST_F(TreeHeaderTest, SpringColumnsKeepTheirWidthsWhileTheVerticalScrollBarComesAndGoes) {
+  TBaseLazyTree* tree = MakeHeaderTree(3, 400);
+  TLTHeader& header = tree->Header();
+  for (int i = 0; i < 3; ++i) {
+    TLazyTreeColumn* c = header.Columns().ColumnByIndex(i);
+    c->SetOptions(c->Options() + TLTColumnOptions{CO::coAutoSpring});
+  }
+  header.SetAutoSizeIndex(2);
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoAutoSpring, HO::hoAutoResize});
+  header.SpringColumns();  // remembers the width
+  const int treeWidth = tree->Width();
+  for (const uint32_t rows : {100u, 0u, 100u}) {
+    tree->SetRootNodeCount(rows);
+    plat::test::PumpPending();
+    ASSERT_EQ(HasVerticalScrollBar(*tree), rows > 0);
+    ASSERT_EQ(tree->Width(), treeWidth);
+    EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 100) << rows << " rows";
+    EXPECT_EQ(header.Columns().ColumnByIndex(1)->Width(), 100) << rows << " rows";
+    EXPECT_EQ(header.Columns().ColumnByIndex(2)->Width(), tree->ClientWidth() - 200) << rows << " rows";
+  }
+}
+
+TEST_F(TreeHeaderTest, TheBandAboveTheVerticalScrollBarBelongsToTheHeader) {
+  TBaseLazyTree* tree = MakeHeaderTree(2, 300);
+  TLTHeader& header = tree->Header();
+  UseXPStyle(*tree);
+  ShowVerticalScrollBar(*tree);
+  RECT window{};
+  GetWindowRect(tree->Handle(), &window);
+  const plat::TRect band = header.HeaderRectInWindow();
+  EXPECT_EQ(band.Right, (window.right - window.left) - band.Left) << "up to the right border";
+  const int aboveBar = tree->ClientWidth() + 4;
+  EXPECT_TRUE(header.PointInHeader({aboveBar, kBandY}));
+  const POINT s = Screen(*tree, aboveBar, kBandY);
+  EXPECT_EQ(SendMessageW(tree->Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)), HTBORDER);
+  // A repaint of the whole band paints the strip above the bar as well.
+  BlackenBand(*tree);
+  header.RepaintHeader();
+  plat::test::PumpPending();
+  auto image = CaptureBand(*tree);
+  EXPECT_EQ(static_cast<COLORREF>(image->Rgb(aboveBar, 2)), kXPFace) << "above the bar";
+  EXPECT_EQ(static_cast<COLORREF>(image->Rgb(250, 2)), kXPFace) << "right of the columns";
+}
+
 TEST_F(TreeHeaderTest, AFontChangeRepaintsTheWholeBand) {
   TBaseLazyTree* tree = MakeHeaderTree(2, 300);
   TLTHeader& header = tree->Header();

@@ -205,8 +205,19 @@ void TLTHeader::ChangeScale(int m, int d) {
 // ---- Band geometry -----------------------------------------------------------------------
 
 plat::TRect TLTHeader::HeaderRect() const {
-  const int width = owner_ ? owner_->ClientWidth() : 0;
-  return {0, 0, width, static_cast<int>(height_)};
+  if (!owner_) return {0, 0, 0, static_cast<int>(height_)};
+  if (!owner_->HandleAllocated()) return {0, 0, owner_->ClientWidth(), static_cast<int>(height_)};
+  // The window less its border and edge: the band also runs above a
+  // vertical scroll bar, so that bar coming or going leaves it as it is.
+  HWND window = const_cast<TBaseLazyTree*>(owner_)->Handle();
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  // Left of the client area lie only the border and edge; the right side
+  // has the same.
+  const int border = origin.x - bounds.left;
+  return {0, 0, (bounds.right - bounds.left) - 2 * border, static_cast<int>(height_)};
 }
 
 plat::TRect TLTHeader::HeaderRectInWindow() const {
