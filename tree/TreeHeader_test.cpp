@@ -468,6 +468,35 @@ TEST_F(TreeHeaderTest, AnAssignedTreeFillsTheSameAutoSizeColumn) {
   EXPECT_EQ(header.Columns().ColumnByIndex(2)->Width(), 100);
 }
 
+// The dragged column's picture is darkened before it shows: each channel
+// loses 50 (after a blend at alpha 255, which takes one off) and stops at 0.
+TEST_F(TreeHeaderTest, TheColumnDragImageIsDarkened) {
+  plat::test::TestSurface source(8, 4, 0x00C8643C);  // RGB(200, 100, 60)
+  for (int x = 4; x < 8; ++x)
+    for (int y = 0; y < 4; ++y) SetPixel(source.dc(), x, y, RGB(30, 51, 255));
+  HDC screen = GetDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 8, 4);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, picture);
+  BitBlt(dc, 0, 0, 8, 4, source.dc(), 0, 0, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+
+  TColumnDragImage image;
+  image.Begin(picture, SIZE{8, 4}, POINT{100, 100}, POINT{110, 105}, false);
+  plat::test::TestSurface shown(8, 4);
+  HDC pictureDc = CreateCompatibleDC(nullptr);
+  old = SelectObject(pictureDc, image.Picture());
+  BitBlt(shown.dc(), 0, 0, 8, 4, pictureDc, 0, 0, SRCCOPY);
+  SelectObject(pictureDc, old);
+  DeleteDC(pictureDc);
+  shown.Flush();
+  image.End();
+  EXPECT_EQ(static_cast<COLORREF>(shown.Rgb(1, 1)), RGB(149, 49, 9));
+  EXPECT_EQ(static_cast<COLORREF>(shown.Rgb(5, 2)), RGB(0, 0, 204));
+}
+
 TEST_F(TreeHeaderTest, AutoFitAsksTheEventsAndFitsResizableColumns) {
   TBaseLazyTree* tree = MakeHeaderTree(2);
   TLTHeader& header = tree->Header();
