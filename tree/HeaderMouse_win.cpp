@@ -209,6 +209,9 @@ void TLTHeader::HandleNcMouseMove(plat::TMessage& m) {
   const bool hoverChanged = columns_->UpdateHoverColumn(p);
   if (hoverChanged || (columns_->downIndex_ >= 0 && columns_->downIndex_ != columns_->hoverIndex_))
     owner_->StartTimer(kHeaderTimer, 50);
+  // The band is no client area: the application would not know the mouse
+  // is over the tree and so would show no column hint.
+  if (Has(HO::hoShowHint)) owner_->MouseMovedOverFrame(ScreenPointOf(m.LParam));
 }
 
 bool TLTHeader::HandleHoverTimer(plat::TMessage& m) {

@@ -1,7 +1,9 @@
 // The header under Wine with a real window: the band reserved above the
-// client area, clicks that sort as the console does, splitter resizing,
-// dragging a column to another place, the sort keys, spring columns and a
-// header without columns.
+// client area (and above the vertical scroll bar), clicks that sort as the
+// console does, splitter resizing and double clicks, dragging a column to
+// another place with its darkened image, the sort keys, spring columns,
+// repainting, column hints, the header menu, assigning a header and a header
+// without columns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -432,6 +434,43 @@ TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
   EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), header.Columns().ColumnByIndex(0)->MinWidth())
       << "fitted to its (empty) content";
   EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2})) << "no column was double-clicked";
+}
+
+TEST_F(TreeHeaderTest, AColumnHintShowsForTheMouseOverTheBand) {
+  plat::Application().SetHintPause(10);
+  plat::Application().SetHintHidePause(60000);
+  TBaseLazyTree* tree = MakeHeaderTree(2);
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowHint});
+  header.Columns().ColumnByIndex(1)->SetHint(u"second column");
+  // The application only asks controls that have a hint text of their own.
+  tree->SetHint(u"tree");
+  tree->SetShowHint(true);
+  // The mouse arrives on the band from the rows: the rows' leave notice may
+  // come after the first move over the band.
+  const POINT s = Screen(*tree, 150, kBandY);
+  SetCursorPos(s.x, s.y);
+  PostMessageW(tree->Handle(), WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(s.x, s.y));
+  PostMessageW(tree->Handle(), WM_MOUSELEAVE, 0, 0);
+  const bool shown = plat::test::PumpUntil([] {
+    auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow());
+    return window && IsWindowVisible(window->Handle());
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(plat::Application().HintControl(), tree);
+  if (auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow()); shown && window) {
+    EXPECT_EQ(window->HintData().HintText, u"second column");
+    EXPECT_EQ(window->HintData().Column, 1);
+  }
+  // Leaving the window from the band ends it.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, s.y);
+  PostMessageW(tree->Handle(), WM_NCMOUSELEAVE, 0, 0);
+  plat::test::PumpPending();
+  EXPECT_NE(plat::Application().MouseControl(), tree);
+  EXPECT_EQ(plat::Application().HintControl(), nullptr);
+  plat::Application().CancelHint();
+  plat::Application().SetHintPause(500);
+  plat::Application().SetHintHidePause(2500);
 }
 
 TEST_F(TreeHeaderTest, ARightClickOutsideTheBandAsksForNoHeaderMenu) {
