@@ -2,12 +2,41 @@
 // to the mouse so that hit tests see the header below it.
 #include "tree/ColumnDragImage_win.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/DeviceContext.h"
+#include "tree/AlphaBlend.h"
+
 namespace lazytree {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"QvColumnDragImage";
 constexpr BYTE kAlpha = 140;
+// Added to every channel of the picture before it shows: the dragged cell
+// looks darker than the band under it.
+constexpr int kPictureBias = -50;
+
+// Blends the picture at full alpha onto black with `bias`, which shifts its
+// brightness by that much.
+void ShiftBrightness(HBITMAP picture, SIZE size, int bias) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const int count = size.cx * size.cy;
+  if (count <= 0) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(count));
+  std::vector<uint32_t> shifted(static_cast<size_t>(count), 0);
+  plat::MemoryDc dc;
+  if (!GetDIBits(dc.get(), picture, 0, static_cast<UINT>(size.cy), pixels.data(), &info, DIB_RGB_COLORS)) return;
+  BlendLineConstant(pixels.data(), shifted.data(), count, 255, bias);
+  SetDIBits(dc.get(), picture, 0, static_cast<UINT>(size.cy), shifted.data(), &info, DIB_RGB_COLORS);
+}
 
 LRESULT CALLBACK DragImageProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
@@ -50,6 +79,7 @@ void TColumnDragImage::Begin(HBITMAP bitmap, SIZE size, POINT imagePos, POINT cu
   RegisterClassOnce();
   bitmap_ = bitmap;
   size_ = size;
+  if (bitmap_) ShiftBrightness(bitmap_, size_, kPictureBias);
   imagePos_ = imagePos;
   lastCursor_ = cursorPos;
   horizontalOnly_ = horizontalOnly;

@@ -1,5 +1,6 @@
 // The image of a column that follows the mouse while the column is dragged
-// over the header: a translucent pop-up window showing the column's cell.
+// over the header: a translucent pop-up window showing the column's cell,
+// darkened.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,8 @@ class TColumnDragImage {
   bool Visible() const { return window_ != nullptr; }
   // Where the image's top-left is now (screen).
   POINT ImagePos() const { return imagePos_; }
+  // The picture as shown: the given one, darkened.
+  HBITMAP Picture() const { return bitmap_; }
 
  private:
   HWND window_ = nullptr;

@@ -116,10 +116,7 @@ bool TLTHeader::HandleMessage(plat::TMessage& m) {
     case WM_MOUSEMOVE:
       return HandleTrack(m);
     case plat::CM_PARENTFONTCHANGED:
-      if (parentFont_) {
-        font_.Assign(&owner_->Font());
-        RepaintHeader();
-      }
+      if (parentFont_) font_.Assign(&owner_->Font());
       return false;
     case plat::CM_PARENTBIDIMODECHANGED:
       for (int i = 0; i < ColumnCount(); ++i) columns_->Column(i)->TakeParentBiDiMode();
@@ -151,12 +148,7 @@ bool TLTHeader::HandleNcPaint(plat::TMessage& m) {
   if (!Has(HO::hoVisible) || height_ == 0) return true;
   plat::WholeWindowDc dc(owner_->Handle());
   if (!dc.get()) return true;
-  plat::TRect band = HeaderRectInWindow();
-  // The band also runs above a vertical scroll bar, up to the inner edge of
-  // the right border.
-  RECT bounds{};
-  GetWindowRect(owner_->Handle(), &bounds);
-  band.Right = std::max<int>(band.Right, (bounds.right - bounds.left) - band.Left);
+  const plat::TRect band = HeaderRectInWindow();
   // Band coordinates start at the band's top-left corner.
   const int saved = SaveDC(dc.get());
   IntersectClipRect(dc.get(), band.Left, band.Top, band.Right, band.Bottom);
@@ -217,6 +209,9 @@ void TLTHeader::HandleNcMouseMove(plat::TMessage& m) {
   const bool hoverChanged = columns_->UpdateHoverColumn(p);
   if (hoverChanged || (columns_->downIndex_ >= 0 && columns_->downIndex_ != columns_->hoverIndex_))
     owner_->StartTimer(kHeaderTimer, 50);
+  // The band is no client area: the application would not know the mouse
+  // is over the tree and so would show no column hint.
+  if (Has(HO::hoShowHint)) owner_->MouseMovedOverFrame(ScreenPointOf(m.LParam));
 }
 
 bool TLTHeader::HandleHoverTimer(plat::TMessage& m) {
@@ -308,13 +303,15 @@ void TLTHeader::HandleNcDblClick(plat::TMessage& m) {
   const plat::TMouseButton button =
       m.Msg == WM_NCLBUTTONDBLCLK ? plat::mbLeft : (m.Msg == WM_NCRBUTTONDBLCLK ? plat::mbRight : plat::mbMiddle);
   if (Has(HO::hoDblClickResize) && columns_->trackIndex_ >= 0) {
+    // A splitter, not a column, was double-clicked: no column event, even
+    // when an earlier click left its column as the clicked one.
     const TColumnIndex track = columns_->trackIndex_;
     const TLazyTreeColumn* c = columns_->Column(track);
     const int content = ColumnContentWidth(track, c->Has(CO::coSmartResize));
     columns_->ResizeColumnAnimated(track, std::max(c->MinWidth(), content));
-  } else {
-    columns_->HandleColumnClick(p, button, true, true);
+    return;
   }
+  columns_->HandleColumnClick(p, button, true, true);
   if (columns_->clickIndex_ >= 0)
     owner_->DoHeaderDblClick(columns_->clickIndex_, button, ShiftStateNow() | plat::ssDouble, p.X,
                              p.Y + static_cast<int>(height_));
@@ -323,12 +320,15 @@ void TLTHeader::HandleNcDblClick(plat::TMessage& m) {
 bool TLTHeader::HandleNcRightUp(plat::TMessage& m) {
   CancelApplicationHint();
   const plat::TPoint p = ClientPointOf(m.LParam);
-  if (Has(HO::hoVisible) && PointInHeader(p)) {
+  const bool inBand = Has(HO::hoVisible) && PointInHeader(p);
+  if (inBand) {
     columns_->HandleColumnClick(p, plat::mbRight, true, false);
     owner_->DoHeaderMouseUp(plat::mbRight, ShiftStateNow(), p.X, p.Y + static_cast<int>(height_));
   }
   columns_->downIndex_ = NoColumn;
   columns_->trackIndex_ = NoColumn;
+  // Elsewhere on the frame (the scroll bars, say) the click is the window's.
+  if (!inBand) return false;
   plat::TPopupMenu* menu = popupMenu_;
   if (!menu) menu = PopupMenuFor(columns_->ColumnAtPoint({p.X, p.Y + static_cast<int>(height_)}, true), p);
   if (!menu) return false;

@@ -184,6 +184,10 @@ struct TColumnBlock {
       }
       columns.positionToIndex_ = positions;
       columns.needPositionsFix_ = false;
+      // Each column keeps its place also when the tree is loading: the
+      // array is then rebuilt from these when loading ends.
+      for (size_t p = 0; p < positions.size(); ++p)
+        columns.Column(positions[p])->position_ = static_cast<TColumnPosition>(p);
     } catch (...) {
       columns.EndUpdate();
       throw;

@@ -52,7 +52,7 @@ void TBaseLazyTree::HandleHintShow(plat::TMessage& message) {
         const TColumnIndex column = header_->Columns().ColumnAtPoint(plat::Point(cursor.X, cursor.Y + h), true);
         const TLazyTreeColumn* c = header_->Columns().Column(column);
         if (c && !c->Hint().empty()) {
-          hintRect = plat::Rect(0, -h, ClientWidth(), 0);
+          hintRect = plat::Rect(0, -h, header_->HeaderRect().Width(), 0);
           defaultHint = c->Hint();
           hintColumn = column;
           info.HintPos = ClientToScreen(plat::Point(cursor.X, 0));

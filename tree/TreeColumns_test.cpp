@@ -326,3 +326,73 @@ TEST_F(TreeColumnsTest, ColumnsAddedWhileTheTreeLoadsGetTheirPlacesWhenItEnds) {
 
 }  // namespace
 }  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// A header read while its tree loads keeps the column order it was saved
+// with once loading ends.
+TEST_F(TreeColumnsTest, AHeaderReadWhileTheTreeLoadsKeepsItsColumnOrder) {
+  TBaseLazyTree* source = MakeColumnTree(3);
+  source->Header().Columns().ColumnByIndex(0)->SetPosition(2);
+  const std::vector<TColumnIndex> order = source->Header().Columns().PositionArray();
+  ASSERT_EQ(order, (std::vector<TColumnIndex>{1, 2, 0}));
+  plat::TMemoryStream stream;
+  source->Header().SaveToStream(stream);
+
+  TBaseLazyTree* target = MakeTree();
+  plat::BeginLoading(*target);
+  stream.SetPosition(0);
+  target->Header().LoadFromStream(stream);
+  plat::CallLoaded(*target);
+  const TLazyTreeColumns& columns = target->Header().Columns();
+  EXPECT_EQ(columns.PositionArray(), order);
+  EXPECT_EQ(columns.ColumnByIndex(0)->Position(), 2u);
+  EXPECT_EQ(columns.ColumnByIndex(1)->Left(), 0);
+  EXPECT_EQ(columns.ColumnByIndex(0)->Left(), 200);
+}
+
+// Counts the tree's reactions to another main column.
+class MainColumnTree : public TBaseLazyTree {
+ public:
+  using TBaseLazyTree::TBaseLazyTree;
+  void MainColumnChanged() override { ++changes; }
+  int changes = 0;
+};
+
+TEST_F(TreeColumnsTest, TheTreeHearsOfEveryNewMainColumn) {
+  struct Case {
+    const char* what;
+    int columns;
+    TColumnIndex main;
+    void (*change)(TLTHeader&);
+    TColumnIndex mainAfter;
+  } cases[] = {
+      {"the first column added", 0, NoColumn, [](TLTHeader& h) { h.Columns().Add(); }, 0},
+      {"the main column deleted", 3, 1, [](TLTHeader& h) { h.Columns().Delete(1); }, 0},
+      {"the only column deleted", 1, 0, [](TLTHeader& h) { h.Columns().Delete(0); }, NoColumn},
+      {"the columns cleared", 3, 1, [](TLTHeader& h) { h.Columns().Clear(); }, NoColumn},
+      {"the main column set", 3, 1, [](TLTHeader& h) { h.SetMainColumn(2); }, 2},
+  };
+  for (const Case& k : cases) {
+    auto* tree = MakeTree<MainColumnTree>();
+    for (int i = 0; i < k.columns; ++i) AddColumn(*tree, u"C", 100);
+    if (k.main >= 0) tree->Header().SetMainColumn(k.main);
+    ASSERT_EQ(tree->Header().MainColumn(), k.main) << k.what;
+    tree->changes = 0;
+    k.change(tree->Header());
+    EXPECT_EQ(tree->Header().MainColumn(), k.mainAfter) << k.what;
+    EXPECT_GE(tree->changes, 1) << k.what;
+  }
+  // A column deleted before the main one moves its index, not the column.
+  auto* tree = MakeTree<MainColumnTree>();
+  for (int i = 0; i < 3; ++i) AddColumn(*tree, u"C", 100);
+  tree->Header().SetMainColumn(2);
+  tree->changes = 0;
+  tree->Header().Columns().Delete(0);
+  EXPECT_EQ(tree->Header().MainColumn(), 1);
+  EXPECT_EQ(tree->changes, 0);
+}
+
+}  // namespace
+}  // namespace lazytree

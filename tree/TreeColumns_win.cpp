@@ -58,10 +58,12 @@ TLazyTreeColumn::~TLazyTreeColumn() {
   TLTHeader& header = owner->header_;
   adjust(header.autoSizeIndex_);
   adjust(header.sortColumn_);
-  if (header.mainColumn_ == index)
+  if (header.mainColumn_ == index) {
     header.mainColumn_ = owner->Count() > 1 ? 0 : NoColumn;
-  else if (header.mainColumn_ > index)
+    header.NotifyMainColumnChanged();
+  } else if (header.mainColumn_ > index) {
     --header.mainColumn_;
+  }
 }
 
 TLazyTreeColumns* TLazyTreeColumn::Owner() const { return dynamic_cast<TLazyTreeColumns*>(Collection()); }
@@ -337,7 +339,9 @@ TLazyTreeColumn* TLazyTreeColumns::Add() { return static_cast<TLazyTreeColumn*>(
 void TLazyTreeColumns::Clear() {
   clearing_ = true;
   hoverIndex_ = downIndex_ = trackIndex_ = clickIndex_ = NoColumn;
-  if (!header_.HasState(THeaderState::hsLoading)) {
+  const bool keepHeaderIndexes = header_.HasState(THeaderState::hsLoading);
+  const bool hadMainColumn = header_.MainColumn() >= 0;
+  if (!keepHeaderIndexes) {
     header_.autoSizeIndex_ = NoColumn;
     header_.mainColumn_ = NoColumn;
     header_.sortColumn_ = NoColumn;
@@ -349,6 +353,7 @@ void TLazyTreeColumns::Clear() {
     throw;
   }
   clearing_ = false;
+  if (hadMainColumn && !keepHeaderIndexes) header_.NotifyMainColumnChanged();
 }
 
 void TLazyTreeColumns::Assign(const plat::TPersistent* source) {

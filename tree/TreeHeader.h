@@ -173,7 +173,8 @@ class TLTHeader : public plat::TPersistent {
   bool CanFocus(TColumnIndex column) const;
   bool AllowFocus(TColumnIndex column) const;
 
-  // The band in band coordinates: (0, 0) - (client width, Height).
+  // The band in band coordinates: (0, 0) - (the window's width less its
+  // border and edge, Height); it also runs above a vertical scroll bar.
   plat::TRect HeaderRect() const;
   // The band in the tree window's coordinates (for non-client painting).
   plat::TRect HeaderRectInWindow() const;
@@ -212,6 +213,9 @@ class TLTHeader : public plat::TPersistent {
   friend class TLazyTreeColumn;
 
   void ApplySortColumn(TColumnIndex value);
+  // Tells the tree that the main column is another one now, also when the
+  // columns changed it (deleted, cleared) rather than the writer.
+  void NotifyMainColumnChanged();
   void EnterState(THeaderState s) { states_.Include(s); }
   void LeaveState(THeaderState s) { states_.Exclude(s); }
   plat::TPoint ClientPointOf(LPARAM screenPoint) const;

@@ -1,13 +1,19 @@
 // The header under Wine with a real window: the band reserved above the
-// client area, clicks that sort as the console does, splitter resizing,
-// dragging a column to another place, the sort keys, spring columns and a
-// header without columns.
+// client area (and above the vertical scroll bar), clicks that sort as the
+// console does, splitter resizing and double clicks, dragging a column to
+// another place with its darkened image, the sort keys, spring columns,
+// repainting, column hints, the header menu, assigning a header and a header
+// without columns.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/gdi/TestSurface.h"
+#include "platform/win/Application.h"
 #include "platform/win/Screen.h"
+#include "tree/ColumnDragImage_win.h"
+#include "tree/HintWindow.h"
 #include "tree/TreeTestSupport_win.h"
 
 namespace lazytree {
@@ -53,6 +59,41 @@ class TreeHeaderTest : public test::TreeTest {
     plat::test::PumpPending();
   }
   static constexpr int kBandY = -8;
+  // Rows enough to show the vertical scroll bar.
+  static void ShowVerticalScrollBar(TBaseLazyTree& tree) {
+    tree.SetRootNodeCount(100);
+    plat::test::PumpPending();
+    ASSERT_TRUE(HasVerticalScrollBar(tree));
+  }
+  static bool HasVerticalScrollBar(TBaseLazyTree& tree) {
+    return (GetWindowLongW(tree.Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+  }
+  // XP style draws fixed colours, whatever the desktop's theme.
+  static void UseXPStyle(TBaseLazyTree& tree) {
+    tree.DoStateChange({}, {TLazyTreeState::tsUseThemes});
+    tree.Header().SetStyle(TLTHeaderStyle::hsXPStyle);
+    plat::test::PumpPending();
+  }
+  static constexpr COLORREF kXPFace = RGB(235, 234, 219);
+  // The band as it stands on the screen, in band coordinates.
+  static std::unique_ptr<plat::test::TestSurface> CaptureBand(TBaseLazyTree& tree) {
+    const plat::TRect band = tree.Header().HeaderRectInWindow();
+    auto surface = std::make_unique<plat::test::TestSurface>(band.Width(), band.Height());
+    HDC window = GetWindowDC(tree.Handle());
+    BitBlt(surface->dc(), 0, 0, band.Width(), band.Height(), window, band.Left, band.Top, SRCCOPY);
+    ReleaseDC(tree.Handle(), window);
+    surface->Flush();
+    return surface;
+  }
+  // Paints the band black on the screen, behind the tree's back.
+  static void BlackenBand(TBaseLazyTree& tree) {
+    const plat::TRect band = tree.Header().HeaderRectInWindow();
+    HDC window = GetWindowDC(tree.Handle());
+    const RECT r{band.Left, band.Top, band.Right, band.Bottom};
+    FillRect(window, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(tree.Handle(), window);
+    GdiFlush();
+  }
 };
 
 TEST_F(TreeHeaderTest, TheVisibleBandTakesItsHeightFromTheClientArea) {
@@ -254,6 +295,13 @@ TEST_F(TreeHeaderTest, SortColumnIsClampedAndSortsOnlyOnChange) {
   header.SetSortDirection(TSortDirection::sdDescending);
   EXPECT_EQ(compares, 0) << "no sorting inside an update bracket";
   tree->EndUpdate();
+  header.SetSortColumn(1);
+  compares = 0;
+  header.SetSortDirection(TSortDirection::sdAscending);
+  EXPECT_GT(compares, 0) << "a new direction sorts";
+  compares = 0;
+  header.SetSortDirection(TSortDirection::sdAscending);
+  EXPECT_EQ(compares, 0) << "the same direction again does not sort";
 }
 
 TEST_F(TreeHeaderTest, AHeaderWithoutColumns) {
@@ -294,6 +342,198 @@ TEST_F(TreeHeaderTest, SpringColumnsShareGrowthAndCarryRemainders) {
       EXPECT_FLOAT_EQ(header.Columns().ColumnByIndex(i)->SpringRest(), s.rest) << s.grow << " column " << i;
     }
   }
+}
+
+// As in the console's user list: every column springs and the last one
+// fills the client area. Rows that bring the vertical scroll bar (and take
+// it away again) leave the band's width and so the spring columns alone.
+TEST_F(TreeHeaderTest, SpringColumnsKeepTheirWidthsWhileTheVerticalScrollBarComesAndGoes) {
+  TBaseLazyTree* tree = MakeHeaderTree(3, 400);
+  TLTHeader& header = tree->Header();
+  for (int i = 0; i < 3; ++i) {
+    TLazyTreeColumn* c = header.Columns().ColumnByIndex(i);
+    c->SetOptions(c->Options() + TLTColumnOptions{CO::coAutoSpring});
+  }
+  header.SetAutoSizeIndex(2);
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoAutoSpring, HO::hoAutoResize});
+  header.SpringColumns();  // remembers the width
+  const int treeWidth = tree->Width();
+  for (const uint32_t rows : {100u, 0u, 100u}) {
+    tree->SetRootNodeCount(rows);
+    plat::test::PumpPending();
+    ASSERT_EQ(HasVerticalScrollBar(*tree), rows > 0);
+    ASSERT_EQ(tree->Width(), treeWidth);
+    EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 100) << rows << " rows";
+    EXPECT_EQ(header.Columns().ColumnByIndex(1)->Width(), 100) << rows << " rows";
+    EXPECT_EQ(header.Columns().ColumnByIndex(2)->Width(), tree->ClientWidth() - 200) << rows << " rows";
+  }
+}
+
+TEST_F(TreeHeaderTest, TheBandAboveTheVerticalScrollBarBelongsToTheHeader) {
+  TBaseLazyTree* tree = MakeHeaderTree(2, 300);
+  TLTHeader& header = tree->Header();
+  UseXPStyle(*tree);
+  ShowVerticalScrollBar(*tree);
+  RECT window{};
+  GetWindowRect(tree->Handle(), &window);
+  const plat::TRect band = header.HeaderRectInWindow();
+  EXPECT_EQ(band.Right, (window.right - window.left) - band.Left) << "up to the right border";
+  const int aboveBar = tree->ClientWidth() + 4;
+  EXPECT_TRUE(header.PointInHeader({aboveBar, kBandY}));
+  const POINT s = Screen(*tree, aboveBar, kBandY);
+  EXPECT_EQ(SendMessageW(tree->Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)), HTBORDER);
+  // A repaint of the whole band paints the strip above the bar as well.
+  BlackenBand(*tree);
+  header.RepaintHeader();
+  plat::test::PumpPending();
+  auto image = CaptureBand(*tree);
+  EXPECT_EQ(static_cast<COLORREF>(image->Rgb(aboveBar, 2)), kXPFace) << "above the bar";
+  EXPECT_EQ(static_cast<COLORREF>(image->Rgb(250, 2)), kXPFace) << "right of the columns";
+}
+
+TEST_F(TreeHeaderTest, AFontChangeRepaintsTheWholeBand) {
+  TBaseLazyTree* tree = MakeHeaderTree(2, 300);
+  TLTHeader& header = tree->Header();
+  UseXPStyle(*tree);
+  const int right = header.HeaderRect().Right - 3;
+  BlackenBand(*tree);
+  plat::test::PumpPending();
+  auto before = CaptureBand(*tree);
+  ASSERT_EQ(before->Rgb(50, 1), 0) << "nothing else repaints the band";
+  ASSERT_EQ(before->Rgb(right, 1), 0) << "nothing else repaints the band";
+  header.Font().SetSize(header.Font().Size() + 2);
+  plat::test::PumpPending();
+  auto after = CaptureBand(*tree);
+  EXPECT_EQ(static_cast<COLORREF>(after->Rgb(50, 1)), kXPFace) << "in the first column";
+  EXPECT_EQ(static_cast<COLORREF>(after->Rgb(right, 1)), kXPFace) << "at the band's right end";
+}
+
+TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoDblClickResize, HO::hoDisableAnimatedResize});
+  std::vector<TColumnIndex> doubleClicked;
+  tree->OnHeaderDblClick = [&](TLTHeader*, TColumnIndex column, plat::TMouseButton, plat::TShiftState shift, int,
+                               int) {
+    EXPECT_TRUE(shift & plat::ssDouble);
+    doubleClicked.push_back(column);
+  };
+  // As the system sends it: the cursor is asked for first (which finds the
+  // splitter under it), then the double click comes.
+  auto doubleClick = [&](int x) {
+    const POINT s = Screen(*tree, x, kBandY);
+    SetCursorPos(s.x, s.y);
+    SendMessageW(tree->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(tree->Handle()),
+                 MAKELPARAM(HTBORDER, WM_NCLBUTTONDBLCLK));
+    PostMessageW(tree->Handle(), WM_NCLBUTTONDBLCLK, HTBORDER, MAKELPARAM(s.x, s.y));
+    plat::test::PumpPending();
+  };
+  doubleClick(250);  // column 2, which stays the clicked one
+  EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2}));
+  doubleClick(101);  // the splitter right of column 0
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), header.Columns().ColumnByIndex(0)->MinWidth())
+      << "fitted to its (empty) content";
+  EXPECT_EQ(doubleClicked, (std::vector<TColumnIndex>{2})) << "no column was double-clicked";
+}
+
+TEST_F(TreeHeaderTest, AColumnHintShowsForTheMouseOverTheBand) {
+  plat::Application().SetHintPause(10);
+  plat::Application().SetHintHidePause(60000);
+  TBaseLazyTree* tree = MakeHeaderTree(2);
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowHint});
+  header.Columns().ColumnByIndex(1)->SetHint(u"second column");
+  // The application only asks controls that have a hint text of their own.
+  tree->SetHint(u"tree");
+  tree->SetShowHint(true);
+  // The mouse arrives on the band from the rows: the rows' leave notice may
+  // come after the first move over the band.
+  const POINT s = Screen(*tree, 150, kBandY);
+  SetCursorPos(s.x, s.y);
+  PostMessageW(tree->Handle(), WM_NCMOUSEMOVE, HTBORDER, MAKELPARAM(s.x, s.y));
+  PostMessageW(tree->Handle(), WM_MOUSELEAVE, 0, 0);
+  const bool shown = plat::test::PumpUntil([] {
+    auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow());
+    return window && IsWindowVisible(window->Handle());
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(plat::Application().HintControl(), tree);
+  if (auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow()); shown && window) {
+    EXPECT_EQ(window->HintData().HintText, u"second column");
+    EXPECT_EQ(window->HintData().Column, 1);
+  }
+  // Leaving the window from the band ends it.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, s.y);
+  PostMessageW(tree->Handle(), WM_NCMOUSELEAVE, 0, 0);
+  plat::test::PumpPending();
+  EXPECT_NE(plat::Application().MouseControl(), tree);
+  EXPECT_EQ(plat::Application().HintControl(), nullptr);
+  plat::Application().CancelHint();
+  plat::Application().SetHintPause(500);
+  plat::Application().SetHintHidePause(2500);
+}
+
+TEST_F(TreeHeaderTest, ARightClickOutsideTheBandAsksForNoHeaderMenu) {
+  TBaseLazyTree* tree = MakeHeaderTree(2, 300);
+  ShowVerticalScrollBar(*tree);
+  std::vector<TColumnIndex> asked;
+  tree->OnGetPopupMenu = [&](TBaseLazyTree*, PLazyNode node, TColumnIndex column, const plat::TPoint&, bool&,
+                             plat::TPopupMenu*&) {
+    if (!node) asked.push_back(column);
+  };
+  auto rightUp = [&](WPARAM hit, int x, int y) {
+    const POINT s = Screen(*tree, x, y);
+    SetCursorPos(s.x, s.y);
+    PostMessageW(tree->Handle(), WM_NCRBUTTONUP, hit, MAKELPARAM(s.x, s.y));
+    plat::test::PumpPending();
+  };
+  rightUp(HTBORDER, 150, kBandY);
+  EXPECT_EQ(asked, (std::vector<TColumnIndex>{1})) << "on the band: the column's menu";
+  rightUp(HTVSCROLL, tree->ClientWidth() + 5, 40);
+  EXPECT_EQ(asked, (std::vector<TColumnIndex>{1})) << "on the scroll bar: no header menu";
+}
+
+TEST_F(TreeHeaderTest, AnAssignedTreeFillsTheSameAutoSizeColumn) {
+  TBaseLazyTree* source = MakeHeaderTree(3, 500);
+  source->Header().SetAutoSizeIndex(1);
+  source->Header().SetOptions(source->Header().Options() + TLTHeaderOptions{HO::hoAutoResize});
+  ASSERT_EQ(source->Header().Columns().ColumnByIndex(1)->Width(), 300);
+  TBaseLazyTree* target = MakeShownTree(400, 200);
+  target->Assign(source);
+  const TLTHeader& header = target->Header();
+  EXPECT_EQ(header.AutoSizeIndex(), 1);
+  EXPECT_EQ(header.Columns().ColumnByIndex(0)->Width(), 100);
+  EXPECT_EQ(header.Columns().ColumnByIndex(1)->Width(), 200);
+  EXPECT_EQ(header.Columns().ColumnByIndex(2)->Width(), 100);
+}
+
+// The dragged column's picture is darkened before it shows: each channel
+// loses 50 (after a blend at alpha 255, which takes one off) and stops at 0.
+TEST_F(TreeHeaderTest, TheColumnDragImageIsDarkened) {
+  plat::test::TestSurface source(8, 4, 0x00C8643C);  // RGB(200, 100, 60)
+  for (int x = 4; x < 8; ++x)
+    for (int y = 0; y < 4; ++y) SetPixel(source.dc(), x, y, RGB(30, 51, 255));
+  HDC screen = GetDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 8, 4);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, picture);
+  BitBlt(dc, 0, 0, 8, 4, source.dc(), 0, 0, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+
+  TColumnDragImage image;
+  image.Begin(picture, SIZE{8, 4}, POINT{100, 100}, POINT{110, 105}, false);
+  plat::test::TestSurface shown(8, 4);
+  HDC pictureDc = CreateCompatibleDC(nullptr);
+  old = SelectObject(pictureDc, image.Picture());
+  BitBlt(shown.dc(), 0, 0, 8, 4, pictureDc, 0, 0, SRCCOPY);
+  SelectObject(pictureDc, old);
+  DeleteDC(pictureDc);
+  shown.Flush();
+  image.End();
+  EXPECT_EQ(static_cast<COLORREF>(shown.Rgb(1, 1)), RGB(149, 49, 9));
+  EXPECT_EQ(static_cast<COLORREF>(shown.Rgb(5, 2)), RGB(0, 0, 204));
 }
 
 TEST_F(TreeHeaderTest, AutoFitAsksTheEventsAndFitsResizableColumns) {

@@ -30,7 +30,10 @@ bool Loading(const TBaseLazyTree* tree) { return tree && tree->IsTreeLoading(); 
 }  // namespace
 
 TLTHeader::TLTHeader(TBaseLazyTree* owner)
-    : owner_(owner), columns_(std::make_unique<TLazyTreeColumns>(*this)), dragImage_(std::make_unique<TColumnDragImage>()) {}
+    : owner_(owner), columns_(std::make_unique<TLazyTreeColumns>(*this)), dragImage_(std::make_unique<TColumnDragImage>()) {
+  // Every cell's caption may move with the font: the whole band repaints.
+  font_.OnChange = [this](plat::TPersistent*) { RepaintHeader(); };
+}
 
 TLTHeader::~TLTHeader() = default;
 
@@ -39,9 +42,11 @@ plat::TPersistent* TLTHeader::GetOwner() const { return owner_; }
 void TLTHeader::Assign(const plat::TPersistent* source) {
   const auto* other = dynamic_cast<const TLTHeader*>(source);
   if (!other) return plat::TPersistent::Assign(source);
-  SetAutoSizeIndex(other->autoSizeIndex_);
   SetBackground(other->background_);
   SetColumns(*other->columns_);
+  // After the columns: assigning them clears the old ones, which forgets
+  // the auto-size column.
+  SetAutoSizeIndex(other->autoSizeIndex_);
   SetFont(other->font_);
   SetHeight(other->height_);
   SetImages(other->images_);
@@ -96,6 +101,7 @@ void TLTHeader::ApplySortColumn(TColumnIndex value) {
 }
 
 void TLTHeader::SetSortDirection(TSortDirection value) {
+  if (value == sortDirection_) return;
   sortDirection_ = value;
   RepaintHeader();
   SortTreeBy(*this);
@@ -117,8 +123,12 @@ void TLTHeader::SetMainColumn(TColumnIndex value) {
   if (owner_->Accessible() && owner_->HandleAllocated())
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, owner_->Handle(), OBJID_CLIENT, CHILDID_SELF);
   if (!owner_->Has(TLTSelectionOption::toExtendedFocus)) owner_->focusedColumn_ = value;
-  owner_->MainColumnChanged();
+  NotifyMainColumnChanged();
   if (owner_->HandleAllocated()) owner_->Invalidate();
+}
+
+void TLTHeader::NotifyMainColumnChanged() {
+  if (owner_ && !owner_->IsDestroying()) owner_->MainColumnChanged();
 }
 
 void TLTHeader::ClampMainColumn() {
@@ -162,16 +172,12 @@ void TLTHeader::SetHeight(uint32_t value) {
 void TLTHeader::SetFont(const plat::TFont& value) {
   font_.Assign(&value);
   parentFont_ = false;
-  RepaintHeader();
 }
 
 void TLTHeader::SetParentFont(bool value) {
   if (value == parentFont_) return;
   parentFont_ = value;
-  if (value && owner_) {
-    font_.Assign(&owner_->Font());
-    RepaintHeader();
-  }
+  if (value && owner_) font_.Assign(&owner_->Font());
 }
 
 void TLTHeader::SetStyle(TLTHeaderStyle value) {
@@ -199,8 +205,19 @@ void TLTHeader::ChangeScale(int m, int d) {
 // ---- Band geometry -----------------------------------------------------------------------
 
 plat::TRect TLTHeader::HeaderRect() const {
-  const int width = owner_ ? owner_->ClientWidth() : 0;
-  return {0, 0, width, static_cast<int>(height_)};
+  if (!owner_) return {0, 0, 0, static_cast<int>(height_)};
+  if (!owner_->HandleAllocated()) return {0, 0, owner_->ClientWidth(), static_cast<int>(height_)};
+  // The window less its border and edge: the band also runs above a
+  // vertical scroll bar, so that bar coming or going leaves it as it is.
+  HWND window = const_cast<TBaseLazyTree*>(owner_)->Handle();
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  // Left of the client area lie only the border and edge; the right side
+  // has the same.
+  const int border = origin.x - bounds.left;
+  return {0, 0, (bounds.right - bounds.left) - 2 * border, static_cast<int>(height_)};
 }
 
 plat::TRect TLTHeader::HeaderRectInWindow() const {

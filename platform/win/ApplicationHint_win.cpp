@@ -36,11 +36,26 @@ void TApplication::MouseMovedOver(TControl* control) {
   if (previous) previous->Perform(CM_MOUSELEAVE);
   if (control && mouseControl_ == control) control->Perform(CM_MOUSEENTER);
 
-  const bool wasShowing = hintShowing_;
   TControl* hint = FindHintControl(mouseControl_);
   if (hint == hintControl_ && hint) return;
+  RestartHint(hint);
+}
+
+void TApplication::MouseMovedOverFrame(TControl* control, TPoint cursorPos) {
+  if (control != mouseControl_) {
+    MouseMovedOver(control);
+    return;
+  }
+  // The same control, but maybe not the place its hint was asked for.
+  if (hintCursorRect_.Contains(cursorPos)) return;
+  RestartHint(FindHintControl(control));
+}
+
+void TApplication::RestartHint(TControl* hint) {
+  const bool wasShowing = hintShowing_;
   HideHint();
   hintControl_ = nullptr;
+  hintCursorRect_ = {};
   if (!hint || !showHint_ || !hint->ShowHint()) return;
   int pause = wasShowing ? hintShortPause_ : hintPause_;
   hint->Perform(CM_HINTSHOWPAUSE, wasShowing, reinterpret_cast<LPARAM>(&pause));
@@ -112,6 +127,10 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   info.HideTimeout = hintHidePause_;
   bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  // Where the answer holds, on the screen.
+  hintCursorRect_ = info.CursorRect;
+  const TPoint origin = control->ClientToScreen({0, 0});
+  hintCursorRect_.Offset(origin.X, origin.Y);
   if (!canShow || info.HintStr.empty()) return;
 
   // A window of another class than the one this hint asks for is replaced.

@@ -101,6 +101,12 @@ class TWinControl : public TControl {
   // window that has one; null when none.
   static TWinControl* FindControl(HWND window);
 
+  // The mouse moved to `cursorPos` (screen) over a part of this window's
+  // non-client area that the control draws itself (a header band, say): the
+  // application takes the mouse as over this control, for hints and the
+  // enter and leave notices, until it leaves the window.
+  void MouseMovedOverFrame(TPoint cursorPos);
+
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
@@ -171,8 +177,11 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
   TControl* captureControl_ = nullptr;  // windowless child holding the mouse
+  // What TrackMouseEvent watches (one area per thread): the client area for
+  // WM_MOUSELEAVE, or the non-client area for WM_NCMOUSELEAVE.
   bool tracking_ = false;
-  bool aligning_ = false;            // inside AlignControls               // TrackMouseEvent asked for WM_MOUSELEAVE
+  bool frameTracking_ = false;
+  bool aligning_ = false;  // inside AlignControls
   bool tabStop_ = false;
   bool doubleBuffered_ = false;
   int alignDisabled_ = 0;

@@ -68,8 +68,18 @@ void TWinControl::TrackMouse(TControl* target) {
   if (!tracking_ && handle_) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, handle_, 0};
     tracking_ = TrackMouseEvent(&track) != FALSE;
+    if (tracking_) frameTracking_ = false;
   }
   Application().MouseMovedOver(target);
+}
+
+void TWinControl::MouseMovedOverFrame(TPoint cursorPos) {
+  if (!frameTracking_ && handle_) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, handle_, 0};
+    frameTracking_ = TrackMouseEvent(&track) != FALSE;
+    if (frameTracking_) tracking_ = false;
+  }
+  Application().MouseMovedOverFrame(this, cursorPos);
 }
 
 void TWinControl::Dispatch(TMessage& message) {
@@ -94,7 +104,13 @@ void TWinControl::Dispatch(TMessage& message) {
       return;
     case WM_MOUSELEAVE:
       tracking_ = false;
-      Application().MouseLeftWindow(this);
+      // Gone to the window's own frame, which watches the mouse now: still
+      // over this control.
+      if (!frameTracking_) Application().MouseLeftWindow(this);
+      return DefaultHandler(message);
+    case WM_NCMOUSELEAVE:
+      frameTracking_ = false;
+      if (!tracking_) Application().MouseLeftWindow(this);
       return DefaultHandler(message);
     case WM_MOUSEWHEEL:
       message.Result = Perform(CM_MOUSEWHEEL, message.WParam, message.LParam);

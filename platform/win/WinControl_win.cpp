@@ -94,6 +94,7 @@ LRESULT TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
 void TWinControl::WindowGone() {
   handle_ = nullptr;
   tracking_ = false;
+  frameTracking_ = false;
   captureControl_ = nullptr;
 }
 
