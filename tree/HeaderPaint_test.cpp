@@ -216,5 +216,64 @@ TEST_F(HeaderPaintTest, ARightAlignedCaptionEndsASpacingLeftOfTheSortGlyph) {
   EXPECT_GT(captionPixels, 0);
 }
 
+// A list of one solid green 16 x 16 image for the header's glyphs.
+plat::UniqueHimagelist GreenImages() {
+  plat::UniqueHimagelist list(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0));
+  HDC screen = GetDC(nullptr);
+  HBITMAP image = CreateCompatibleBitmap(screen, 16, 16);
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, image);
+  RECT all{0, 0, 16, 16};
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  FillRect(dc, &all, green);
+  DeleteObject(green);
+  SelectObject(dc, mask);
+  PatBlt(dc, 0, 0, 16, 16, BLACKNESS);  // every pixel opaque
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  ImageList_Add(list.get(), image, mask);
+  DeleteObject(image);
+  DeleteObject(mask);
+  return list;
+}
+
+int CountColour(const TBandImage& image, int left, int right, COLORREF colour) {
+  int found = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = left; x < right; ++x)
+      if (image.At(x, y) == colour) ++found;
+  return found;
+}
+
+TEST_F(HeaderPaintTest, ADisabledColumnsGlyphIsGreyed) {
+  plat::UniqueHimagelist images = GreenImages();
+  TBaseLazyTree* tree = MakePaintTree(1);
+  TLTHeader& header = tree->Header();
+  header.SetImages(images.get());
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowImages});
+  TLazyTreeColumn* c = header.Columns().ColumnByIndex(0);
+  c->SetImageIndex(0);
+  c->SetText(u"");
+  c->SetAlignment(plat::taLeftJustify);
+  auto enabled = Render(*tree);
+  ASSERT_EQ(CountColour(*enabled, 0, 100, RGB(0, 255, 0)), 16 * 16);
+  c->SetOptions(c->Options() - TLTColumnOptions{TLTColumnOption::coEnabled});
+  auto disabled = Render(*tree);
+  // Where the glyph was the pixels are grey now, and not the face's colour.
+  int glyphPixels = 0;
+  for (int y = 0; y < enabled->height(); ++y) {
+    for (int x = 0; x < 100; ++x) {
+      if (enabled->At(x, y) != RGB(0, 255, 0)) continue;
+      ++glyphPixels;
+      const COLORREF p = disabled->At(x, y);
+      ASSERT_TRUE(GetRValue(p) == GetGValue(p) && GetGValue(p) == GetBValue(p)) << std::hex << p;
+      ASSERT_NE(p, Sys(COLOR_BTNFACE)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(glyphPixels, 16 * 16);
+}
+
 }  // namespace
 }  // namespace lazytree
