@@ -247,6 +247,80 @@ int CountColour(const TBandImage& image, int left, int right, COLORREF colour) {
   return found;
 }
 
+TEST_F(HeaderPaintTest, ADisabledCaptionIsEmbossed) {
+  TBaseLazyTree* tree = MakePaintTree(2);
+  TLazyTreeColumn* c = tree->Header().Columns().ColumnByIndex(1);
+  c->SetOptions(c->Options() - TLTColumnOptions{TLTColumnOption::coEnabled});
+  auto image = Render(*tree);
+  const COLORREF shadow = Sys(COLOR_BTNSHADOW);
+  const COLORREF highlight = Sys(COLOR_BTNHIGHLIGHT);
+  // The caption's strokes are shadow with the highlight one pixel down and
+  // right where the shadow does not cover it; none is drawn in the font's colour.
+  EXPECT_TRUE(TextPixels(*image, 100, 200).empty());
+  int shadowPixels = 0;
+  int highlightBelow = 0;
+  for (int y = 3; y < image->height() - 3; ++y) {
+    for (int x = 104; x < 196; ++x) {
+      if (image->At(x, y) != shadow) continue;
+      ++shadowPixels;
+      const COLORREF below = image->At(x + 1, y + 1);
+      if (below == highlight) ++highlightBelow;
+    }
+  }
+  EXPECT_GT(shadowPixels, 0);
+  EXPECT_GT(highlightBelow, 0);
+  EXPECT_FALSE(TextPixels(*image, 0, 100).empty()) << "the enabled column draws as usual";
+}
+
+TEST_F(HeaderPaintTest, AScrolledColumnNeverPaintsOverTheFixedColumnLeftOfIt) {
+  TBaseLazyTree* tree = MakePaintTree(3);
+  TLTHeader& header = tree->Header();
+  TLazyTreeColumn* fixed = header.Columns().ColumnByIndex(0);
+  fixed->SetOptions(fixed->Options() + TLTColumnOptions{TLTColumnOption::coFixed});
+  fixed->SetText(u"");
+  header.Columns().ColumnByIndex(2)->SetAlignment(plat::taRightJustify);
+  header.SetStyle(TLTHeaderStyle::hsXPStyle);
+  auto unscrolled = Render(*tree);
+  // The other columns moved 150 pixels left: the second one lies under the fixed one.
+  TBandImage scrolled(unscrolled->width(), unscrolled->height());
+  header.Columns().PaintHeader(scrolled.dc(), header.HeaderRect(), -150);
+  for (int y = 0; y < scrolled.height(); ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(scrolled.At(x, y), unscrolled->At(x, y)) << x << "," << y;
+  // Right of it the third column's right-aligned caption shows, moved with the offset.
+  EXPECT_FALSE(TextPixels(scrolled, 100, 150).empty());
+}
+
+TEST_F(HeaderPaintTest, TheHeaderGlyphShowsUnlessTheSortGlyphCoversIt) {
+  plat::UniqueHimagelist images = GreenImages();
+  TBaseLazyTree* tree = MakePaintTree(1);
+  TLTHeader& header = tree->Header();
+  header.SetImages(images.get());
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowImages});
+  TLazyTreeColumn* c = header.Columns().ColumnByIndex(0);
+  c->SetImageIndex(0);
+  header.SetSortColumn(0);
+  const COLORREF green = RGB(0, 255, 0);
+  struct Case {
+    int width;
+    TBiDiMode bidi;
+    bool glyphShown;
+  } cases[] = {
+      {200, TBiDiMode::bdLeftToRight, true},
+      // Too narrow: the sort glyph is pulled left over the header glyph.
+      {40, TBiDiMode::bdLeftToRight, false},
+      // Right to left the sort glyph sits left of the glyph, which stays.
+      {40, TBiDiMode::bdRightToLeft, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.width);
+    SCOPED_TRACE(static_cast<int>(k.bidi));
+    c->SetWidth(k.width);
+    c->SetBiDiMode(k.bidi);
+    auto image = Render(*tree);
+    EXPECT_EQ(CountColour(*image, 0, k.width, green) > 0, k.glyphShown);
+  }
+}
+
 TEST_F(HeaderPaintTest, ADisabledColumnsGlyphIsGreyed) {
   plat::UniqueHimagelist images = GreenImages();
   TBaseLazyTree* tree = MakePaintTree(1);
