@@ -349,5 +349,59 @@ TEST_F(HeaderPaintTest, ADisabledColumnsGlyphIsGreyed) {
   EXPECT_EQ(glyphPixels, 16 * 16);
 }
 
+TEST_F(HeaderPaintTest, TheXPStyleShowsHotAndPressedCells) {
+  TBaseLazyTree* tree = MakePaintTree(2);
+  TLTHeader& header = tree->Header();
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoHotTrack});
+  header.SetStyle(TLTHeaderStyle::hsXPStyle);
+  for (int i = 0; i < 2; ++i) header.Columns().ColumnByIndex(i)->SetText(u"");
+
+  // Hot: the light face over a strip of the utility images along the bottom.
+  header.Columns().UpdateHoverColumn({150, -8});
+  ASSERT_EQ(header.Columns().HoverIndex(), 1);
+  auto hot = Render(*tree);
+  const int bottom = hot->height();
+  EXPECT_EQ(hot->At(150, 5), RGB(250, 248, 243));
+  EXPECT_EQ(hot->At(50, 5), RGB(235, 234, 219)) << "the other cell";
+  // The strip is images 6, 7 ... 7, 8 of the utility list, 16 x 3 each:
+  // the middle pieces at left + 16, + 32, ... and the end at right - 16.
+  TBandImage strip(16, 3);
+  HIMAGELIST utilities = SharedImageList(TSharedImageList::Utilities);
+  struct Piece {
+    int image, left;
+  } pieces[] = {{6, 100}, {7, 116}, {7, 164}, {8, 184}};
+  int stripPixels = 0;
+  for (const Piece& piece : pieces) {
+    SCOPED_TRACE(piece.left);
+    RECT all{0, 0, 16, 3};
+    HBRUSH face = CreateSolidBrush(RGB(250, 248, 243));
+    FillRect(strip.dc(), &all, face);
+    DeleteObject(face);
+    ImageList_Draw(utilities, piece.image, strip.dc(), 0, 0, ILD_NORMAL);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 16; ++x) {
+        ASSERT_EQ(hot->At(piece.left + x, bottom - 3 + y), strip.At(x, y)) << x << "," << y;
+        if (strip.At(x, y) != RGB(250, 248, 243)) ++stripPixels;
+      }
+  }
+  EXPECT_GT(stripPixels, 0) << "the strip shows";
+
+  // Pressed: the darker face inside a frame of three nested lines.
+  header.Columns().UpdateHoverColumn({-1, -100});
+  header.Columns().PressColumnAt({150, -8});
+  ASSERT_EQ(header.Columns().DownIndex(), 1);
+  auto pressed = Render(*tree);
+  const int middle = bottom / 2;
+  struct Probe {
+    int x, y;
+    COLORREF colour;
+  } probes[] = {
+      {150, middle, RGB(222, 223, 216)}, {100, middle, RGB(165, 165, 151)}, {150, bottom - 1, RGB(165, 165, 151)},
+      {199, middle, RGB(165, 165, 151)}, {101, middle, RGB(193, 194, 184)}, {150, 0, RGB(193, 194, 184)},
+      {102, middle, RGB(208, 209, 201)}, {150, 1, RGB(208, 209, 201)},
+  };
+  for (const Probe& probe : probes) EXPECT_EQ(pressed->At(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+}
+
 }  // namespace
 }  // namespace lazytree
