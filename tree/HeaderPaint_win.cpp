@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/ImageList.h"
 #include "tree/BaseLazyTree.h"
 #include "tree/SharedResources_win.h"
 #include "tree/TreeHeader.h"
@@ -453,9 +454,13 @@ void TLazyTreeColumns::PaintHeader(HDC target, const plat::TRect& r, int horizon
       const THeaderPaintElements content = asked - THeaderPaintElements{PE::hpeBackground};
       const int glyphRight = glyphPos.X + ImageSize(header_.Images()).cx;
       const bool glyphCovered = showSort && !c->UseRightToLeftReading() && sortPos.X < glyphRight;
-      if (showGlyph && !content.Contains(PE::hpeHeaderGlyph) && !glyphCovered)
-        ImageList_DrawEx(header_.Images(), c->ImageIndex(), dc, glyphPos.X, glyphPos.Y, 0, 0, CLR_NONE,
-                         GetSysColor(COLOR_BTNFACE), enabled ? ILD_NORMAL : ILD_BLEND50);
+      if (showGlyph && !content.Contains(PE::hpeHeaderGlyph) && !glyphCovered) {
+        // Disabled: the grey look every image list here has.
+        if (enabled)
+          ImageList_Draw(header_.Images(), c->ImageIndex(), dc, glyphPos.X, glyphPos.Y, ILD_TRANSPARENT);
+        else
+          plat::DrawImageDisabled(header_.Images(), c->ImageIndex(), dc, glyphPos.X, glyphPos.Y);
+      }
       if (!c->Text().empty() && !content.Contains(PE::hpeText))
         DrawHeaderCaption(header_, dc, c->Text(), RECT{textRect.Left, textRect.Top, textRect.Right, textRect.Bottom},
                           enabled, hover && header_.Has(HO::hoHotTrack) && !themed, format);
