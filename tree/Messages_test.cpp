@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/Application.h"
+#include "platform/win/Menus.h"
 #include "tree/AccessibilityFactory_win.h"
 #include "tree/AccessibilityFakes_win.h"
 #include "tree/TreeTestSupport_win.h"
@@ -272,6 +273,56 @@ TEST_F(MessagesTest, TheCursorIsTheHotCursorOverAHotNodeAndOnGetCursorDecides) {
 TEST_F(MessagesTest, DenyingSubclassingIsAnsweredYes) {
   auto* tree = MakeShownTree();
   EXPECT_EQ(Send(tree, 0xB7D0), 1);
+}
+
+// ---- Context menus ----
+
+TEST_F(MessagesTest, AContextMenuFromOnGetPopupMenuStopsThePendingEditTimer) {
+  auto* tree = MakeShownTree<HintTree>();
+  tree->SetRootNodeCount(3);
+  tree->TreeOptions().SetMiscOptions(tree->TreeOptions().MiscOptions() + TLTMiscOptions{TLTMiscOption::toEditable});
+  // Long enough never to fire during the test.
+  tree->SetEditDelay(600000);
+  tree->SetFocus();
+  plat::test::PumpPending();
+  int labelX = -1;
+  const int rowY = static_cast<int>(tree->DefaultNodeHeight()) + 4;
+  for (int x = 0; x < tree->ClientWidth() && labelX < 0; ++x) {
+    THitTestInfo hit;
+    tree->HitTest(x, rowY, true, hit);
+    if (hit.HitPositions & htOnItemLabel) labelX = x + 5;
+  }
+  ASSERT_GE(labelX, 0);
+  const LPARAM at = MAKELPARAM(labelX, rowY);
+  // The second click on the focused, selected label arms an edit whose timer
+  // runs from the release.
+  for (int i = 0; i < 2; ++i) {
+    Send(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(tree, WM_LBUTTONUP, 0, at);
+  }
+  ASSERT_TRUE(tree->HasState(TS::tsEditPending));
+
+  auto* menu = new plat::TPopupMenu(tree);
+  auto* item = new plat::TMenuItem(tree);
+  item->SetCaption(u"Пункт");
+  menu->Items()->Add(item);
+  bool shown = false;
+  bool timerAtPopup = true;
+  menu->OnPopup = [&](plat::TPersistent*) {
+    shown = true;
+    // Killing a timer that is no longer set fails.
+    timerAtPopup = KillTimer(tree->Handle(), kEditTimer) != FALSE;
+    PostMessageW(plat::PopupListWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(plat::PopupListWindow(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  };
+  tree->OnGetPopupMenu = [&](TBaseLazyTree*, PLazyNode, TColumnIndex, const plat::TPoint&, bool&,
+                             plat::TPopupMenu*& result) { result = menu; };
+  Send(tree, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Send(tree, WM_RBUTTONUP, 0, at);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(timerAtPopup) << "the edit would start under the open menu";
+  EXPECT_TRUE(tree->HasState(TS::tsPopupMenuShown));
+  menu->OnPopup = nullptr;
 }
 
 // ---- Hints ----
