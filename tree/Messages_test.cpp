@@ -229,6 +229,37 @@ TEST_F(MessagesTest, TheHeaderBandAnswersTheHitTestAsBorder) {
   EXPECT_EQ(Send(tree, WM_NCHITTEST, 0, MAKELPARAM(inClient.X, inClient.Y)), HTCLIENT);
 }
 
+TEST_F(MessagesTest, LeavingTheTreeReleasesAPressedHeaderColumnUnlessADragNeedsIt) {
+  struct Case {
+    bool drag;
+    TColumnIndex downAfterLeave;
+  };
+  // With dragging on, the press is a pending column drag that holds it.
+  const Case cases[] = {{false, NoColumn}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drag);
+    auto* tree = MakeShownTree();
+    TLTHeader& header = tree->Header();
+    for (int i = 0; i < 2; ++i) header.Columns().Add()->SetWidth(100);
+    TLTHeaderOptions options = header.Options() + TLTHeaderOptions{TLTHeaderOption::hoVisible};
+    options = c.drag ? options + TLTHeaderOptions{TLTHeaderOption::hoDrag}
+                     : options - TLTHeaderOptions{TLTHeaderOption::hoDrag};
+    header.SetOptions(options);
+    plat::test::PumpPending();
+    const int h = static_cast<int>(header.Height());
+    const plat::TPoint band = tree->ClientToScreen(plat::Point(150, -h / 2));
+    Send(tree, WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(band.X, band.Y));
+    ASSERT_EQ(header.Columns().DownIndex(), 1);
+    ASSERT_EQ(header.IsBusy(), c.drag);
+    tree->Perform(plat::CM_MOUSELEAVE);
+    EXPECT_EQ(header.Columns().DownIndex(), c.downAfterLeave);
+    EXPECT_LT(header.Columns().HoverIndex(), 0) << "no column hovered";
+    // Ends the pending drag and its capture.
+    const plat::TPoint client = plat::Point(150, 10);
+    Send(tree, WM_LBUTTONUP, 0, MAKELPARAM(client.X, client.Y));
+  }
+}
+
 TEST_F(MessagesTest, TheWorkersStateChangeEntersAndLeavesInOneStep) {
   auto* tree = MakeShownTree();
   tree->DoStateChange({TS::tsValidationNeeded});

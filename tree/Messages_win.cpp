@@ -453,6 +453,9 @@ void TBaseLazyTree::HandleMouseLeave(plat::TMessage& message) {
   }
   // A point far outside the band: no column is hovered any more.
   header_->Columns().UpdateHoverColumn(plat::Point(-0x4000000, -0x4000000));
+  // A press released outside would leave the column drawn down; a drag or
+  // resize still needs its press.
+  if (!header_->IsBusy()) header_->Columns().ReleasePressedColumn();
   TCustomControl::WndProc(message);
 }
 
