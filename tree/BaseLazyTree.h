@@ -943,6 +943,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   void NavigateRight(plat::TShiftState shift, bool extend);
   void NavigateVertically(bool down, plat::TShiftState shift, bool extend, PLazyNode lastFocused);
   void PopupMenuForFocusedNode();
+  // Shows a context menu found for the tree at a client point; a pending
+  // edit must not start under the open menu.
+  void ShowContextMenu(plat::TPopupMenu* menu, const plat::TPoint& clientPoint);
 
   // ---- Mouse (private) ----
   // The column of the last mouse-down in the client area: a column click

@@ -187,12 +187,7 @@ void TBaseLazyTree::PopupMenuForFocusedNode() {
   width = std::min(width, c ? c->Width() : ClientWidth());
   const plat::TPoint p = plat::Point(text.Left + width / 2, (text.Top + text.Bottom) / 2);
   plat::TPopupMenu* menu = DoGetPopupMenu(focusedNode_, column, p);
-  if (!menu || !HandleAllocated()) return;
-  DoStateChange({S::tsPopupMenuShown});
-  StopTimer(kEditTimer);
-  POINT screen{p.X, p.Y};
-  ::ClientToScreen(Handle(), &screen);
-  menu->PopupAt(screen.x, screen.y, this);
+  if (menu) ShowContextMenu(menu, p);
 }
 
 int TBaseLazyTree::FocusedHelpContext() {

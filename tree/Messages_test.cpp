@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/Application.h"
+#include "platform/win/Menus.h"
 #include "tree/AccessibilityFactory_win.h"
 #include "tree/AccessibilityFakes_win.h"
 #include "tree/TreeTestSupport_win.h"
@@ -228,6 +229,37 @@ TEST_F(MessagesTest, TheHeaderBandAnswersTheHitTestAsBorder) {
   EXPECT_EQ(Send(tree, WM_NCHITTEST, 0, MAKELPARAM(inClient.X, inClient.Y)), HTCLIENT);
 }
 
+TEST_F(MessagesTest, LeavingTheTreeReleasesAPressedHeaderColumnUnlessADragNeedsIt) {
+  struct Case {
+    bool drag;
+    TColumnIndex downAfterLeave;
+  };
+  // With dragging on, the press is a pending column drag that holds it.
+  const Case cases[] = {{false, NoColumn}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drag);
+    auto* tree = MakeShownTree();
+    TLTHeader& header = tree->Header();
+    for (int i = 0; i < 2; ++i) header.Columns().Add()->SetWidth(100);
+    TLTHeaderOptions options = header.Options() + TLTHeaderOptions{TLTHeaderOption::hoVisible};
+    options = c.drag ? options + TLTHeaderOptions{TLTHeaderOption::hoDrag}
+                     : options - TLTHeaderOptions{TLTHeaderOption::hoDrag};
+    header.SetOptions(options);
+    plat::test::PumpPending();
+    const int h = static_cast<int>(header.Height());
+    const plat::TPoint band = tree->ClientToScreen(plat::Point(150, -h / 2));
+    Send(tree, WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(band.X, band.Y));
+    ASSERT_EQ(header.Columns().DownIndex(), 1);
+    ASSERT_EQ(header.IsBusy(), c.drag);
+    tree->Perform(plat::CM_MOUSELEAVE);
+    EXPECT_EQ(header.Columns().DownIndex(), c.downAfterLeave);
+    EXPECT_LT(header.Columns().HoverIndex(), 0) << "no column hovered";
+    // Ends the pending drag and its capture.
+    const plat::TPoint client = plat::Point(150, 10);
+    Send(tree, WM_LBUTTONUP, 0, MAKELPARAM(client.X, client.Y));
+  }
+}
+
 TEST_F(MessagesTest, TheWorkersStateChangeEntersAndLeavesInOneStep) {
   auto* tree = MakeShownTree();
   tree->DoStateChange({TS::tsValidationNeeded});
@@ -272,6 +304,56 @@ TEST_F(MessagesTest, TheCursorIsTheHotCursorOverAHotNodeAndOnGetCursorDecides) {
 TEST_F(MessagesTest, DenyingSubclassingIsAnsweredYes) {
   auto* tree = MakeShownTree();
   EXPECT_EQ(Send(tree, 0xB7D0), 1);
+}
+
+// ---- Context menus ----
+
+TEST_F(MessagesTest, AContextMenuFromOnGetPopupMenuStopsThePendingEditTimer) {
+  auto* tree = MakeShownTree<HintTree>();
+  tree->SetRootNodeCount(3);
+  tree->TreeOptions().SetMiscOptions(tree->TreeOptions().MiscOptions() + TLTMiscOptions{TLTMiscOption::toEditable});
+  // Long enough never to fire during the test.
+  tree->SetEditDelay(600000);
+  tree->SetFocus();
+  plat::test::PumpPending();
+  int labelX = -1;
+  const int rowY = static_cast<int>(tree->DefaultNodeHeight()) + 4;
+  for (int x = 0; x < tree->ClientWidth() && labelX < 0; ++x) {
+    THitTestInfo hit;
+    tree->HitTest(x, rowY, true, hit);
+    if (hit.HitPositions & htOnItemLabel) labelX = x + 5;
+  }
+  ASSERT_GE(labelX, 0);
+  const LPARAM at = MAKELPARAM(labelX, rowY);
+  // The second click on the focused, selected label arms an edit whose timer
+  // runs from the release.
+  for (int i = 0; i < 2; ++i) {
+    Send(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(tree, WM_LBUTTONUP, 0, at);
+  }
+  ASSERT_TRUE(tree->HasState(TS::tsEditPending));
+
+  auto* menu = new plat::TPopupMenu(tree);
+  auto* item = new plat::TMenuItem(tree);
+  item->SetCaption(u"Пункт");
+  menu->Items()->Add(item);
+  bool shown = false;
+  bool timerAtPopup = true;
+  menu->OnPopup = [&](plat::TPersistent*) {
+    shown = true;
+    // Killing a timer that is no longer set fails.
+    timerAtPopup = KillTimer(tree->Handle(), kEditTimer) != FALSE;
+    PostMessageW(plat::PopupListWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(plat::PopupListWindow(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  };
+  tree->OnGetPopupMenu = [&](TBaseLazyTree*, PLazyNode, TColumnIndex, const plat::TPoint&, bool&,
+                             plat::TPopupMenu*& result) { result = menu; };
+  Send(tree, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  Send(tree, WM_RBUTTONUP, 0, at);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(timerAtPopup) << "the edit would start under the open menu";
+  EXPECT_TRUE(tree->HasState(TS::tsPopupMenuShown));
+  menu->OnPopup = nullptr;
 }
 
 // ---- Hints ----

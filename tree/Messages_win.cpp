@@ -413,11 +413,7 @@ void TBaseLazyTree::HandleButtonMessage(plat::TMessage& message) {
       if (Has(TLTSelectionOption::toRightClickSelect)) HandleMouseUp(message, info);
       if (!PopupMenu()) {
         const plat::TPoint p = plat::Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
-        if (plat::TPopupMenu* menu = DoGetPopupMenu(info.HitNode, info.HitColumn, p)) {
-          DoStateChange({TS::tsPopupMenuShown});
-          const plat::TPoint at = ClientToScreen(p);
-          menu->PopupAt(at.X, at.Y, this);
-        }
+        if (plat::TPopupMenu* menu = DoGetPopupMenu(info.HitNode, info.HitColumn, p)) ShowContextMenu(menu, p);
       }
       break;
     }
@@ -429,6 +425,14 @@ void TBaseLazyTree::HandleButtonMessage(plat::TMessage& message) {
     }
     default: platform(); break;
   }
+}
+
+void TBaseLazyTree::ShowContextMenu(plat::TPopupMenu* menu, const plat::TPoint& clientPoint) {
+  if (!HandleAllocated()) return;
+  DoStateChange({TS::tsPopupMenuShown});
+  StopTimer(kEditTimer);
+  const plat::TPoint at = ClientToScreen(clientPoint);
+  menu->PopupAt(at.X, at.Y, this);
 }
 
 void TBaseLazyTree::HandleMouseLeave(plat::TMessage& message) {
@@ -449,6 +453,9 @@ void TBaseLazyTree::HandleMouseLeave(plat::TMessage& message) {
   }
   // A point far outside the band: no column is hovered any more.
   header_->Columns().UpdateHoverColumn(plat::Point(-0x4000000, -0x4000000));
+  // A press released outside would leave the column drawn down; a drag or
+  // resize still needs its press.
+  if (!header_->IsBusy()) header_->Columns().ReleasePressedColumn();
   TCustomControl::WndProc(message);
 }
 

@@ -162,6 +162,8 @@ class TLazyTreeColumns : public plat::TOwnedCollection {
   // band-relative y counted from the band's top at -Height).
   bool UpdateHoverColumn(plat::TPoint p);
   TColumnIndex PressColumnAt(plat::TPoint p);
+  // Draws the pressed column up again and forgets it.
+  void ReleasePressedColumn();
   virtual void HandleColumnClick(plat::TPoint p, plat::TMouseButton button, bool force, bool dblClick);
   void FitAutoSizeColumn(bool force);
   void ResizeColumnAnimated(TColumnIndex column, int newWidth);

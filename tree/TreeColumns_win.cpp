@@ -625,6 +625,12 @@ TColumnIndex TLazyTreeColumns::PressColumnAt(plat::TPoint p) {
   return column;
 }
 
+void TLazyTreeColumns::ReleasePressedColumn() {
+  const TColumnIndex pressed = downIndex_;
+  downIndex_ = NoColumn;
+  RepaintCell(pressed);
+}
+
 void TLazyTreeColumns::HandleColumnClick(plat::TPoint p, plat::TMouseButton button, bool force, bool dblClick) {
   const TColumnIndex column = ColumnAtPoint({p.X, p.Y + HeaderHeight()}, true);
   if (column >= 0 && Column(column)->Has(CO::coAllowClick) && (force || column == downIndex_)) {
