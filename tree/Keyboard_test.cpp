@@ -481,6 +481,36 @@ TEST_F(KeyboardTest, TheHelpContextComesFromTheFocusedNodeOrItsAncestors) {
   EXPECT_TRUE(tree->HasState(S::tsIncrementalSearchPending));
 }
 
+TEST_F(KeyboardTest, F2ChoosesTheEditColumnOfAnEditableFocusedCellAndIsNoSearchKey) {
+  struct Case {
+    const char* name;
+    TLTMiscOptions misc;
+    bool focused;
+    unsigned mods;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {"editable", {MO::toEditable}, true, kNone, true},
+      {"read-only", {MO::toEditable, MO::toReadOnly}, true, kNone, false},
+      {"not editable", {}, true, kNone, false},
+      {"no focused node", {MO::toEditable}, false, kNone, false},
+      {"with Shift", {MO::toEditable}, true, kShift, false},
+      {"with Ctrl", {MO::toEditable}, true, kCtrl, false},
+  };
+  for (const Case& c : cases) {
+    TBaseLazyTree* tree = MakeListTree(3, 300);
+    AddColumns(*tree, {100, 100});
+    Misc(*tree, c.misc);
+    if (c.focused) tree->FocusNodeAndColumn(Nth(*tree, 1), 1);
+    ASSERT_EQ(tree->EditColumn(), NoColumn) << c.name;
+
+    Key(*tree, VK_F2, c.mods);
+
+    EXPECT_EQ(tree->EditColumn(), c.chosen ? 1 : NoColumn) << c.name;
+    EXPECT_FALSE(tree->HasState(S::tsIncrementalSearchPending)) << c.name;
+  }
+}
+
 TEST_F(KeyboardTest, CtrlArrowsScrollWithoutMovingTheFocus) {
   TBaseLazyTree* tree = MakeListTree(50, 300, 200);
   AddColumns(*tree, {250, 250, 250});

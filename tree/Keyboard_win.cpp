@@ -169,6 +169,13 @@ void TBaseLazyTree::HandleOtherKey(uint16_t key, plat::TShiftState shift) {
       // so the key ends here (FocusedHelpContext finds the context).
       if (OnGetHelpContext) return;
       break;
+    case VK_F2:
+      // The in-place editor is not part of this tree yet: the key only
+      // chooses the column an edit of the focused node would open in.
+      if ((shift & (plat::ssShift | plat::ssCtrl | plat::ssAlt)) == 0 && focusedNode_ &&
+          CanEditCell(focusedNode_, focusedColumn_))
+        editColumn_ = focusedColumn_;
+      return;
     default:
       break;
   }
