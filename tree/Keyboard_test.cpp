@@ -473,8 +473,11 @@ TEST_F(KeyboardTest, TheHelpContextComesFromTheFocusedNodeOrItsAncestors) {
   };
   EXPECT_EQ(tree->FocusedHelpContext(), 42);
   EXPECT_EQ(asked, (std::vector<PLazyNode>{leaf, middle, top}));
-  // F1 with a handler is the help key, not a search character.
+  // F1 with a handler is the help key, not a search character, and asks
+  // the same way.
+  asked.clear();
   Key(*tree, VK_F1);
+  EXPECT_EQ(asked, (std::vector<PLazyNode>{leaf, middle, top}));
   EXPECT_FALSE(tree->HasState(S::tsIncrementalSearchPending));
   tree->OnGetHelpContext = nullptr;
   Key(*tree, VK_F1);
