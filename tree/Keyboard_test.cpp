@@ -229,6 +229,50 @@ TEST_F(KeyboardTest, AnotherKeyDropsAPendingSpaceCheck) {
   EXPECT_EQ(tree->FocusedNode(), Nth(*tree, 1));
 }
 
+TEST_F(KeyboardTest, SpaceAsksOnKeyDownAndChecksOnKeyUpUnlessEscapeCameBetween) {
+  for (bool escape : {false, true}) {
+    TBaseLazyTree* tree = MakeListTree(0);
+    Misc(*tree, {MO::toCheckSupport});
+    TLTAutoOptions autoOptions = tree->TreeOptions().AutoOptions();
+    tree->TreeOptions().SetAutoOptions(autoOptions + TLTAutoOptions{TLTAutoOption::toAutoTristateTracking});
+    PLazyNode parent = tree->AddChildNode(nullptr);
+    tree->SetCheckType(parent, TNodeCheckType::ctTriStateCheckBox);
+    std::vector<PLazyNode> children;
+    for (int i = 0; i < 2; ++i) {
+      children.push_back(tree->AddChildNode(parent));
+      tree->SetCheckType(children.back(), TNodeCheckType::ctCheckBox);
+    }
+    tree->SetNodeExpanded(parent, true);
+    tree->SetFocusedNode(parent);
+    std::vector<std::pair<char, PLazyNode>> events;  // 'a' asked, 'c' checked
+    tree->OnChecking = [&](TBaseLazyTree*, PLazyNode node, TCheckState&, bool&) { events.push_back({'a', node}); };
+    tree->OnChecked = [&](TBaseLazyTree*, PLazyNode node) { events.push_back({'c', node}); };
+
+    Key(*tree, VK_SPACE);
+    EXPECT_EQ(events, (std::vector<std::pair<char, PLazyNode>>{{'a', parent}})) << "escape " << escape;
+    EXPECT_EQ(parent->CheckState, TCheckState::csUncheckedPressed) << "escape " << escape;
+    if (escape) Key(*tree, VK_ESCAPE);
+    events.clear();
+    SendMessageW(tree->Handle(), WM_KEYUP, VK_SPACE, 0xC0000001);
+
+    EXPECT_FALSE(tree->HasState(S::tsKeyCheckPending));
+    EXPECT_EQ(tree->CheckNode(), nullptr);
+    const TCheckState expected = escape ? TCheckState::csUncheckedNormal : TCheckState::csCheckedNormal;
+    EXPECT_EQ(parent->CheckState, expected) << "escape " << escape;
+    for (PLazyNode child : children) EXPECT_EQ(child->CheckState, expected) << "escape " << escape;
+    if (escape) {
+      EXPECT_TRUE(events.empty());
+    } else {
+      // The children are asked and reported inside the parent's change, the
+      // parent itself (asked at key-down) last.
+      EXPECT_EQ(events, (std::vector<std::pair<char, PLazyNode>>{
+                            {'a', children[0]}, {'c', children[0]}, {'a', children[1]}, {'c', children[1]}, {'c', parent}}));
+    }
+    tree->OnChecking = nullptr;
+    tree->OnChecked = nullptr;
+  }
+}
+
 TEST_F(KeyboardTest, ShiftArrowsExtendTheSelectionFromTheAnchorAndShrinkItBack) {
   TBaseLazyTree* tree = MakeListTree(10);
   Select(*tree, {SO::toMultiSelect});
