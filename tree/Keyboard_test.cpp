@@ -412,6 +412,38 @@ TEST_F(KeyboardTest, KeypadOperatorsExpandAndCollapse) {
   test::ExpectConsistent(*tree);
 }
 
+TEST_F(KeyboardTest, MainKeyboardOperatorsActAsTheKeypadOnesUnlessSearching) {
+  // Shift+"=" gives "+", "-" gives "-" and Shift+"8" gives "*" on the US and
+  // the Russian layouts alike.
+  struct Step {
+    WPARAM key;
+    unsigned mods;
+    bool a, a1;  // expanded afterwards
+  };
+  const Step steps[] = {
+      {VK_OEM_PLUS, kShift, true, false},
+      {VK_OEM_MINUS, kNone, false, false},
+      {'8', kShift, true, true},
+  };
+  TBaseLazyTree* tree = MakeListTree(0);
+  PLazyNode a = tree->AddChildNode(nullptr);
+  PLazyNode a1 = tree->AddChildNode(a);
+  tree->AddChildNode(a1);
+  tree->SetFocusedNode(a);
+  for (const Step& s : steps) {
+    Key(*tree, s.key, s.mods);
+    EXPECT_EQ(a->Has(vsExpanded), s.a) << "key " << s.key;
+    EXPECT_EQ(a1->Has(vsExpanded), s.a1) << "key " << s.key;
+    EXPECT_FALSE(tree->HasState(S::tsIncrementalSearchPending)) << "key " << s.key;
+  }
+  // While a search runs they are characters of the search.
+  tree->DoStateChange({S::tsIncrementalSearching});
+  Key(*tree, VK_OEM_MINUS);
+  EXPECT_TRUE(a->Has(vsExpanded));
+  EXPECT_TRUE(tree->HasState(S::tsIncrementalSearchPending));
+  tree->DoStateChange({}, {S::tsIncrementalSearching, S::tsIncrementalSearchPending});
+}
+
 TEST_F(KeyboardTest, CtrlASelectsEveryVisibleNodeOfAMultiSelectTree) {
   for (bool multi : {true, false}) {
     TBaseLazyTree* tree = MakeListTree(6);
