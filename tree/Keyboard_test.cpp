@@ -229,6 +229,50 @@ TEST_F(KeyboardTest, AnotherKeyDropsAPendingSpaceCheck) {
   EXPECT_EQ(tree->FocusedNode(), Nth(*tree, 1));
 }
 
+TEST_F(KeyboardTest, SpaceAsksOnKeyDownAndChecksOnKeyUpUnlessEscapeCameBetween) {
+  for (bool escape : {false, true}) {
+    TBaseLazyTree* tree = MakeListTree(0);
+    Misc(*tree, {MO::toCheckSupport});
+    TLTAutoOptions autoOptions = tree->TreeOptions().AutoOptions();
+    tree->TreeOptions().SetAutoOptions(autoOptions + TLTAutoOptions{TLTAutoOption::toAutoTristateTracking});
+    PLazyNode parent = tree->AddChildNode(nullptr);
+    tree->SetCheckType(parent, TNodeCheckType::ctTriStateCheckBox);
+    std::vector<PLazyNode> children;
+    for (int i = 0; i < 2; ++i) {
+      children.push_back(tree->AddChildNode(parent));
+      tree->SetCheckType(children.back(), TNodeCheckType::ctCheckBox);
+    }
+    tree->SetNodeExpanded(parent, true);
+    tree->SetFocusedNode(parent);
+    std::vector<std::pair<char, PLazyNode>> events;  // 'a' asked, 'c' checked
+    tree->OnChecking = [&](TBaseLazyTree*, PLazyNode node, TCheckState&, bool&) { events.push_back({'a', node}); };
+    tree->OnChecked = [&](TBaseLazyTree*, PLazyNode node) { events.push_back({'c', node}); };
+
+    Key(*tree, VK_SPACE);
+    EXPECT_EQ(events, (std::vector<std::pair<char, PLazyNode>>{{'a', parent}})) << "escape " << escape;
+    EXPECT_EQ(parent->CheckState, TCheckState::csUncheckedPressed) << "escape " << escape;
+    if (escape) Key(*tree, VK_ESCAPE);
+    events.clear();
+    SendMessageW(tree->Handle(), WM_KEYUP, VK_SPACE, 0xC0000001);
+
+    EXPECT_FALSE(tree->HasState(S::tsKeyCheckPending));
+    EXPECT_EQ(tree->CheckNode(), nullptr);
+    const TCheckState expected = escape ? TCheckState::csUncheckedNormal : TCheckState::csCheckedNormal;
+    EXPECT_EQ(parent->CheckState, expected) << "escape " << escape;
+    for (PLazyNode child : children) EXPECT_EQ(child->CheckState, expected) << "escape " << escape;
+    if (escape) {
+      EXPECT_TRUE(events.empty());
+    } else {
+      // The children are asked and reported inside the parent's change, the
+      // parent itself (asked at key-down) last.
+      EXPECT_EQ(events, (std::vector<std::pair<char, PLazyNode>>{
+                            {'a', children[0]}, {'c', children[0]}, {'a', children[1]}, {'c', children[1]}, {'c', parent}}));
+    }
+    tree->OnChecking = nullptr;
+    tree->OnChecked = nullptr;
+  }
+}
+
 TEST_F(KeyboardTest, ShiftArrowsExtendTheSelectionFromTheAnchorAndShrinkItBack) {
   TBaseLazyTree* tree = MakeListTree(10);
   Select(*tree, {SO::toMultiSelect});
@@ -368,6 +412,38 @@ TEST_F(KeyboardTest, KeypadOperatorsExpandAndCollapse) {
   test::ExpectConsistent(*tree);
 }
 
+TEST_F(KeyboardTest, MainKeyboardOperatorsActAsTheKeypadOnesUnlessSearching) {
+  // Shift+"=" gives "+", "-" gives "-" and Shift+"8" gives "*" on the US and
+  // the Russian layouts alike.
+  struct Step {
+    WPARAM key;
+    unsigned mods;
+    bool a, a1;  // expanded afterwards
+  };
+  const Step steps[] = {
+      {VK_OEM_PLUS, kShift, true, false},
+      {VK_OEM_MINUS, kNone, false, false},
+      {'8', kShift, true, true},
+  };
+  TBaseLazyTree* tree = MakeListTree(0);
+  PLazyNode a = tree->AddChildNode(nullptr);
+  PLazyNode a1 = tree->AddChildNode(a);
+  tree->AddChildNode(a1);
+  tree->SetFocusedNode(a);
+  for (const Step& s : steps) {
+    Key(*tree, s.key, s.mods);
+    EXPECT_EQ(a->Has(vsExpanded), s.a) << "key " << s.key;
+    EXPECT_EQ(a1->Has(vsExpanded), s.a1) << "key " << s.key;
+    EXPECT_FALSE(tree->HasState(S::tsIncrementalSearchPending)) << "key " << s.key;
+  }
+  // While a search runs they are characters of the search.
+  tree->DoStateChange({S::tsIncrementalSearching});
+  Key(*tree, VK_OEM_MINUS);
+  EXPECT_TRUE(a->Has(vsExpanded));
+  EXPECT_TRUE(tree->HasState(S::tsIncrementalSearchPending));
+  tree->DoStateChange({}, {S::tsIncrementalSearching, S::tsIncrementalSearchPending});
+}
+
 TEST_F(KeyboardTest, CtrlASelectsEveryVisibleNodeOfAMultiSelectTree) {
   for (bool multi : {true, false}) {
     TBaseLazyTree* tree = MakeListTree(6);
@@ -473,12 +549,45 @@ TEST_F(KeyboardTest, TheHelpContextComesFromTheFocusedNodeOrItsAncestors) {
   };
   EXPECT_EQ(tree->FocusedHelpContext(), 42);
   EXPECT_EQ(asked, (std::vector<PLazyNode>{leaf, middle, top}));
-  // F1 with a handler is the help key, not a search character.
+  // F1 with a handler is the help key, not a search character, and asks
+  // the same way.
+  asked.clear();
   Key(*tree, VK_F1);
+  EXPECT_EQ(asked, (std::vector<PLazyNode>{leaf, middle, top}));
   EXPECT_FALSE(tree->HasState(S::tsIncrementalSearchPending));
   tree->OnGetHelpContext = nullptr;
   Key(*tree, VK_F1);
   EXPECT_TRUE(tree->HasState(S::tsIncrementalSearchPending));
+}
+
+TEST_F(KeyboardTest, F2ChoosesTheEditColumnOfAnEditableFocusedCellAndIsNoSearchKey) {
+  struct Case {
+    const char* name;
+    TLTMiscOptions misc;
+    bool focused;
+    unsigned mods;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {"editable", {MO::toEditable}, true, kNone, true},
+      {"read-only", {MO::toEditable, MO::toReadOnly}, true, kNone, false},
+      {"not editable", {}, true, kNone, false},
+      {"no focused node", {MO::toEditable}, false, kNone, false},
+      {"with Shift", {MO::toEditable}, true, kShift, false},
+      {"with Ctrl", {MO::toEditable}, true, kCtrl, false},
+  };
+  for (const Case& c : cases) {
+    TBaseLazyTree* tree = MakeListTree(3, 300);
+    AddColumns(*tree, {100, 100});
+    Misc(*tree, c.misc);
+    if (c.focused) tree->FocusNodeAndColumn(Nth(*tree, 1), 1);
+    ASSERT_EQ(tree->EditColumn(), NoColumn) << c.name;
+
+    Key(*tree, VK_F2, c.mods);
+
+    EXPECT_EQ(tree->EditColumn(), c.chosen ? 1 : NoColumn) << c.name;
+    EXPECT_FALSE(tree->HasState(S::tsIncrementalSearchPending)) << c.name;
+  }
 }
 
 TEST_F(KeyboardTest, CtrlArrowsScrollWithoutMovingTheFocus) {

@@ -164,11 +164,19 @@ void TBaseLazyTree::HandleOtherKey(uint16_t key, plat::TShiftState shift) {
       if (focusedNode_) CollapseAll(focusedNode_);
       return;
     case VK_F1:
-      // Help is the owner's only when it answers OnGetHelpContext. The
-      // program has no help file and the platform no help system to open,
-      // so the key ends here (FocusedHelpContext finds the context).
-      if (OnGetHelpContext) return;
-      break;
+      // Help is the owner's only when it answers OnGetHelpContext, which is
+      // asked for the focused node and its ancestors. The program has no
+      // help file and the platform no help system to open with the context.
+      if (!OnGetHelpContext) break;
+      FocusedHelpContext();
+      return;
+    case VK_F2:
+      // The in-place editor is not part of this tree yet: the key only
+      // chooses the column an edit of the focused node would open in.
+      if ((shift & (plat::ssShift | plat::ssCtrl | plat::ssAlt)) == 0 && focusedNode_ &&
+          CanEditCell(focusedNode_, focusedColumn_))
+        editColumn_ = focusedColumn_;
+      return;
     default:
       break;
   }
