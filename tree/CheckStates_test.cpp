@@ -388,6 +388,32 @@ TEST_F(CheckStatesTest, AMouseCheckAppliesOnlyWhenReleasedOverItsNode) {
   EXPECT_EQ(checked_[child], 1);
 }
 
+TEST_F(CheckStatesTest, AnOnCheckedHandlerMayDeleteTheNodeOfAKeyOrMouseCheck) {
+  for (bool byKey : {true, false}) {
+    TBaseLazyTree* tree = MakeShownTree();
+    auto& options = tree->TreeOptions();
+    options.SetMiscOptions(options.MiscOptions() + TLTMiscOptions{TLTMiscOption::toCheckSupport});
+    PLazyNode doomed = tree->AddChildNode(nullptr);
+    PLazyNode kept = tree->AddChildNode(nullptr);
+    for (PLazyNode node : {doomed, kept}) tree->SetCheckType(node, CT::ctCheckBox);
+    tree->SetFocusedNode(doomed);
+    tree->OnChecked = [](TBaseLazyTree* sender, PLazyNode node) { sender->RemoveNode(node); };
+    if (byKey) {
+      ASSERT_TRUE(tree->BeginKeyCheck());
+      tree->EndKeyCheck();
+    } else {
+      ASSERT_TRUE(tree->BeginMouseCheck(doomed));
+      tree->EndMouseCheck(doomed);
+    }
+    EXPECT_EQ(tree->RootNodeCount(), 1u) << "by key " << byKey;
+    EXPECT_EQ(tree->FirstNodeRaw(), kept) << "by key " << byKey;
+    EXPECT_EQ(tree->CheckNode(), nullptr) << "by key " << byKey;
+    UpdateWindow(tree->Handle());  // the pending repaint covers only live rows
+    plat::test::PumpPending();
+    tree->OnChecked = nullptr;
+  }
+}
+
 TEST_F(CheckStatesTest, ChecksWorkOnAShownTree) {
   TBaseLazyTree* tree = MakeShownTree();
   PLazyNode a = tree->AddChildNode(nullptr);

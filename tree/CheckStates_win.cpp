@@ -258,9 +258,10 @@ bool TBaseLazyTree::BeginKeyCheck() {
 void TBaseLazyTree::EndKeyCheck() {
   PLazyNode node = TakePendingCheck(TS::tsKeyCheckPending);
   if (!node) return;
-  // A node that lost the focus meanwhile is not checked.
-  if (node == focusedNode_) ApplyCheckClick(node, pendingCheckState_);
+  // Repainted first: an OnChecked handler may delete the node. A node that
+  // lost the focus meanwhile is not checked.
   InvalidateNode(node);
+  if (node == focusedNode_) ApplyCheckClick(node, pendingCheckState_);
 }
 
 void TBaseLazyTree::CancelKeyCheck() {
@@ -277,8 +278,8 @@ bool TBaseLazyTree::BeginMouseCheck(PLazyNode node) {
 void TBaseLazyTree::EndMouseCheck(PLazyNode releasedOver) {
   PLazyNode node = TakePendingCheck(TS::tsMouseCheckPending);
   if (!node) return;
+  InvalidateNode(node);  // before the check, which may delete the node
   if (releasedOver == node) ApplyCheckClick(node, pendingCheckState_);
-  InvalidateNode(node);
 }
 
 }  // namespace lazytree

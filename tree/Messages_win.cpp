@@ -44,7 +44,9 @@ void RedrawFrame(HWND window) {
 
 // The 32-bit thumb position: the message's own field has only 16 bits.
 int TrackPosition(HWND window, int bar) {
-  SCROLLINFO info{sizeof(info), SIF_TRACKPOS};
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_TRACKPOS;
   GetScrollInfo(window, bar, &info);
   return info.nTrackPos;
 }
