@@ -239,6 +239,15 @@ plat::UniqueHimagelist GreenImages() {
   return list;
 }
 
+// Shows the header's images and gives the first column image 0.
+TLazyTreeColumn* ShowGlyphInFirstColumn(TLTHeader& header, HIMAGELIST images) {
+  header.SetImages(images);
+  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowImages});
+  TLazyTreeColumn* column = header.Columns().ColumnByIndex(0);
+  column->SetImageIndex(0);
+  return column;
+}
+
 int CountColour(const TBandImage& image, int left, int right, COLORREF colour) {
   int found = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -294,10 +303,7 @@ TEST_F(HeaderPaintTest, TheHeaderGlyphShowsUnlessTheSortGlyphCoversIt) {
   plat::UniqueHimagelist images = GreenImages();
   TBaseLazyTree* tree = MakePaintTree(1);
   TLTHeader& header = tree->Header();
-  header.SetImages(images.get());
-  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowImages});
-  TLazyTreeColumn* c = header.Columns().ColumnByIndex(0);
-  c->SetImageIndex(0);
+  TLazyTreeColumn* c = ShowGlyphInFirstColumn(header, images.get());
   header.SetSortColumn(0);
   const COLORREF green = RGB(0, 255, 0);
   struct Case {
@@ -325,10 +331,7 @@ TEST_F(HeaderPaintTest, ADisabledColumnsGlyphIsGreyed) {
   plat::UniqueHimagelist images = GreenImages();
   TBaseLazyTree* tree = MakePaintTree(1);
   TLTHeader& header = tree->Header();
-  header.SetImages(images.get());
-  header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowImages});
-  TLazyTreeColumn* c = header.Columns().ColumnByIndex(0);
-  c->SetImageIndex(0);
+  TLazyTreeColumn* c = ShowGlyphInFirstColumn(header, images.get());
   c->SetText(u"");
   c->SetAlignment(plat::taLeftJustify);
   auto enabled = Render(*tree);

@@ -61,6 +61,15 @@ class PaintTest : public TreeTest {
     tree->SetRootNodeCount(roots);
     return tree;
   }
+  // Repaints the whole window and copies what it shows into `surface`.
+  static void RepaintAndCopy(TBaseLazyTree* tree, plat::test::TestSurface& surface) {
+    InvalidateRect(tree->Handle(), nullptr, TRUE);
+    UpdateWindow(tree->Handle());
+    HDC window = GetDC(tree->Handle());
+    BitBlt(surface.dc(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
+    ReleaseDC(tree->Handle(), window);
+    surface.Flush();
+  }
   static void SetPaint(TBaseLazyTree* tree, TLTPaintOptions add, TLTPaintOptions remove = {}) {
     tree->TreeOptions().SetPaintOptions(tree->TreeOptions().PaintOptions() + add - remove);
   }
@@ -435,13 +444,8 @@ TEST_F(PaintTest, WindowPaintShowsTheRows) {
                                           TLTSelectionOptions{TLTSelectionOption::toFullRowSelect});
   tree->SetNodeSelected(tree->NextNode(tree->FirstNode()), true);
   ::SetFocus(tree->Handle());
-  InvalidateRect(tree->Handle(), nullptr, TRUE);
-  UpdateWindow(tree->Handle());
   plat::test::TestSurface surface(kWidth, kHeight);
-  HDC window = GetDC(tree->Handle());
-  BitBlt(surface.dc(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
-  ReleaseDC(tree->Handle(), window);
-  surface.Flush();
+  RepaintAndCopy(tree, surface);
   EXPECT_EQ(surface.Rgb(100, kRow + 5), Rgb(kFocused));
   EXPECT_EQ(surface.Rgb(100, 5), Rgb(kTree));
   EXPECT_EQ(surface.Rgb(100, 100), Rgb(kTree));
@@ -518,13 +522,8 @@ TEST_F(PaintTest, AStaticBackgroundStaysPutInTheStripOfFixedColumns) {
   tree->SetBackgroundOffset(1, 10);
   tree->SetOffsetX(-100);
   ASSERT_EQ(tree->EffectiveOffsetX(), 100);
-  InvalidateRect(tree->Handle(), nullptr, TRUE);
-  UpdateWindow(tree->Handle());
   plat::test::TestSurface surface(kWidth, kHeight);
-  HDC window = GetDC(tree->Handle());
-  BitBlt(surface.dc(), 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY);
-  ReleaseDC(tree->Handle(), window);
-  surface.Flush();
+  RepaintAndCopy(tree, surface);
   // The picture sits at its offset in the client area, scrolled or not.
   EXPECT_EQ(surface.Rgb(5, 10), Rgb(plat::clRed));
   EXPECT_EQ(surface.Rgb(24, 29), Rgb(plat::clRed));
