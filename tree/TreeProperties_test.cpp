@@ -125,6 +125,61 @@ TEST_F(TreePropertiesTest, AssigningCopiesTheSettingsOfAnotherTree) {
   ExpectConsistent(*target);
 }
 
+TEST_F(TreePropertiesTest, AssigningCopiesLookHintAndControlSettingsWithTheirParentFlags) {
+  TBaseLazyTree* source = MakeTree();
+  source->SetCheckImageKind(TCheckImageKind::ckDarkCheck);
+  source->SetHintAnimation(THintAnimationType::hatFade);
+  source->SetHintMode(TLTHintMode::hmTooltip);
+  source->SetHotCursor(plat::crHandPoint);
+  source->SetNodeAlignment(TLTNodeAlignment::naFromTop);
+  source->SetSelectionCurveRadius(20);
+  source->SetSelectionBlendFactor(60);
+  source->SetEnabled(false);
+  source->SetAlign(plat::alClient);
+  source->SetAnchors(plat::akLeft | plat::akRight);
+  source->Constraints().SetMinWidth(50);
+  source->Background().Bitmap().SetSize(8, 6);
+  ASSERT_TRUE(source->ParentFont());
+  ASSERT_TRUE(source->ParentShowHint());
+
+  TBaseLazyTree* target = MakeTree();
+  // Own values that drop the parent flags: the copy brings them back.
+  target->Font().SetSize(14);
+  target->SetShowHint(true);
+  ASSERT_FALSE(target->ParentFont());
+  target->Assign(source);
+  EXPECT_EQ(target->CheckImageKind(), TCheckImageKind::ckDarkCheck);
+  EXPECT_EQ(target->CheckImages(), source->CheckImages());
+  EXPECT_EQ(target->HintAnimation(), THintAnimationType::hatFade);
+  EXPECT_EQ(target->HintMode(), TLTHintMode::hmTooltip);
+  EXPECT_EQ(target->HotCursor(), plat::crHandPoint);
+  EXPECT_EQ(target->NodeAlignment(), TLTNodeAlignment::naFromTop);
+  EXPECT_EQ(target->SelectionCurveRadius(), 20u);
+  EXPECT_EQ(target->SelectionBlendFactor(), 60);
+  EXPECT_FALSE(target->Enabled());
+  EXPECT_EQ(target->Align(), plat::alClient);
+  EXPECT_EQ(target->Anchors(), plat::akLeft | plat::akRight);
+  EXPECT_EQ(target->Constraints().MinWidth(), 50);
+  EXPECT_EQ(target->Background().Width(), 8);
+  EXPECT_EQ(target->Background().Height(), 6);
+  EXPECT_TRUE(target->ParentFont());
+  EXPECT_FALSE(target->ShowHint());
+  EXPECT_TRUE(target->ParentShowHint());
+}
+
+TEST_F(TreePropertiesTest, AssigningTakesTheTabOrderOnlyFromATreeThatHasOne) {
+  TBaseLazyTree* target = MakeShownTree();
+  plat::TWinControl* form = target->Parent();
+  auto* sibling = new TBaseLazyTree(form);
+  sibling->SetParent(form);
+  ASSERT_EQ(target->TabOrder(), 0);
+  ASSERT_EQ(sibling->TabOrder(), 1);
+  target->Assign(MakeTree());
+  EXPECT_EQ(target->TabOrder(), 0) << "a tree without a parent has no tab order";
+  target->Assign(sibling);
+  EXPECT_EQ(target->TabOrder(), 1);
+}
+
 TEST_F(TreePropertiesTest, DestroyingAReadOnlyTreeStillFreesItsInitialisedNodes) {
   auto* tree = new TBaseLazyTree(nullptr);
   int freed = 0;
