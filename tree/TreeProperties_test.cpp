@@ -67,6 +67,15 @@ TEST_F(TreePropertiesTest, TheAnimationDurationSwitchesTheAnimatedToggle) {
   EXPECT_EQ(tree->AnimationDuration(), 150u);
 }
 
+TEST_F(TreePropertiesTest, TheSameAnimationDurationLeavesTheToggleOptionAlone) {
+  TBaseLazyTree* tree = MakeTree();
+  TLTAnimationOptions animation = tree->TreeOptions().AnimationOptions();
+  animation.Exclude(TLTAnimationOption::toAnimatedToggle);
+  tree->TreeOptions().SetAnimationOptions(animation);
+  tree->SetAnimationDuration(tree->AnimationDuration());
+  EXPECT_FALSE(tree->Has(TLTAnimationOption::toAnimatedToggle));
+}
+
 TEST_F(TreePropertiesTest, ANewTextMarginRepaintsAnyTree) {
   TBaseLazyTree* tree = MakeShownTree();
   tree->SetRootNodeCount(2);

@@ -16,6 +16,8 @@ void TBaseLazyTree::SetAlignment(plat::TAlignment value) {
 }
 
 void TBaseLazyTree::SetAnimationDuration(uint32_t value) {
+  // The same duration leaves an animated toggle switched off by hand alone.
+  if (value == animationDuration_) return;
   animationDuration_ = value;
   TLTAnimationOptions animation = options_->AnimationOptions();
   if (value == 0) {
