@@ -42,6 +42,15 @@ TEST_F(TreePropertiesTest, ANewTreeHasTheDocumentedDefaults) {
   EXPECT_EQ(tree->LastSelectionLevel(), -1);
 }
 
+TEST_F(TreePropertiesTest, ANamedTreeKeepsAnEmptyCaption) {
+  TBaseLazyTree* tree = MakeShownTree();
+  tree->SetName("UserList");
+  EXPECT_EQ(tree->Text(), u"");
+  wchar_t caption[32] = L"?";
+  GetWindowTextW(tree->Handle(), caption, 32);
+  EXPECT_STREQ(caption, L"");
+}
+
 TEST_F(TreePropertiesTest, AZeroDefaultHeightMeansEighteenAndExistingNodesKeepTheirs) {
   TBaseLazyTree* tree = MakeShownTree(200, 100);
   tree->SetRootNodeCount(3);
