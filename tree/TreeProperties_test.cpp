@@ -198,6 +198,22 @@ TEST_F(TreePropertiesTest, AssigningTakesTheTabOrderOnlyFromATreeThatHasOne) {
   EXPECT_EQ(target->TabOrder(), 1);
 }
 
+TEST_F(TreePropertiesTest, AReadOnlyTargetOrAForeignSourceFailsAndKeepsTheSettings) {
+  TBaseLazyTree* source = MakeTree();
+  source->SetIndent(25);
+  TBaseLazyTree* readOnly = MakeTree();
+  TLTMiscOptions misc = readOnly->TreeOptions().MiscOptions();
+  misc.Include(TLTMiscOption::toReadOnly);
+  readOnly->TreeOptions().SetMiscOptions(misc);
+  EXPECT_THROW(readOnly->Assign(source), plat::EConvertError);
+  EXPECT_EQ(readOnly->Indent(), 18u);
+
+  TBaseLazyTree* target = MakeTree();
+  plat::TFont font;
+  EXPECT_THROW(target->Assign(&font), plat::EConvertError);
+  EXPECT_EQ(target->Font().Size(), source->Font().Size());
+}
+
 TEST_F(TreePropertiesTest, DestroyingAReadOnlyTreeStillFreesItsInitialisedNodes) {
   auto* tree = new TBaseLazyTree(nullptr);
   int freed = 0;
