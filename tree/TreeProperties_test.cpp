@@ -42,6 +42,37 @@ TEST_F(TreePropertiesTest, ANewTreeHasTheDocumentedDefaults) {
   EXPECT_EQ(tree->LastSelectionLevel(), -1);
 }
 
+TEST_F(TreePropertiesTest, ANewTreeHasTheDocumentedLookAndHintDefaults) {
+  TBaseLazyTree* tree = MakeTree();
+  EXPECT_EQ(tree->Alignment(), plat::taLeftJustify);
+  EXPECT_EQ(tree->BackgroundOffsetX(), 0);
+  EXPECT_EQ(tree->BackgroundOffsetY(), 0);
+  EXPECT_EQ(tree->BottomSpace(), 0u);
+  EXPECT_EQ(tree->ButtonFillMode(), TLTButtonFillMode::fmTreeColor);
+  EXPECT_EQ(tree->ButtonStyle(), TLTButtonStyle::bsRectangle);
+  EXPECT_EQ(tree->ChangeDelay(), 0u);
+  EXPECT_EQ(tree->CheckImageKind(), TCheckImageKind::ckLightCheck);
+  EXPECT_EQ(tree->CheckImages(), CheckImageListFor(TCheckImageKind::ckLightCheck));
+  EXPECT_EQ(tree->CustomCheckImages(), nullptr);
+  EXPECT_EQ(tree->DragImageKind(), TLTDragImageKind::diComplete);
+  EXPECT_EQ(tree->DrawSelectionMode(), TLTDrawSelectionMode::smDottedRectangle);
+  EXPECT_EQ(tree->HintAnimation(), THintAnimationType::hatSystemDefault);
+  EXPECT_EQ(tree->HintMode(), TLTHintMode::hmDefault);
+  EXPECT_EQ(tree->HotCursor(), plat::crDefault);
+  EXPECT_EQ(tree->Images(), nullptr);
+  EXPECT_EQ(tree->StateImages(), nullptr);
+  EXPECT_EQ(tree->IncrementalSearchDirection(), TLTSearchDirection::sdForward);
+  EXPECT_EQ(tree->LineMode(), TLTLineMode::lmNormal);
+  EXPECT_EQ(tree->LineStyle(), TLTLineStyle::lsDotted);
+  EXPECT_EQ(tree->NodeAlignment(), TLTNodeAlignment::naProportional);
+  EXPECT_EQ(tree->RootNodeCount(), 0u);
+  EXPECT_EQ(tree->SelectionBlendFactor(), 128);
+  EXPECT_EQ(tree->SelectionCurveRadius(), 0u);
+  EXPECT_TRUE(tree->AccessibleName().empty());
+  EXPECT_FALSE(tree->DoubleBuffered());
+  EXPECT_EQ(tree->Background().Graphic(), nullptr);
+}
+
 TEST_F(TreePropertiesTest, ANamedTreeKeepsAnEmptyCaption) {
   TBaseLazyTree* tree = MakeShownTree();
   tree->SetName("UserList");
