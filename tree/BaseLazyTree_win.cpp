@@ -32,6 +32,8 @@ TBaseLazyTree::~TBaseLazyTree() {
   // The worker must have left the tree before any node goes.
   ReleaseWorker(this);
   Destroying();
+  // Ends the panning's timer, capture and cursor while the window is there.
+  StopWheelPanning();
   Clear();
   if (root_) {
     std::free(root_);

@@ -259,5 +259,26 @@ TEST_F(TreePropertiesTest, DestroyingAReadOnlyTreeStillFreesItsInitialisedNodes)
   EXPECT_EQ(freed, 2);
 }
 
+TEST_F(TreePropertiesTest, DestroyingAPanningTreeEndsThePanningAndItsCursor) {
+  TBaseLazyTree* tree = MakeShownTree();
+  tree->SetRootNodeCount(100);
+  POINT p{100, 100};
+  ClientToScreen(tree->Handle(), &p);
+  SetCursorPos(p.x, p.y);
+  tree->StartWheelPanning(plat::Point(100, 100));
+  ASSERT_TRUE(tree->HasState(TLazyTreeState::tsWheelPanning));
+  tree->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));  // shows the panning cursor
+  const HCURSOR panning = tree->PanningCursor();
+  ASSERT_NE(panning, nullptr);
+  ASSERT_EQ(GetCursor(), panning);
+  bool panningEnded = false;
+  tree->OnStateChange = [&](TBaseLazyTree*, TLazyTreeStates, TLazyTreeStates leave) {
+    if (leave.Contains(TLazyTreeState::tsWheelPanning)) panningEnded = true;
+  };
+  plat::FreeComponent(tree);
+  EXPECT_TRUE(panningEnded);
+  EXPECT_NE(GetCursor(), panning) << "the panning cursor must not outlive its tree";
+}
+
 }  // namespace
 }  // namespace lazytree
