@@ -597,8 +597,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   TLTHintData& HintData() { return hintData_; }
   const plat::TRect& LastHintRect() const { return lastHintRect_; }
   void SetLastHintRect(const plat::TRect& value) { lastHintRect_ = value; }
+  // A hint's reading direction and alignment: its column's, or without a
+  // column the tree's.
+  virtual void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment);
   // What a hint asks of the tree; trees with cell texts answer them.
-  virtual void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) {}
   virtual std::u16string NodeHintText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) {
     return {};
   }

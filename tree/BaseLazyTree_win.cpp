@@ -17,6 +17,10 @@ TBaseLazyTree::TBaseLazyTree(plat::TComponent* owner) : TCustomControl(owner) {
   header_ = std::make_unique<TLTHeader>(this);
   PrepareRootNode(0);
   checkImages_ = CheckImageListFor(checkImageKind_);
+  // The tree has no caption for its name to become; it paints every pixel
+  // itself.
+  SetControlStyle((ControlStyle() & ~plat::TControlStyle{plat::csSetCaption}) | plat::csCaptureMouse |
+                  plat::csOpaque | plat::csReplicatable | plat::csDisplayDragImage | plat::csReflector);
   SetBounds(Left(), Top(), 200, 100);
   SetTabStop(true);
   SetParentColor(false);
@@ -28,6 +32,8 @@ TBaseLazyTree::~TBaseLazyTree() {
   // The worker must have left the tree before any node goes.
   ReleaseWorker(this);
   Destroying();
+  // Ends the panning's timer, capture and cursor while the window is there.
+  StopWheelPanning();
   Clear();
   if (root_) {
     std::free(root_);

@@ -26,6 +26,16 @@ bool MayShowHint(TBaseLazyTree& tree, PLazyNode node) {
 
 }  // namespace
 
+void TBaseLazyTree::HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) {
+  if (const TLazyTreeColumn* c = header_->Columns().Column(column)) {
+    bidiMode = c->BiDiMode();
+    alignment = c->Alignment();
+  } else {
+    bidiMode = TBiDiMode::bdLeftToRight;
+    alignment = alignment_;
+  }
+}
+
 void TBaseLazyTree::HandleHintShow(plat::TMessage& message) {
   auto& info = *reinterpret_cast<plat::THintInfo*>(message.LParam);
   message.Result = 1;

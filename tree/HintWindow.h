@@ -62,7 +62,7 @@ class TLazyTreeHintWindow : public plat::THintWindow {
   plat::TRect CalcHintRect(int maxWidth, const std::u16string& hint, const TLTHintData* data);
   // Whether `msg` closes the visible hint. Keys and non-client mouse moves
   // never do, so typing does not cut a fade short.
-  bool IsHintMsg(const MSG& msg);
+  bool IsHintMsg(const MSG& msg) override;
   // One step of the fade or slide; false ends the animation.
   bool AnimationStep(int step, int stepSize);
 

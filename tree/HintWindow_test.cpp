@@ -121,6 +121,30 @@ TEST_F(HintWindowTest, TheDefaultHintIsShownUnchanged) {
   EXPECT_EQ(r.Width(), HintFontTextSize(u"&Plain").cx + 2 * tree->TextMargin() + 2);
 }
 
+TEST_F(HintWindowTest, TheHintReadsLikeItsColumnOrTheTree) {
+  HintTree* tree = MakeHintTree(u"text");
+  tree->SetAlignment(plat::taCenter);
+  auto* column = tree->Header().Columns().Add();
+  column->SetAlignment(plat::taLeftJustify);
+  column->SetBiDiMode(TBiDiMode::bdRightToLeft);
+  const struct {
+    TColumnIndex column;
+    TBiDiMode bidi;
+    plat::TAlignment alignment;
+  } cases[] = {
+      {NoColumn, TBiDiMode::bdLeftToRight, plat::taCenter},
+      // Right to left reads the column's left alignment from the right.
+      {0, TBiDiMode::bdRightToLeft, plat::taRightJustify},
+  };
+  for (const auto& c : cases) {
+    TLTHintData data = DataFor(tree, node_);
+    data.Column = c.column;
+    hint_->CalcHintRect(400, u"", &data);
+    EXPECT_EQ(hint_->HintData().BiDiMode, c.bidi) << c.column;
+    EXPECT_EQ(hint_->HintData().Alignment, c.alignment) << c.column;
+  }
+}
+
 TEST_F(HintWindowTest, ATooltipForATextThatFitsIsNotShown) {
   HintTree* tree = MakeHintTree(u"a");
   tree->SetHintMode(TLTHintMode::hmTooltip);

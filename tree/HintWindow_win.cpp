@@ -279,21 +279,9 @@ bool TLazyTreeHintWindow::AnimationStep(int step, int stepSize) {
 }
 
 bool TLazyTreeHintWindow::IsHintMsg(const MSG& msg) {
-  bool closes = false;
-  switch (msg.message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-    case WM_ACTIVATE:
-    case WM_ACTIVATEAPP:
-    case WM_CANCELMODE:
-    case WM_QUIT: closes = true; break;
-    default: break;
-  }
-  return closes && HandleAllocated() && IsWindowVisible(Handle());
+  const bool keyOrNcMove =
+      msg.message == WM_NCMOUSEMOVE || (msg.message >= WM_KEYFIRST && msg.message <= WM_UNICHAR);
+  return !keyOrNcMove && THintWindow::IsHintMsg(msg);
 }
 
 // ---- Painting ---------------------------------------------------------------------

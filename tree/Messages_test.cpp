@@ -445,6 +445,26 @@ TEST_F(HintShowTest, TheTooltipAppearsThroughTheApplicationInTheTreesWindowClass
   plat::Application().MouseMovedOver(nullptr);
 }
 
+TEST_F(HintShowTest, AKeyLeavesTheTreesHintOpenAndAClickClosesIt) {
+  auto* tree = MakeHintTree(1000);
+  tree->SetHint(u"tree");
+  const plat::TRect text = tree->DisplayRect(tree->FirstNode(), NoColumn, true, true);
+  plat::Application().MouseMovedOver(tree);
+  plat::Application().ActivateHint(tree->ClientToScreen(plat::Point(text.Left + 5, text.Top + 2)));
+  auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowVisible(window->Handle()));
+  // Through the application's own message loop, as a user's key arrives.
+  PostMessageW(tree->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
+  plat::Application().ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  EXPECT_EQ(plat::Application().HintControl(), tree);
+  PostMessageW(plat::GetParentForm(tree)->Handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
+  plat::Application().ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(window->Handle()));
+  plat::Application().MouseMovedOver(nullptr);
+}
+
 TEST_F(HintShowTest, NodeHintsSitBelowTheRowAndTheDefaultModeUsesTheShortHint) {
   auto* tree = MakeHintTree(30);
   tree->SetHintMode(TLTHintMode::hmHint);

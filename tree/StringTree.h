@@ -152,7 +152,6 @@ class TCustomLazyStringTree : public TBaseLazyTree {
   void MainColumnChanged() override;
   // The cached widths include both text margins.
   void TextMarginChanged() override;
-  void HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) override;
   std::u16string NodeHintText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) override;
   std::u16string NodeTooltipText(PLazyNode node, TColumnIndex column, TLTTooltipLineBreakStyle& style) override;
   void PrepareHintFont(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column) override;

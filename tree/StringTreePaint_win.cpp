@@ -155,16 +155,6 @@ std::u16string TCustomLazyStringTree::ShortenText(plat::TCanvas& canvas, PLazyNo
 
 // ---- Hints and editors --------------------------------------------------------------------
 
-void TCustomLazyStringTree::HintTextLayout(TColumnIndex column, TBiDiMode& bidiMode, plat::TAlignment& alignment) {
-  if (const TLazyTreeColumn* c = Header().Columns().Column(column)) {
-    bidiMode = c->BiDiMode();
-    alignment = c->Alignment();
-  } else {
-    bidiMode = TBiDiMode::bdLeftToRight;
-    alignment = Alignment();
-  }
-}
-
 std::u16string TCustomLazyStringTree::NodeHintText(PLazyNode node, TColumnIndex column,
                                                    TLTTooltipLineBreakStyle& style) {
   std::u16string text = Hint();

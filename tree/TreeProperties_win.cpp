@@ -16,6 +16,8 @@ void TBaseLazyTree::SetAlignment(plat::TAlignment value) {
 }
 
 void TBaseLazyTree::SetAnimationDuration(uint32_t value) {
+  // The same duration leaves an animated toggle switched off by hand alone.
+  if (value == animationDuration_) return;
   animationDuration_ = value;
   TLTAnimationOptions animation = options_->AnimationOptions();
   if (value == 0) {
@@ -48,30 +50,50 @@ void TBaseLazyTree::Assign(const plat::TPersistent* source) {
     TCustomControl::Assign(source);
     return;
   }
-  // In the order the settings depend on each other: the node layout before
-  // the root count, the options before the counts they may sort.
+  // In the order the settings depend on each other: each Parent... flag after
+  // the value it may override, the node layout before the root count, the
+  // options before the counts they may sort.
+  SetAlign(other->Align());
+  SetAnchors(other->Anchors());
   SetAutoScrollDelay(other->autoScrollDelay_);
   SetAutoScrollInterval(other->autoScrollInterval_);
+  SetBackground(other->background_.get());
   SetBorderStyle(other->borderStyle_);
   SetChangeDelay(other->changeDelay_);
+  SetCheckImageKind(other->checkImageKind_);
   SetColor(other->Color());
   colors_->Assign(other->colors_.get());
+  Constraints().Assign(&other->Constraints());
   SetDefaultNodeHeight(other->defaultNodeHeight_);
   SetDefaultPasteMode(other->defaultPasteMode_);
   SetDragImageKind(other->dragImageKind_);
+  SetEnabled(other->Enabled());
   Font().Assign(&other->Font());
   header_->Assign(other->header_.get());
+  SetHintAnimation(other->hintAnimation_);
+  SetHintMode(other->hintMode_);
+  SetHotCursor(other->hotCursor_);
   SetImages(other->Images());
   SetIndent(other->Indent());
   SetMargin(other->Margin());
+  SetNodeAlignment(other->nodeAlignment_);
   SetNodeDataSize(other->nodeDataSize_);
   options_->Assign(other->options_.get());
   SetParentColor(other->ParentColor());
+  SetParentFont(other->ParentFont());
+  // Setting ShowHint drops ParentShowHint, so the flag comes second.
+  SetShowHint(other->ShowHint());
+  SetParentShowHint(other->ParentShowHint());
+  SetPopupMenu(other->PopupMenu());
   SetRootNodeCount(other->RootNodeCount());
   scrollBarOptions_->Assign(other->scrollBarOptions_.get());
   SetStateImages(other->StateImages());
+  // A tree outside any parent has no place in a tab order to copy.
+  if (other->TabOrder() >= 0) SetTabOrder(other->TabOrder());
   SetTabStop(other->TabStop());
   SetVisible(other->Visible());
+  SetSelectionCurveRadius(other->selectionCurveRadius_);
+  SetSelectionBlendFactor(other->selectionBlendFactor_);
 }
 
 namespace {

@@ -72,17 +72,11 @@ void TApplication::MouseLeftWindow(TWinControl* window) {
 
 void TApplication::CheckHintMsg(const MSG& msg) {
   if (!hintControl_ && !hintShowing_) return;
-  switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN: CancelHint(); break;
-    default: break;
-  }
+  // A visible hint's window decides what closes it; a pending hint goes
+  // with any closing message.
+  const bool visible = hintShowing_ && hintWindow_ && hintWindow_->HandleAllocated() &&
+                       IsWindowVisible(hintWindow_->Handle());
+  if (visible ? hintWindow_->IsHintMsg(msg) : THintWindow::IsHintClosingMsg(msg)) CancelHint();
 }
 
 void TApplication::StartHintTimer(int pause) {

@@ -131,6 +131,7 @@ class TControl : public TComponent {
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors value);
   TSizeConstraints& Constraints() { return constraints_; }
+  const TSizeConstraints& Constraints() const { return constraints_; }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool value);

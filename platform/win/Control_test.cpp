@@ -521,6 +521,8 @@ class OwnHintWindow : public THintWindow {
  public:
   using THintWindow::THintWindow;
   const char* ClassName() const override { return "OwnHintWindow"; }
+  // Keys leave this window's hint open.
+  bool IsHintMsg(const MSG& msg) override { return msg.message != WM_KEYDOWN && THintWindow::IsHintMsg(msg); }
 };
 
 class OwnHintBox : public TestPanel {
@@ -566,6 +568,33 @@ TEST_F(ControlTest, AHintShowsInTheWindowClassItsControlAsksFor) {
   ASSERT_NE(Application().HintWindow(), nullptr);
   EXPECT_STREQ(Application().HintWindow()->ClassName(), "THintWindow") << "back to the application's class";
   Application().CancelHint();
+  Application().MouseMovedOver(nullptr);
+}
+
+TEST_F(ControlTest, APlainHintClosesOnAKeyUnlessItsWindowKeepsIt) {
+  TForm* form = MakeForm();
+  form->SetBounds(30, 30, 300, 200);
+  auto* box = new OwnHintBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 50, 40);
+  box->SetHint(u"hint");
+  box->SetShowHint(true);
+  form->Show();
+  PumpPending();
+  Application().MouseMovedOver(box);
+  const TPoint at = box->ClientToScreen({5, 5});
+  // The plain window closes on a key; the own class keeps its hint for keys.
+  for (const bool own : {false, true}) {
+    box->own = own;
+    Application().ActivateHint(at);
+    THintWindow* hint = Application().HintWindow();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(IsWindowVisible(hint->Handle()));
+    PostMessageW(form->Handle(), WM_KEYDOWN, VK_SHIFT, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(IsWindowVisible(hint->Handle()) != FALSE, own) << own;
+    Application().CancelHint();
+  }
   Application().MouseMovedOver(nullptr);
 }
 

@@ -22,6 +22,12 @@ class THintWindow : public TCustomControl {
   virtual TRect CalcHintRect(int maxWidth, const std::u16string& hint);
   // Hides the window.
   void ReleaseHandle();
+  // Whether `msg` closes the hint this window shows: a key or a mouse button
+  // press while the window is visible. A window class may keep its hint open
+  // for some of them.
+  virtual bool IsHintMsg(const MSG& msg);
+  // The messages that close a hint, whether it shows or is still pending.
+  static bool IsHintClosingMsg(const MSG& msg);
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -63,6 +63,24 @@ void THintWindow::ReleaseHandle() {
   if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
 }
 
+bool THintWindow::IsHintClosingMsg(const MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN: return true;
+    default: return false;
+  }
+}
+
+bool THintWindow::IsHintMsg(const MSG& msg) {
+  return IsHintClosingMsg(msg) && HandleAllocated() && IsWindowVisible(Handle());
+}
+
 void THintWindow::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Font().Assign(&Font());
