@@ -266,9 +266,12 @@ void TBaseLazyTree::PaintTreeLines(const TCellPaintInfo& info, int vAlign, int i
   std::vector<TLTLineType> types = lineImage;
   const int levels = static_cast<int>(types.size());
   const int top = info.CellRect.Top;
-  int bottom = info.CellRect.Bottom;
+  // The last pixel row the lines reach. Bands take the whole node height,
+  // so that they close on the row's last pixel row, where the horizontal grid
+  // line of the content lies, and their edges join the next row's.
+  int last = info.CellRect.Bottom - 1;
   if (bands) {
-    bottom = info.CellRect.Top + info.Node->NodeHeight - 1;
+    last = info.CellRect.Top + info.Node->NodeHeight - 1;
     PLazyNode node = info.Node;
     const bool openChildren = node->Has(vsExpanded) && node->Has(vsHasChildren) &&
                               !node->Has(vsAllChildrenHidden) && node->ChildCount > 0;
@@ -302,14 +305,14 @@ void TBaseLazyTree::PaintTreeLines(const TCellPaintInfo& info, int vAlign, int i
       case TLTLineType::ltNone:
         break;
       case TLTLineType::ltBottomRight:
-        DrawDottedVLine(info, ym, bottom - 1, xm);
+        DrawDottedVLine(info, ym, last, xm);
         DrawDottedHLine(info, xm, xo, ym);
         break;
       case TLTLineType::ltTopDown:
-        DrawDottedVLine(info, top, bottom - 1, xm);
+        DrawDottedVLine(info, top, last, xm);
         break;
       case TLTLineType::ltTopDownRight:
-        DrawDottedVLine(info, top, bottom - 1, xm);
+        DrawDottedVLine(info, top, last, xm);
         DrawDottedHLine(info, xm, xo, ym);
         break;
       case TLTLineType::ltRight:
@@ -320,11 +323,11 @@ void TBaseLazyTree::PaintTreeLines(const TCellPaintInfo& info, int vAlign, int i
         DrawDottedHLine(info, xm, xo, ym);
         break;
       case TLTLineType::ltLeft:
-        DrawDottedVLine(info, top, bottom - 1, xLeft);
+        DrawDottedVLine(info, top, last, xLeft);
         break;
       case TLTLineType::ltLeftBottom:
-        DrawDottedVLine(info, top, bottom - 1, xLeft);
-        DrawDottedHLine(info, x, x + indentSize, bottom - 1);
+        DrawDottedVLine(info, top, last, xLeft);
+        DrawDottedHLine(info, x, x + indentSize, last);
         break;
     }
   }

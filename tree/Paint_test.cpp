@@ -262,6 +262,44 @@ TEST_F(PaintTest, TreeLinesAndButtonsAtTheirPositions) {
   EXPECT_EQ(expanded.Rgb(9, kRow + 3), Rgb(kTree));
 }
 
+// Bands frame each group of rows: the band edges run through every pixel
+// row, and a band closes along its row's last pixel row, in line with the
+// horizontal grid line of the content.
+TEST_F(PaintTest, BandLinesReachTheRowsLastPixelRow) {
+  auto* tree = NewTree(2);
+  SetPaint(tree, {PO::toShowTreeLines, PO::toShowHorzGridLines});
+  tree->SetLineStyle(TLTLineStyle::lsSolid);
+  tree->SetLineMode(TLTLineMode::lmBands);
+  PLazyNode first = tree->FirstNode();
+  tree->SetChildCount(first, 2);
+  tree->SetNodeExpanded(first, true);
+  plat::test::TestSurface surface(kWidth, kHeight);
+  Render(tree, surface);
+  // Rows: the expanded first root, its two children, the second root.
+  for (int y = 0; y < 4 * kRow; ++y) EXPECT_EQ(surface.Rgb(0, y), Rgb(kGrid)) << "root band edge, y " << y;
+  for (int y = kRow; y < 3 * kRow; ++y) EXPECT_EQ(surface.Rgb(18, y), Rgb(kGrid)) << "child band edge, y " << y;
+  struct Probe {
+    int x;
+    int row;
+    bool closed;  // a line along the row's last pixel row
+  };
+  const Probe probes[] = {
+      {9, 0, false},  // the expanded root's band goes on into its children
+      {9, 1, false},  // the root band goes on past the first child
+      {27, 1, true},  // the first child's own band
+      {9, 2, true},   // the last child closes the root's band
+      {27, 2, true},
+      {9, 3, true},   // a leaf root
+      {100, 0, true}, // the content's horizontal grid line
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(testing::Message() << "x " << p.x << " row " << p.row);
+    const int last = (p.row + 1) * kRow - 1;
+    EXPECT_EQ(surface.Rgb(p.x, last), Rgb(p.closed ? kGrid : kTree));
+    EXPECT_EQ(surface.Rgb(p.x, last - 1), Rgb(kTree));
+  }
+}
+
 TEST_F(PaintTest, TriangleButtonsPointRightAndDown) {
   auto* tree = NewTree(1);
   SetPaint(tree, {PO::toShowButtons});
