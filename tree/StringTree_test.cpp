@@ -609,6 +609,30 @@ TEST_F(StringTreeTest, EditorTextInfoCentresTheTextRectangleOnTheFontsHeight) {
   EXPECT_EQ(r.Height(), kRow + 2 * ((metric.tmHeight - kRow) / 2));
 }
 
+// With horizontal grid lines the line is not part of the text's row: the
+// rectangle is centred on the row less its bottom pixel.
+TEST_F(StringTreeTest, EditorTextInfoLeavesOutTheGridLine) {
+  for (bool gridLines : {false, true}) {
+    SCOPED_TRACE(gridLines ? "grid lines" : "no grid lines");
+    auto* tree = NewShownTree({120}, 1);
+    texts[{0, 0}] = u"edit me";
+    if (gridLines) {
+      tree->TreeOptions().SetPaintOptions(tree->TreeOptions().PaintOptions() +
+                                          TLTPaintOptions{PO::toShowHorzGridLines});
+    }
+    PLazyNode node = Root(tree, 0);
+    plat::TFont font;
+    plat::TRect r;
+    std::u16string text;
+    tree->EditorTextInfo(node, 0, font, r, text);
+    const plat::TRect cell = tree->DisplayRect(node, 0, true, true);
+    const int bottom = cell.Bottom - (gridLines ? 1 : 0);
+    const int grow = (tree->TextHeight() - (bottom - cell.Top)) / 2;
+    EXPECT_EQ(r.Top, cell.Top - grow);
+    EXPECT_EQ(r.Bottom, bottom + grow);
+  }
+}
+
 TEST_F(StringTreeTest, TextHeightForWidthCountsTheWrappedLines) {
   auto* tree = MakeTree<TLazyStringTree>();
   TTestCanvas canvas(tree->Font());
@@ -981,6 +1005,27 @@ TEST_F(StringTreeTest, AnOpaqueTextFillsItsBackgroundInTheBrushColour) {
     EXPECT_EQ(back.left, 40 + 2 * kMargin);
     EXPECT_EQ(back.right, 40 + 2 * kMargin + canvas->TextWidth(u"Backed") - 1);
   }
+}
+
+// A multi-line node wraps its text at word breaks from the top of the cell
+// instead of shortening it onto one line.
+TEST_F(StringTreeTest, AMultiLineNodeWrapsItsTextInTheCell) {
+  auto* tree = NewShownTree({40, 90}, 1);
+  const std::u16string text = u"Words that wrap over lines";
+  texts[{0, 1}] = text;
+  PLazyNode node = Root(tree, 0);
+  node->Include(vsMultiline);
+  tree->SetNodeHeight(node, 3 * kRow);
+  TestSurface surface(300, 3 * kRow);
+  Render(tree, surface);
+
+  TestSurface expected(300, 3 * kRow, RawOf(kTree));
+  DrawExpected(expected, tree->Font(), kText, RECT{40 + 2 * kMargin, 0, 130 - kMargin, 3 * kRow}, text,
+               DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+  EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, 3 * kRow), 0);
+  const int line = tree->TextHeight();
+  EXPECT_GT(FindColour(surface, kText, 40, 0, 130, line).count, 0);
+  EXPECT_GT(FindColour(surface, kText, 40, line, 130, 2 * line).count, 0) << "a second line";
 }
 
 TEST_F(StringTreeTest, AutoSpannedCellsCarryTheMainTextAcrossEmptyNeighbours) {
