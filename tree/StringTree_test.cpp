@@ -403,6 +403,36 @@ TEST_F(StringTreeTest, SwitchingStaticTextsRepaintsTheTree) {
   EXPECT_TRUE(GetUpdateRect(tree->Handle(), nullptr, FALSE));
 }
 
+// The default text and the static-text option repaint a shown tree when
+// they change, but not while the tree loads.
+TEST_F(StringTreeTest, ChangingTheDefaultTextOrStaticTextsRepaintsUnlessLoading) {
+  struct Case {
+    const char* name;
+    bool loading;
+    void (*change)(TLazyStringTree& tree);
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"same default text", false, [](TLazyStringTree& t) { t.SetDefaultText(u"Node"); }, false},
+      {"new default text", false, [](TLazyStringTree& t) { t.SetDefaultText(u"Узел"); }, true},
+      {"new default text while loading", true, [](TLazyStringTree& t) { t.SetDefaultText(u"Узел"); }, false},
+      {"static texts while loading", true,
+       [](TLazyStringTree& t) {
+         t.TreeOptions().SetStringOptions(kDefaultStringOptions + TLTStringOptions{SO::toShowStaticText});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* tree = NewShownTree({100}, 2);
+    if (c.loading) plat::BeginLoading(*tree);
+    ValidateRect(tree->Handle(), nullptr);
+    c.change(*tree);
+    EXPECT_EQ(GetUpdateRect(tree->Handle(), nullptr, FALSE) != FALSE, c.repaints);
+    if (c.loading) plat::CallLoaded(*tree);
+  }
+}
+
 TEST_F(StringTreeTest, DefaultTextIsStoredOnlyWhenItIsNotNode) {
   auto* tree = MakeTree<TLazyStringTree>();
   EXPECT_FALSE(tree->IsWideDefaultTextStored());
@@ -579,6 +609,30 @@ TEST_F(StringTreeTest, EditorTextInfoCentresTheTextRectangleOnTheFontsHeight) {
   EXPECT_EQ(r.Height(), kRow + 2 * ((metric.tmHeight - kRow) / 2));
 }
 
+// With horizontal grid lines the line is not part of the text's row: the
+// rectangle is centred on the row less its bottom pixel.
+TEST_F(StringTreeTest, EditorTextInfoLeavesOutTheGridLine) {
+  for (bool gridLines : {false, true}) {
+    SCOPED_TRACE(gridLines ? "grid lines" : "no grid lines");
+    auto* tree = NewShownTree({120}, 1);
+    texts[{0, 0}] = u"edit me";
+    if (gridLines) {
+      tree->TreeOptions().SetPaintOptions(tree->TreeOptions().PaintOptions() +
+                                          TLTPaintOptions{PO::toShowHorzGridLines});
+    }
+    PLazyNode node = Root(tree, 0);
+    plat::TFont font;
+    plat::TRect r;
+    std::u16string text;
+    tree->EditorTextInfo(node, 0, font, r, text);
+    const plat::TRect cell = tree->DisplayRect(node, 0, true, true);
+    const int bottom = cell.Bottom - (gridLines ? 1 : 0);
+    const int grow = (tree->TextHeight() - (bottom - cell.Top)) / 2;
+    EXPECT_EQ(r.Top, cell.Top - grow);
+    EXPECT_EQ(r.Bottom, bottom + grow);
+  }
+}
+
 TEST_F(StringTreeTest, TextHeightForWidthCountsTheWrappedLines) {
   auto* tree = MakeTree<TLazyStringTree>();
   TTestCanvas canvas(tree->Font());
@@ -594,6 +648,53 @@ TEST_F(StringTreeTest, TextHeightForWidthCountsTheWrappedLines) {
   EXPECT_EQ(tree->TextHeightForWidth(*canvas, tree->FirstNode(), 0, u"wrapping"), metric.tmHeight);
   EXPECT_EQ(tree->TextHeightForWidth(*canvas, tree->FirstNode(), 0, u""), 3 * metric.tmHeight)
       << "an empty text means the node's own";
+}
+
+// The width a multi-line text wraps in: its column, widened over empty
+// neighbours when cells span, or the client area in a tree without columns.
+TEST_F(StringTreeTest, TextHeightForWidthWrapsInTheColumnItsSpanOrTheClientArea) {
+  const std::u16string text = u"wrapping wrapping wrapping wrapping";
+  struct Case {
+    const char* name;
+    int columns;  // each one word wide, the second two words wide
+    bool span;
+    bool secondHasText;
+    int lines;
+  };
+  const Case cases[] = {
+      {"one column", 2, false, false, 4},
+      {"spanned over an empty cell", 2, true, false, 2},
+      {"no span over a cell with text", 2, true, true, 4},
+      {"no columns", 0, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::TFont font;
+    TTestCanvas canvas(font);
+    const int word = canvas->TextWidth(u"wrapping");
+    const int twoWords = canvas->TextWidth(u"wrapping wrapping");
+    auto* tree = MakeShownTree<TLazyStringTree>(twoWords + 4, 100);
+    canvas->Font().Assign(&tree->Font());
+    ASSERT_EQ(canvas->TextWidth(u"wrapping"), word);
+    if (c.columns > 0) {
+      tree->Header().Columns().Add()->SetWidth(word + 4);
+      tree->Header().Columns().Add()->SetWidth(twoWords - word);
+    }
+    if (c.span) {
+      tree->TreeOptions().SetAutoOptions(tree->TreeOptions().AutoOptions() +
+                                         TLTAutoOptions{TLTAutoOption::toAutoSpanColumns});
+    }
+    Serve(tree);
+    texts.clear();
+    if (c.secondHasText) texts[{0, 1}] = u"x";
+    tree->SetRootNodeCount(1);
+    HDC dc = canvas->Handle();
+    SelectObject(dc, canvas->Font().Handle());
+    TEXTMETRICW metric{};
+    GetTextMetricsW(dc, &metric);
+    const TColumnIndex column = c.columns > 0 ? 0 : NoColumn;
+    EXPECT_EQ(tree->TextHeightForWidth(*canvas, tree->FirstNode(), column, text), c.lines * metric.tmHeight);
+  }
 }
 
 // ---- Rendered cells -------------------------------------------------------------------------
@@ -710,6 +811,58 @@ TEST_F(StringTreeTest, ASelectedRowIsWrittenInTheHighlightTextColour) {
   }
 }
 
+// Hot tracking underlines the hot node's text in the hot colour; a disabled
+// node or tree writes in the disabled colour, over the hot colour too.
+TEST_F(StringTreeTest, HotAndDisabledTextsTakeTheirColoursAndStyle) {
+  constexpr plat::TColor kHot = 0x00109010;
+  constexpr plat::TColor kDisabled = 0x00606060;
+  struct Case {
+    const char* name;
+    bool hotTrack;
+    bool hot;
+    bool disabledNode;
+    bool disabledTree;
+    plat::TColor colour;
+    bool underlined;
+  };
+  const Case cases[] = {
+      {"plain", true, false, false, false, kText, false},
+      {"hot", true, true, false, false, kHot, true},
+      {"hot node without hot tracking", false, true, false, false, kText, false},
+      {"disabled node", false, false, true, false, kDisabled, false},
+      {"disabled tree", false, false, false, true, kDisabled, false},
+      {"hot and disabled", true, true, true, false, kDisabled, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* tree = NewShownTree({160}, 2);
+    texts[{0, 0}] = u"Hot or not";
+    texts[{1, 0}] = u"Hot or not";
+    tree->Colors().SetColor(TLTColors::HotColor, kHot);
+    tree->Colors().SetColor(TLTColors::DisabledColor, kDisabled);
+    if (c.hotTrack) {
+      tree->TreeOptions().SetPaintOptions(tree->TreeOptions().PaintOptions() + TLTPaintOptions{PO::toHotTrack});
+    }
+    const int textLeft = kMargin + 18 + kMargin;
+    if (c.hot) tree->HandleHotTrack(textLeft + 2, kRow / 2);
+    ASSERT_EQ(tree->HotNode() == Root(tree, 0), c.hot);
+    if (c.disabledNode) tree->SetNodeDisabled(Root(tree, 0), true);
+    if (c.disabledTree) tree->SetEnabled(false);
+    TestSurface surface(300, 2 * kRow);
+    Render(tree, surface);
+
+    plat::TFont font;
+    font.Assign(&tree->Font());
+    if (c.underlined) font.SetStyle(font.Style() | plat::fsUnderline);
+    TestSurface expected(300, 2 * kRow, RawOf(kTree));
+    DrawExpected(expected, font, c.colour, RECT{textLeft, 0, 160 - kMargin, kRow}, texts[{0, 0}], kSingleLine);
+    DrawExpected(expected, tree->Font(), c.disabledTree ? kDisabled : kText, RECT{textLeft, kRow, 160 - kMargin, 2 * kRow},
+                 texts[{1, 0}], kSingleLine);
+    EXPECT_GT(FindColour(surface, c.colour, 0, 0, 160, kRow).count, 0);
+    EXPECT_EQ(CountDifferences(surface, expected, 0, 0, 160, 2 * kRow), 0);
+  }
+}
+
 TEST_F(StringTreeTest, AStaticTextFollowsTheNormalText) {
   auto* tree = NewShownTree({40, 200}, 2);
   texts[{0, 1}] = u"normal";
@@ -789,6 +942,90 @@ TEST_F(StringTreeTest, AShortenedCentredTextIsDrawnLeftAlignedAndARightAlignedOn
     EXPECT_GT(FindColour(surface, kText, 40, 0, 130, kRow).count, 0);
     EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, kRow), 0);
   }
+}
+
+// A right-to-left cell reads right to left, keeps its margin on the right
+// and flips a left or right alignment; a shortened text stays at the side
+// it is aligned to.
+TEST_F(StringTreeTest, ARightToLeftCellIsDrawnFromTheRight) {
+  struct Case {
+    plat::TAlignment alignment;
+    bool longText;
+    UINT expectedFlag;
+  };
+  const Case cases[] = {
+      {plat::taLeftJustify, false, DT_RIGHT},
+      {plat::taLeftJustify, true, DT_RIGHT},
+      {plat::taRightJustify, false, DT_LEFT},
+      {plat::taCenter, false, DT_CENTER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << int(c.alignment) << " long " << c.longText);
+    auto* tree = NewShownTree({40, 90}, 1);
+    TLazyTreeColumn* column = tree->Header().Columns().Column(1);
+    column->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    column->SetAlignment(c.alignment);
+    const std::u16string text = c.longText ? u"A text that cannot fit" : u"Fits";
+    texts[{0, 1}] = text;
+    TestSurface surface(300, kRow);
+    Render(tree, surface);
+    TTestCanvas canvas(tree->Font());
+    const std::u16string drawn =
+        c.longText ? tree->ShortenText(*canvas, Root(tree, 0), 1, text, 90 - 3 * kMargin, 0) : text;
+    TestSurface expected(300, kRow, RawOf(kTree));
+    DrawExpected(expected, tree->Font(), kText, RECT{40 + kMargin, 0, 130 - 2 * kMargin, kRow}, drawn,
+                 kSingleLine | DT_RTLREADING | c.expectedFlag);
+    EXPECT_GT(FindColour(surface, kText, 40, 0, 130, kRow).count, 0);
+    EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, kRow), 0);
+  }
+}
+
+// A handler that asks for an opaque text gets the text's background filled
+// in the canvas's brush colour; otherwise the cell shows through.
+TEST_F(StringTreeTest, AnOpaqueTextFillsItsBackgroundInTheBrushColour) {
+  constexpr plat::TColor kBack = 0x0030A0F0;
+  for (bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque ? "opaque" : "transparent");
+    auto* tree = NewShownTree({40, 120}, 1);
+    texts[{0, 1}] = u"Backed";
+    tree->OnPaintText = [opaque](TBaseLazyTree*, plat::TCanvas& c, PLazyNode, TColumnIndex, TVSTTextType) {
+      c.Brush().SetColor(kBack);
+      if (opaque) c.SetTextFlags(ETO_OPAQUE);
+    };
+    TestSurface surface(300, kRow);
+    Render(tree, surface);
+    TTestCanvas canvas(tree->Font());
+    const TColourSpan back = FindColour(surface, kBack, 40, 0, 160, kRow);
+    EXPECT_GT(FindColour(surface, kText, 40, 0, 160, kRow).count, 0);
+    if (!opaque) {
+      EXPECT_EQ(back.count, 0);
+      continue;
+    }
+    // The filled box is the text's own extent, from the text margin on.
+    EXPECT_EQ(back.left, 40 + 2 * kMargin);
+    EXPECT_EQ(back.right, 40 + 2 * kMargin + canvas->TextWidth(u"Backed") - 1);
+  }
+}
+
+// A multi-line node wraps its text at word breaks from the top of the cell
+// instead of shortening it onto one line.
+TEST_F(StringTreeTest, AMultiLineNodeWrapsItsTextInTheCell) {
+  auto* tree = NewShownTree({40, 90}, 1);
+  const std::u16string text = u"Words that wrap over lines";
+  texts[{0, 1}] = text;
+  PLazyNode node = Root(tree, 0);
+  node->Include(vsMultiline);
+  tree->SetNodeHeight(node, 3 * kRow);
+  TestSurface surface(300, 3 * kRow);
+  Render(tree, surface);
+
+  TestSurface expected(300, 3 * kRow, RawOf(kTree));
+  DrawExpected(expected, tree->Font(), kText, RECT{40 + 2 * kMargin, 0, 130 - kMargin, 3 * kRow}, text,
+               DT_NOPREFIX | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+  EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, 3 * kRow), 0);
+  const int line = tree->TextHeight();
+  EXPECT_GT(FindColour(surface, kText, 40, 0, 130, line).count, 0);
+  EXPECT_GT(FindColour(surface, kText, 40, line, 130, 2 * line).count, 0) << "a second line";
 }
 
 TEST_F(StringTreeTest, AutoSpannedCellsCarryTheMainTextAcrossEmptyNeighbours) {
