@@ -319,6 +319,11 @@ void TLTHeader::LoadFromStream(plat::TStream& stream) {
       SetMainColumn(read.mainColumn);
       SetSortColumn(read.sortColumn);
       SetSortDirection(static_cast<TSortDirection>(read.sortDirection));
+    } else {
+      // Older streams hold neither: the ones kept go through the writers so
+      // that they name columns of the block just read.
+      SetMainColumn(mainColumn_);
+      SetSortColumn(sortColumn_);
     }
   } catch (...) {
     finish();
