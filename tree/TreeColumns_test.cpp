@@ -456,3 +456,26 @@ TEST_F(TreeColumnsTest, AStreamWithoutTheTagLoadsAsTheOldestKind) {
 
 }  // namespace
 }  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// While the tree loads the main column is taken as it comes; when loading
+// ends it names one of the columns.
+TEST_F(TreeColumnsTest, TheMainColumnNamesAColumnWhenLoadingEnds) {
+  const struct {
+    TColumnIndex raw;
+    TColumnIndex expected;
+  } cases[] = {{5, 2}, {-3, 0}, {1, 1}};
+  for (const auto& k : cases) {
+    TBaseLazyTree* tree = MakeTree();
+    plat::BeginLoading(*tree);
+    for (int i = 0; i < 3; ++i) AddColumn(*tree, u"C", 100);
+    tree->Header().SetMainColumn(k.raw);
+    plat::CallLoaded(*tree);
+    EXPECT_EQ(tree->Header().MainColumn(), k.expected) << k.raw;
+  }
+}
+
+}  // namespace
+}  // namespace lazytree
