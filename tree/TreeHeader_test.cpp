@@ -408,6 +408,31 @@ TEST_F(TreeHeaderTest, AFontChangeRepaintsTheWholeBand) {
   EXPECT_EQ(static_cast<COLORREF>(after->Rgb(right, 1)), kXPFace) << "at the band's right end";
 }
 
+// A resized column moves the cells right of it: they repaint up to the
+// band's right end, and with hoFullRepaintOnResize the cells left of it too.
+// The columns are wider than the client area, so the horizontal scroll bar
+// stays and its update does not repaint the frame.
+TEST_F(TreeHeaderTest, AResizedColumnRepaintsTheCellsItMoves) {
+  const struct {
+    bool fullRepaint;
+    int x;  // band x that must be repainted
+  } cases[] = {{false, 180}, {false, 240}, {true, 30}, {true, 180}};
+  for (const auto& k : cases) {
+    TBaseLazyTree* tree = MakeHeaderTree(4, 250);
+    TLTHeader& header = tree->Header();
+    UseXPStyle(*tree);
+    if (k.fullRepaint) header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoFullRepaintOnResize});
+    plat::test::PumpPending();
+    BlackenBand(*tree);
+    plat::test::PumpPending();
+    ASSERT_EQ(CaptureBand(*tree)->Rgb(k.x, 1), 0) << "nothing else repaints the band";
+    header.Columns().ColumnByIndex(1)->SetWidth(60);
+    plat::test::PumpPending();
+    EXPECT_EQ(static_cast<COLORREF>(CaptureBand(*tree)->Rgb(k.x, 1)), kXPFace)
+        << "full repaint " << k.fullRepaint << ", x " << k.x;
+  }
+}
+
 TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
