@@ -258,6 +258,34 @@ TEST_F(TreeHeaderTest, ADropOnTheDraggedColumnItselfMovesNothing) {
   EXPECT_EQ(header.Columns().PositionArray(), (std::vector<TColumnIndex>{0, 1, 2}));
 }
 
+TEST_F(TreeHeaderTest, ADropOutsideTheTreeWindowMovesNothing) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  TColumnIndex out = NoColumn;
+  plat::TPoint outAt;
+  bool dragged = false;
+  tree->OnHeaderDraggedOut = [&](TLTHeader*, TColumnIndex column, const plat::TPoint& p) {
+    out = column;
+    outAt = p;
+  };
+  tree->OnHeaderDragged = [&](TLTHeader*, TColumnIndex, int) { dragged = true; };
+  PostNc(*tree, WM_NCLBUTTONDOWN, 130, kBandY);
+  PostClient(*tree, WM_MOUSEMOVE, 250, kBandY, MK_LBUTTON);
+  PostClient(*tree, WM_MOUSEMOVE, 260, kBandY, MK_LBUTTON);
+  ASSERT_EQ(header.Columns().DropTarget(), 2);
+  // Below the window the drop target stays, but the drop is outside.
+  PostClient(*tree, WM_MOUSEMOVE, 260, tree->Height() + 100, MK_LBUTTON);
+  PostClient(*tree, WM_LBUTTONUP, 260, tree->Height() + 100);
+  const POINT released = Screen(*tree, 260, tree->Height() + 100);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(outAt.X, released.x);
+  EXPECT_EQ(outAt.Y, released.y);
+  EXPECT_FALSE(dragged);
+  EXPECT_EQ(header.Columns().PositionArray(), (std::vector<TColumnIndex>{0, 1, 2}));
+  EXPECT_EQ(header.Columns().DropTarget(), NoColumn);
+  EXPECT_FALSE(header.IsBusy());
+}
+
 TEST_F(TreeHeaderTest, AHiddenColumnIsNeitherHitNorClicked) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
