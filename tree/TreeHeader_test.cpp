@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/TestSurface.h"
+#include "platform/io/Stream.h"
 #include "platform/win/Application.h"
 #include "platform/win/Screen.h"
 #include "tree/ColumnDragImage_win.h"
@@ -108,6 +109,22 @@ TEST_F(TreeHeaderTest, TheVisibleBandTakesItsHeightFromTheClientArea) {
   EXPECT_EQ(SendMessageW(tree->Handle(), WM_NCHITTEST, 0, MAKELPARAM(inBand.x, inBand.y)), HTBORDER);
   header.SetOptions(header.Options() - TLTHeaderOptions{HO::hoVisible});
   EXPECT_EQ(tree->ClientHeight(), before);
+}
+
+// A header read from a stream keeps its band above the client area, at
+// the height read.
+TEST_F(TreeHeaderTest, AHeaderReadFromAStreamKeepsItsBand) {
+  TBaseLazyTree* source = MakeHeaderTree(2);
+  source->Header().SetHeight(25);
+  plat::TMemoryStream stream;
+  source->Header().SaveToStream(stream);
+  TBaseLazyTree* tree = MakeHeaderTree(1);
+  const int frameless = tree->ClientHeight() + 17;
+  stream.SetPosition(0);
+  tree->Header().LoadFromStream(stream);
+  plat::test::PumpPending();
+  EXPECT_EQ(tree->Header().Height(), 25u);
+  EXPECT_EQ(tree->ClientHeight(), frameless - 25);
 }
 
 TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
