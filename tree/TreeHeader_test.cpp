@@ -127,6 +127,25 @@ TEST_F(TreeHeaderTest, AHeaderReadFromAStreamKeepsItsBand) {
   EXPECT_EQ(tree->ClientHeight(), frameless - 25);
 }
 
+// With automatic resizing the auto-size column of a header read from a
+// stream fills this tree's client width, not the one it was saved from.
+TEST_F(TreeHeaderTest, AHeaderReadFromAStreamFillsTheClientWidth) {
+  TBaseLazyTree* source = MakeHeaderTree(3, 500);
+  source->Header().SetAutoSizeIndex(1);
+  source->Header().SetOptions(source->Header().Options() + TLTHeaderOptions{HO::hoAutoResize});
+  ASSERT_EQ(source->Header().Columns().ColumnByIndex(1)->Width(), 300);
+  plat::TMemoryStream stream;
+  source->Header().SaveToStream(stream);
+  for (const bool autoResizeBefore : {false, true}) {
+    TBaseLazyTree* tree = MakeHeaderTree(1, 400);
+    if (autoResizeBefore) tree->Header().SetOptions(tree->Header().Options() + TLTHeaderOptions{HO::hoAutoResize});
+    stream.SetPosition(0);
+    tree->Header().LoadFromStream(stream);
+    EXPECT_EQ(tree->Header().Columns().ColumnByIndex(1)->Width(), 200) << autoResizeBefore;
+    EXPECT_EQ(tree->Header().Columns().TotalColumnWidth(), tree->ClientWidth()) << autoResizeBefore;
+  }
+}
+
 TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
