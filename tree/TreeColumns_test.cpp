@@ -475,6 +475,15 @@ TEST_F(TreeColumnsTest, TheMainColumnNamesAColumnWhenLoadingEnds) {
     plat::CallLoaded(*tree);
     EXPECT_EQ(tree->Header().MainColumn(), k.expected) << k.raw;
   }
+  // Without columns it names none, so the first column added later becomes
+  // the main column.
+  TBaseLazyTree* tree = MakeTree();
+  plat::BeginLoading(*tree);
+  tree->Header().SetMainColumn(5);
+  plat::CallLoaded(*tree);
+  AddColumn(*tree, u"C", 100);
+  AddColumn(*tree, u"D", 100);
+  EXPECT_EQ(tree->Header().MainColumn(), 0);
 }
 
 }  // namespace
