@@ -46,6 +46,8 @@ void TBaseLazyTree::Loaded() {
   // Columns made while loading kept their raw positions; now they get their
   // places and left edges.
   if (header_->UseColumns()) header_->Columns().RebuildPositionArray();
+  // A main column read before (or without) its columns was taken raw.
+  header_->ClampMainColumn();
   if (HasState(TLazyTreeState::tsNeedRootCountUpdate)) {
     DoStateChange({}, {TLazyTreeState::tsNeedRootCountUpdate});
     const uint32_t count = root_->ChildCount;

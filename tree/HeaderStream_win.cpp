@@ -296,6 +296,7 @@ void TLTHeader::LoadFromStream(plat::TStream& stream) {
   }
 
   EnterState(THeaderState::hsLoading);
+  const uint32_t oldHeight = height_;
   const TLTHeaderOptions saved = options_;
   options_ = {};
   auto finish = [this] {
@@ -309,6 +310,9 @@ void TLTHeader::LoadFromStream(plat::TStream& stream) {
     SetHeight(static_cast<uint32_t>(read.height));
     options_ = saved;
     SetOptions(TLTHeaderOptions::FromBits(static_cast<uint16_t>(read.options)));
+    // The height's writer sized the frame while the options were empty,
+    // that is without the band.
+    if (height_ != oldHeight && !(owner_ && owner_->IsTreeLoading())) RecalculateHeader();
     SetStyle(static_cast<TLTHeaderStyle>(read.style));
     font_.SetColor(static_cast<plat::TColor>(read.fontColor));
     font_.SetHeight(read.fontHeight);
@@ -319,6 +323,11 @@ void TLTHeader::LoadFromStream(plat::TStream& stream) {
       SetMainColumn(read.mainColumn);
       SetSortColumn(read.sortColumn);
       SetSortDirection(static_cast<TSortDirection>(read.sortDirection));
+    } else {
+      // Older streams hold neither: the ones kept go through the writers so
+      // that they name columns of the block just read.
+      SetMainColumn(mainColumn_);
+      SetSortColumn(sortColumn_);
     }
   } catch (...) {
     finish();

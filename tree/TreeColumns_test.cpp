@@ -396,3 +396,95 @@ TEST_F(TreeColumnsTest, TheTreeHearsOfEveryNewMainColumn) {
 
 }  // namespace
 }  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// A stream of the oldest kind has no tag: it starts with the column count,
+// its column records lack tag, alignment and colour, and the header part
+// ends with the font. Main and sort column are not in it, so the ones the
+// header had before must still name columns of the block just read.
+TEST_F(TreeColumnsTest, AStreamWithoutTheTagLoadsAsTheOldestKind) {
+  std::vector<uint8_t> bytes;
+  AppendInt(bytes, 2);  // count, no tag
+  for (const int32_t width : {70, 90}) {
+    AppendInt(bytes, 0);  // text
+    AppendInt(bytes, 0);  // hint
+    for (int32_t v : {width, 10, 10000, 0, -1, 0, 4, 4, 0}) AppendInt(bytes, v);
+    AppendInt(bytes, 0x7F);  // options, bits 0..6 of the old layout
+  }
+  AppendInt(bytes, 1);  // positions: column 1 first
+  AppendInt(bytes, 0);
+  AppendInt(bytes, 1);                                  // auto-size index
+  AppendInt(bytes, static_cast<int32_t>(plat::clRed));  // background
+  AppendInt(bytes, 23);                                 // height
+  AppendInt(bytes, 0);                                  // options
+  AppendInt(bytes, static_cast<int32_t>(TLTHeaderStyle::hsFlatButtons));
+  AppendInt(bytes, 0);    // font colour
+  AppendInt(bytes, -11);  // font height
+  AppendInt(bytes, 5);
+  for (const char ch : std::string("Arial")) bytes.push_back(static_cast<uint8_t>(ch));
+  AppendInt(bytes, 0);            // pitch
+  AppendInt(bytes, plat::fsBold);  // font style
+
+  TBaseLazyTree* tree = MakeColumnTree(4);
+  TLTHeader& header = tree->Header();
+  header.SetMainColumn(3);
+  header.SetSortColumn(3);
+  header.SetSortDirection(TSortDirection::sdDescending);
+  plat::TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), bytes.size());
+  stream.SetPosition(0);
+  header.LoadFromStream(stream);
+  EXPECT_EQ(stream.Position(), stream.Size());
+  const TLazyTreeColumns& columns = header.Columns();
+  ASSERT_EQ(columns.Count(), 2);
+  EXPECT_EQ(columns.PositionArray(), (std::vector<TColumnIndex>{1, 0}));
+  EXPECT_EQ(columns.ColumnByIndex(0)->Width(), 70);
+  EXPECT_EQ(columns.ColumnByIndex(1)->Options().ToBits(), 0x0F | 0xE0);
+  EXPECT_EQ(columns.ColumnByIndex(1)->Alignment(), plat::taLeftJustify);
+  EXPECT_EQ(header.Height(), 23u);
+  EXPECT_EQ(header.Background(), plat::clRed);
+  EXPECT_EQ(header.Style(), TLTHeaderStyle::hsFlatButtons);
+  EXPECT_EQ(header.Font().Name(), "Arial");
+  EXPECT_EQ(header.Font().Style(), plat::fsBold);
+  // Kept, but within the columns read: the last one.
+  EXPECT_EQ(header.MainColumn(), 1);
+  EXPECT_EQ(header.SortColumn(), 1);
+  EXPECT_EQ(header.SortDirection(), TSortDirection::sdDescending);
+}
+
+}  // namespace
+}  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// While the tree loads the main column is taken as it comes; when loading
+// ends it names one of the columns.
+TEST_F(TreeColumnsTest, TheMainColumnNamesAColumnWhenLoadingEnds) {
+  const struct {
+    TColumnIndex raw;
+    TColumnIndex expected;
+  } cases[] = {{5, 2}, {-3, 0}, {1, 1}};
+  for (const auto& k : cases) {
+    TBaseLazyTree* tree = MakeTree();
+    plat::BeginLoading(*tree);
+    for (int i = 0; i < 3; ++i) AddColumn(*tree, u"C", 100);
+    tree->Header().SetMainColumn(k.raw);
+    plat::CallLoaded(*tree);
+    EXPECT_EQ(tree->Header().MainColumn(), k.expected) << k.raw;
+  }
+  // Without columns it names none, so the first column added later becomes
+  // the main column.
+  TBaseLazyTree* tree = MakeTree();
+  plat::BeginLoading(*tree);
+  tree->Header().SetMainColumn(5);
+  plat::CallLoaded(*tree);
+  AddColumn(*tree, u"C", 100);
+  AddColumn(*tree, u"D", 100);
+  EXPECT_EQ(tree->Header().MainColumn(), 0);
+}
+
+}  // namespace
+}  // namespace lazytree

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/TestSurface.h"
+#include "platform/io/Stream.h"
 #include "platform/win/Application.h"
 #include "platform/win/Screen.h"
 #include "tree/ColumnDragImage_win.h"
@@ -108,6 +109,41 @@ TEST_F(TreeHeaderTest, TheVisibleBandTakesItsHeightFromTheClientArea) {
   EXPECT_EQ(SendMessageW(tree->Handle(), WM_NCHITTEST, 0, MAKELPARAM(inBand.x, inBand.y)), HTBORDER);
   header.SetOptions(header.Options() - TLTHeaderOptions{HO::hoVisible});
   EXPECT_EQ(tree->ClientHeight(), before);
+}
+
+// A header read from a stream keeps its band above the client area, at
+// the height read.
+TEST_F(TreeHeaderTest, AHeaderReadFromAStreamKeepsItsBand) {
+  TBaseLazyTree* source = MakeHeaderTree(2);
+  source->Header().SetHeight(25);
+  plat::TMemoryStream stream;
+  source->Header().SaveToStream(stream);
+  TBaseLazyTree* tree = MakeHeaderTree(1);
+  const int frameless = tree->ClientHeight() + 17;
+  stream.SetPosition(0);
+  tree->Header().LoadFromStream(stream);
+  plat::test::PumpPending();
+  EXPECT_EQ(tree->Header().Height(), 25u);
+  EXPECT_EQ(tree->ClientHeight(), frameless - 25);
+}
+
+// With automatic resizing the auto-size column of a header read from a
+// stream fills this tree's client width, not the one it was saved from.
+TEST_F(TreeHeaderTest, AHeaderReadFromAStreamFillsTheClientWidth) {
+  TBaseLazyTree* source = MakeHeaderTree(3, 500);
+  source->Header().SetAutoSizeIndex(1);
+  source->Header().SetOptions(source->Header().Options() + TLTHeaderOptions{HO::hoAutoResize});
+  ASSERT_EQ(source->Header().Columns().ColumnByIndex(1)->Width(), 300);
+  plat::TMemoryStream stream;
+  source->Header().SaveToStream(stream);
+  for (const bool autoResizeBefore : {false, true}) {
+    TBaseLazyTree* tree = MakeHeaderTree(1, 400);
+    if (autoResizeBefore) tree->Header().SetOptions(tree->Header().Options() + TLTHeaderOptions{HO::hoAutoResize});
+    stream.SetPosition(0);
+    tree->Header().LoadFromStream(stream);
+    EXPECT_EQ(tree->Header().Columns().ColumnByIndex(1)->Width(), 200) << autoResizeBefore;
+    EXPECT_EQ(tree->Header().Columns().TotalColumnWidth(), tree->ClientWidth()) << autoResizeBefore;
+  }
 }
 
 TEST_F(TreeHeaderTest, ClicksOnTheBandSortAsTheConsoleDoes) {
@@ -258,6 +294,34 @@ TEST_F(TreeHeaderTest, ADropOnTheDraggedColumnItselfMovesNothing) {
   EXPECT_EQ(header.Columns().PositionArray(), (std::vector<TColumnIndex>{0, 1, 2}));
 }
 
+TEST_F(TreeHeaderTest, ADropOutsideTheTreeWindowMovesNothing) {
+  TBaseLazyTree* tree = MakeHeaderTree(3);
+  TLTHeader& header = tree->Header();
+  TColumnIndex out = NoColumn;
+  plat::TPoint outAt;
+  bool dragged = false;
+  tree->OnHeaderDraggedOut = [&](TLTHeader*, TColumnIndex column, const plat::TPoint& p) {
+    out = column;
+    outAt = p;
+  };
+  tree->OnHeaderDragged = [&](TLTHeader*, TColumnIndex, int) { dragged = true; };
+  PostNc(*tree, WM_NCLBUTTONDOWN, 130, kBandY);
+  PostClient(*tree, WM_MOUSEMOVE, 250, kBandY, MK_LBUTTON);
+  PostClient(*tree, WM_MOUSEMOVE, 260, kBandY, MK_LBUTTON);
+  ASSERT_EQ(header.Columns().DropTarget(), 2);
+  // Below the window the drop target stays, but the drop is outside.
+  PostClient(*tree, WM_MOUSEMOVE, 260, tree->Height() + 100, MK_LBUTTON);
+  PostClient(*tree, WM_LBUTTONUP, 260, tree->Height() + 100);
+  const POINT released = Screen(*tree, 260, tree->Height() + 100);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(outAt.X, released.x);
+  EXPECT_EQ(outAt.Y, released.y);
+  EXPECT_FALSE(dragged);
+  EXPECT_EQ(header.Columns().PositionArray(), (std::vector<TColumnIndex>{0, 1, 2}));
+  EXPECT_EQ(header.Columns().DropTarget(), NoColumn);
+  EXPECT_FALSE(header.IsBusy());
+}
+
 TEST_F(TreeHeaderTest, AHiddenColumnIsNeitherHitNorClicked) {
   TBaseLazyTree* tree = MakeHeaderTree(3);
   TLTHeader& header = tree->Header();
@@ -406,6 +470,31 @@ TEST_F(TreeHeaderTest, AFontChangeRepaintsTheWholeBand) {
   auto after = CaptureBand(*tree);
   EXPECT_EQ(static_cast<COLORREF>(after->Rgb(50, 1)), kXPFace) << "in the first column";
   EXPECT_EQ(static_cast<COLORREF>(after->Rgb(right, 1)), kXPFace) << "at the band's right end";
+}
+
+// A resized column moves the cells right of it: they repaint up to the
+// band's right end, and with hoFullRepaintOnResize the cells left of it too.
+// The columns are wider than the client area, so the horizontal scroll bar
+// stays and its update does not repaint the frame.
+TEST_F(TreeHeaderTest, AResizedColumnRepaintsTheCellsItMoves) {
+  const struct {
+    bool fullRepaint;
+    int x;  // band x that must be repainted
+  } cases[] = {{false, 180}, {false, 240}, {true, 30}, {true, 180}};
+  for (const auto& k : cases) {
+    TBaseLazyTree* tree = MakeHeaderTree(4, 250);
+    TLTHeader& header = tree->Header();
+    UseXPStyle(*tree);
+    if (k.fullRepaint) header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoFullRepaintOnResize});
+    plat::test::PumpPending();
+    BlackenBand(*tree);
+    plat::test::PumpPending();
+    ASSERT_EQ(CaptureBand(*tree)->Rgb(k.x, 1), 0) << "nothing else repaints the band";
+    header.Columns().ColumnByIndex(1)->SetWidth(60);
+    plat::test::PumpPending();
+    EXPECT_EQ(static_cast<COLORREF>(CaptureBand(*tree)->Rgb(k.x, 1)), kXPFace)
+        << "full repaint " << k.fullRepaint << ", x " << k.x;
+  }
 }
 
 TEST_F(TreeHeaderTest, ASplitterDoubleClickResizesWithoutAColumnDoubleClick) {

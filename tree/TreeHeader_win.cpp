@@ -132,9 +132,9 @@ void TLTHeader::NotifyMainColumnChanged() {
 }
 
 void TLTHeader::ClampMainColumn() {
+  // Without columns there is none, and the first column added becomes it.
   const int count = ColumnCount();
-  if (count == 0) return;
-  mainColumn_ = std::max(0, std::min(mainColumn_, count - 1));
+  mainColumn_ = count == 0 ? NoColumn : std::max(0, std::min(mainColumn_, count - 1));
 }
 
 void TLTHeader::SetAutoSizeIndex(TColumnIndex value) {
