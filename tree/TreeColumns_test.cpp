@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,44 @@ TEST_F(TreeColumnsTest, TheTreeHearsOfEveryNewMainColumn) {
   tree->Header().Columns().Delete(0);
   EXPECT_EQ(tree->Header().MainColumn(), 1);
   EXPECT_EQ(tree->changes, 0);
+}
+
+}  // namespace
+}  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// However loading ends without columns, columns added afterwards get their
+// left edges: no order left over from loading waits to be fixed.
+TEST_F(TreeColumnsTest, ColumnsAddedAfterALoadThatEndedWithoutColumnsGetTheirPlaces) {
+  plat::TMemoryStream noColumns;
+  MakeTree()->Header().SaveToStream(noColumns);
+  struct Case {
+    const char* what;
+    std::function<void(TLTHeader&)> whileLoading;
+  } cases[] = {
+      {"a column added and deleted", [](TLTHeader& h) { h.Columns().Add(); h.Columns().Delete(0); }},
+      {"columns cleared", [](TLTHeader& h) { h.Columns().Add(); h.Columns().Clear(); }},
+      {"a header without columns read",
+       [&noColumns](TLTHeader& h) {
+         h.Columns().Add();
+         noColumns.SetPosition(0);
+         h.LoadFromStream(noColumns);
+       }},
+  };
+  for (const Case& k : cases) {
+    TBaseLazyTree* tree = MakeTree();
+    plat::BeginLoading(*tree);
+    k.whileLoading(tree->Header());
+    plat::CallLoaded(*tree);
+    ASSERT_EQ(tree->Header().Columns().Count(), 0) << k.what;
+    AddColumn(*tree, u"a", 120);
+    AddColumn(*tree, u"b", 80);
+    EXPECT_EQ(tree->Header().Columns().ColumnByIndex(1)->Left(), 120) << k.what;
+    EXPECT_EQ(tree->Header().Columns().TotalColumnWidth(), 200) << k.what;
+    EXPECT_EQ(tree->Header().Columns().ColumnAtPoint({130, 5}, false), 1) << k.what;
+  }
 }
 
 }  // namespace
