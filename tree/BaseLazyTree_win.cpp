@@ -44,8 +44,9 @@ TBaseLazyTree::~TBaseLazyTree() {
 void TBaseLazyTree::Loaded() {
   TCustomControl::Loaded();
   // Columns made while loading kept their raw positions; now they get their
-  // places and left edges.
-  if (header_->UseColumns()) header_->Columns().RebuildPositionArray();
+  // places and left edges. Also without columns: a load that removed its
+  // columns again must not leave the order waiting to be fixed.
+  header_->Columns().RebuildPositionArray();
   // A main column read before (or without) its columns was taken raw.
   header_->ClampMainColumn();
   if (HasState(TLazyTreeState::tsNeedRootCountUpdate)) {

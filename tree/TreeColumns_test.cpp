@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -484,6 +485,107 @@ TEST_F(TreeColumnsTest, TheMainColumnNamesAColumnWhenLoadingEnds) {
   AddColumn(*tree, u"C", 100);
   AddColumn(*tree, u"D", 100);
   EXPECT_EQ(tree->Header().MainColumn(), 0);
+}
+
+// However loading ends without columns, columns added afterwards get their
+// left edges: no order left over from loading waits to be fixed.
+TEST_F(TreeColumnsTest, ColumnsAddedAfterALoadThatEndedWithoutColumnsGetTheirPlaces) {
+  plat::TMemoryStream noColumns;
+  MakeTree()->Header().SaveToStream(noColumns);
+  struct Case {
+    const char* what;
+    std::function<void(TLTHeader&)> whileLoading;
+  } cases[] = {
+      {"a column added and deleted", [](TLTHeader& h) { h.Columns().Add(); h.Columns().Delete(0); }},
+      {"columns cleared", [](TLTHeader& h) { h.Columns().Add(); h.Columns().Clear(); }},
+      {"a header without columns read",
+       [&noColumns](TLTHeader& h) {
+         h.Columns().Add();
+         noColumns.SetPosition(0);
+         h.LoadFromStream(noColumns);
+       }},
+  };
+  for (const Case& k : cases) {
+    TBaseLazyTree* tree = MakeTree();
+    plat::BeginLoading(*tree);
+    k.whileLoading(tree->Header());
+    plat::CallLoaded(*tree);
+    ASSERT_EQ(tree->Header().Columns().Count(), 0) << k.what;
+    AddColumn(*tree, u"a", 120);
+    AddColumn(*tree, u"b", 80);
+    EXPECT_EQ(tree->Header().Columns().ColumnByIndex(1)->Left(), 120) << k.what;
+    EXPECT_EQ(tree->Header().Columns().TotalColumnWidth(), 200) << k.what;
+    EXPECT_EQ(tree->Header().Columns().ColumnAtPoint({130, 5}, false), 1) << k.what;
+  }
+}
+
+}  // namespace
+}  // namespace lazytree
+
+namespace lazytree {
+namespace {
+
+// A column follows the tree's colour from its creation; a colour of its own
+// ends that, and switching the option back takes the tree's colour again.
+TEST_F(TreeColumnsTest, AColumnTakesTheTreeColourUntilGivenItsOwn) {
+  TBaseLazyTree* tree = MakeTree();
+  const plat::TColor treeColour = plat::RgbColor(200, 0, 0);
+  tree->SetColor(treeColour);
+  TLazyTreeColumn* c = AddColumn(*tree, u"a", 100);
+  EXPECT_EQ(c->Color(), treeColour);
+  EXPECT_TRUE(c->Has(CO::coParentColor));
+  c->SetColor(plat::RgbColor(0, 0, 200));
+  EXPECT_FALSE(c->Has(CO::coParentColor));
+  c->SetOptions(c->Options() + TLTColumnOptions{CO::coParentColor});
+  EXPECT_EQ(c->Color(), treeColour);
+}
+
+// Inside the collection's update bracket widths are stored but edges and
+// resize notices wait for the bracket to close.
+TEST_F(TreeColumnsTest, WidthsChangedInsideAnUpdateBracketMoveTheEdgesWhenItCloses) {
+  TBaseLazyTree* tree = MakeColumnTree(3);
+  TLazyTreeColumns& columns = tree->Header().Columns();
+  std::vector<TColumnIndex> resized;
+  tree->OnColumnResize = [&resized](TLTHeader*, TColumnIndex column) { resized.push_back(column); };
+  columns.BeginUpdate();
+  columns.ColumnByIndex(0)->SetWidth(150);
+  EXPECT_EQ(columns.ColumnByIndex(0)->Width(), 150);
+  EXPECT_EQ(columns.ColumnByIndex(1)->Left(), 100);
+  EXPECT_TRUE(resized.empty());
+  columns.EndUpdate();
+  EXPECT_EQ(columns.ColumnByIndex(1)->Left(), 150);
+  EXPECT_EQ(columns.ColumnByIndex(2)->Left(), 250);
+  columns.ColumnByIndex(2)->SetWidth(40);
+  EXPECT_EQ(resized, (std::vector<TColumnIndex>{2}));
+}
+
+// An assigned collection shows its columns in the source's order, with the
+// source's edges, and compares equal to it.
+TEST_F(TreeColumnsTest, AnAssignedCollectionKeepsTheSourceOrder) {
+  TBaseLazyTree* source = MakeColumnTree(3);
+  TLazyTreeColumns& from = source->Header().Columns();
+  from.ColumnByIndex(0)->SetWidth(60);
+  from.ColumnByIndex(2)->SetPosition(0);
+  ASSERT_EQ(from.PositionArray(), (std::vector<TColumnIndex>{2, 0, 1}));
+  TBaseLazyTree* target = MakeColumnTree(1);
+  TLazyTreeColumns& to = target->Header().Columns();
+  to.Assign(&from);
+  EXPECT_TRUE(to.Equals(from));
+  EXPECT_EQ(to.PositionArray(), from.PositionArray());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(to.ColumnByIndex(i)->Left(), from.ColumnByIndex(i)->Left()) << i;
+  EXPECT_EQ(to.ColumnAtPoint({110, 5}, false), 0);
+}
+
+// The auto-size index follows the deleted column's neighbours as the other
+// header indexes do.
+TEST_F(TreeColumnsTest, DeletingColumnsMovesTheAutoSizeIndex) {
+  TBaseLazyTree* tree = MakeColumnTree(3);
+  TLTHeader& header = tree->Header();
+  header.SetAutoSizeIndex(1);
+  header.Columns().Delete(0);
+  EXPECT_EQ(header.AutoSizeIndex(), 0);
+  header.Columns().Delete(0);
+  EXPECT_EQ(header.AutoSizeIndex(), NoColumn);
 }
 
 }  // namespace
