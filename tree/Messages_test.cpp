@@ -371,6 +371,16 @@ class HintShowTest : public MessagesTest {
     plat::test::PumpPending();
     return tree;
   }
+  // Shows the hint over the first node's text the way the application does
+  // for a mouse resting there; the tree's hint window, or null.
+  static TLazyTreeHintWindow* ShowHintOverTheFirstCell(HintTree* tree) {
+    // The application only asks controls that have a hint text of their own.
+    tree->SetHint(u"tree");
+    const plat::TRect text = tree->DisplayRect(tree->FirstNode(), NoColumn, true, true);
+    plat::Application().MouseMovedOver(tree);
+    plat::Application().ActivateHint(tree->ClientToScreen(plat::Point(text.Left + 5, text.Top + 2)));
+    return dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow());
+  }
   // What the application asks before a hint shows, at a client point.
   static plat::THintInfo AskAt(TBaseLazyTree* tree, plat::TPoint p, LRESULT& result) {
     plat::THintInfo info;
@@ -430,13 +440,7 @@ TEST_F(HintShowTest, NoHintWithoutShowHintOrWhileTheMouseIsCaptured) {
 }
 
 TEST_F(HintShowTest, TheTooltipAppearsThroughTheApplicationInTheTreesWindowClass) {
-  auto* tree = MakeHintTree(1000);
-  // The application only asks controls that have a hint text of their own.
-  tree->SetHint(u"tree");
-  const plat::TRect text = tree->DisplayRect(tree->FirstNode(), NoColumn, true, true);
-  plat::Application().MouseMovedOver(tree);
-  plat::Application().ActivateHint(tree->ClientToScreen(plat::Point(text.Left + 5, text.Top + 2)));
-  auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow());
+  auto* window = ShowHintOverTheFirstCell(MakeHintTree(1000));
   ASSERT_NE(window, nullptr);
   plat::test::PumpPending();
   EXPECT_TRUE(IsWindowVisible(window->Handle()));
@@ -447,11 +451,7 @@ TEST_F(HintShowTest, TheTooltipAppearsThroughTheApplicationInTheTreesWindowClass
 
 TEST_F(HintShowTest, AKeyLeavesTheTreesHintOpenAndAClickClosesIt) {
   auto* tree = MakeHintTree(1000);
-  tree->SetHint(u"tree");
-  const plat::TRect text = tree->DisplayRect(tree->FirstNode(), NoColumn, true, true);
-  plat::Application().MouseMovedOver(tree);
-  plat::Application().ActivateHint(tree->ClientToScreen(plat::Point(text.Left + 5, text.Top + 2)));
-  auto* window = dynamic_cast<TLazyTreeHintWindow*>(plat::Application().HintWindow());
+  auto* window = ShowHintOverTheFirstCell(tree);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(IsWindowVisible(window->Handle()));
   // Through the application's own message loop, as a user's key arrives.

@@ -115,6 +115,23 @@ class StringTreeTest : public TreeTest {
       }
     };
   }
+  // Gives the first row's second cell (a 90-pixel column at 40) a long or a
+  // short text, renders the tree and expects the cell to show exactly what
+  // DrawText puts in `rect` with `flags`: the text, shortened when long.
+  void ExpectSecondCellShows(TLazyStringTree* tree, bool longText, RECT rect, UINT flags) {
+    const std::u16string text = longText ? u"A text that cannot fit" : u"Fits";
+    texts[{0, 1}] = text;
+    TestSurface surface(300, kRow);
+    Render(tree, surface);
+    TTestCanvas canvas(tree->Font());
+    const std::u16string drawn =
+        longText ? tree->ShortenText(*canvas, Root(tree, 0), 1, text, 90 - 3 * kMargin, 0) : text;
+    TestSurface expected(300, kRow, RawOf(kTree));
+    DrawExpected(expected, tree->Font(), kText, rect, drawn, flags);
+    EXPECT_GT(FindColour(surface, kText, 40, 0, 130, kRow).count, 0);
+    EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, kRow), 0);
+  }
+
   // A shown string tree with a visible header, plain colours and no lines
   // or buttons, whose columns have the given widths.
   TLazyStringTree* NewShownTree(const std::vector<int>& widths, uint32_t roots, int clientWidth = 300) {
@@ -930,17 +947,7 @@ TEST_F(StringTreeTest, AShortenedCentredTextIsDrawnLeftAlignedAndARightAlignedOn
     SCOPED_TRACE(testing::Message() << "alignment " << int(c.alignment) << " long " << c.longText);
     auto* tree = NewShownTree({40, 90}, 1);
     tree->Header().Columns().Column(1)->SetAlignment(c.alignment);
-    const std::u16string text = c.longText ? u"A text that cannot fit" : u"Fits";
-    texts[{0, 1}] = text;
-    TestSurface surface(300, kRow);
-    Render(tree, surface);
-    TTestCanvas canvas(tree->Font());
-    const std::u16string drawn =
-        c.longText ? tree->ShortenText(*canvas, Root(tree, 0), 1, text, 90 - 3 * kMargin, 0) : text;
-    TestSurface expected(300, kRow, RawOf(kTree));
-    DrawExpected(expected, tree->Font(), kText, TextRect(40, 130, 0), drawn, kSingleLine | c.expectedFlag);
-    EXPECT_GT(FindColour(surface, kText, 40, 0, 130, kRow).count, 0);
-    EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, kRow), 0);
+    ExpectSecondCellShows(tree, c.longText, TextRect(40, 130, 0), kSingleLine | c.expectedFlag);
   }
 }
 
@@ -965,18 +972,8 @@ TEST_F(StringTreeTest, ARightToLeftCellIsDrawnFromTheRight) {
     TLazyTreeColumn* column = tree->Header().Columns().Column(1);
     column->SetBiDiMode(TBiDiMode::bdRightToLeft);
     column->SetAlignment(c.alignment);
-    const std::u16string text = c.longText ? u"A text that cannot fit" : u"Fits";
-    texts[{0, 1}] = text;
-    TestSurface surface(300, kRow);
-    Render(tree, surface);
-    TTestCanvas canvas(tree->Font());
-    const std::u16string drawn =
-        c.longText ? tree->ShortenText(*canvas, Root(tree, 0), 1, text, 90 - 3 * kMargin, 0) : text;
-    TestSurface expected(300, kRow, RawOf(kTree));
-    DrawExpected(expected, tree->Font(), kText, RECT{40 + kMargin, 0, 130 - 2 * kMargin, kRow}, drawn,
-                 kSingleLine | DT_RTLREADING | c.expectedFlag);
-    EXPECT_GT(FindColour(surface, kText, 40, 0, 130, kRow).count, 0);
-    EXPECT_EQ(CountDifferences(surface, expected, 40, 0, 130, kRow), 0);
+    ExpectSecondCellShows(tree, c.longText, RECT{40 + kMargin, 0, 130 - 2 * kMargin, kRow},
+                          kSingleLine | DT_RTLREADING | c.expectedFlag);
   }
 }
 

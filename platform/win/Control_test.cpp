@@ -543,17 +543,22 @@ class OwnHintBox : public TestPanel {
   }
 };
 
-TEST_F(ControlTest, AHintShowsInTheWindowClassItsControlAsksFor) {
-  TForm* form = MakeForm();
+// A shown form with a hint box the mouse has just moved over.
+OwnHintBox* ShowHintBox(TForm* form, const std::u16string& hint) {
   form->SetBounds(30, 30, 300, 200);
   auto* box = new OwnHintBox(form);
   box->SetParent(form);
   box->SetBounds(10, 10, 50, 40);
-  box->SetHint(u"own");
+  box->SetHint(hint);
   box->SetShowHint(true);
   form->Show();
   PumpPending();
   Application().MouseMovedOver(box);
+  return box;
+}
+
+TEST_F(ControlTest, AHintShowsInTheWindowClassItsControlAsksFor) {
+  OwnHintBox* box = ShowHintBox(MakeForm(), u"own");
   const TPoint at = box->ClientToScreen({5, 5});
   Application().ActivateHint(at);
   ASSERT_NE(Application().HintWindow(), nullptr);
@@ -573,15 +578,7 @@ TEST_F(ControlTest, AHintShowsInTheWindowClassItsControlAsksFor) {
 
 TEST_F(ControlTest, APlainHintClosesOnAKeyUnlessItsWindowKeepsIt) {
   TForm* form = MakeForm();
-  form->SetBounds(30, 30, 300, 200);
-  auto* box = new OwnHintBox(form);
-  box->SetParent(form);
-  box->SetBounds(10, 10, 50, 40);
-  box->SetHint(u"hint");
-  box->SetShowHint(true);
-  form->Show();
-  PumpPending();
-  Application().MouseMovedOver(box);
+  OwnHintBox* box = ShowHintBox(form, u"hint");
   const TPoint at = box->ClientToScreen({5, 5});
   // The plain window closes on a key; the own class keeps its hint for keys.
   for (const bool own : {false, true}) {
