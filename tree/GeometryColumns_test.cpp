@@ -143,6 +143,7 @@ TEST_F(GeometryColumnsTest, ScrollingSidewaysLeavesAFixedColumnWhereItIs) {
 using plat::taCenter;
 using plat::taLeftJustify;
 using plat::taRightJustify;
+using test::ChildPosition;
 
 TEST_F(GeometryColumnsTest, AHitTestFindsTheLabelWhereTheColumnsAlignmentPutsIt) {
   auto* tree = MakeColumnTree<TSizedContentTree>(500);
@@ -306,14 +307,6 @@ TEST_F(GeometryColumnsTest, AHitInAFixedColumnIgnoresTheSidewaysScroll) {
     EXPECT_EQ(info.HitColumn, c.column);
     EXPECT_EQ(info.HitPositions, c.positions);
   }
-}
-
-// Where a child window sits in its parent's client area.
-plat::TPoint ChildPosition(HWND child) {
-  RECT r{};
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return plat::Point(r.left, r.top);
 }
 
 TEST_F(GeometryColumnsTest, ScrollingMovesChildWindowsOutsideTheFixedColumnsWithTheContent) {

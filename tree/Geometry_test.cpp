@@ -13,6 +13,7 @@ namespace lazytree {
 namespace {
 
 using test::TreeTest;
+using test::ChildPosition;
 using TS = TLazyTreeState;
 
 // Rows in display order, walked over the links (what the cache must agree with).
@@ -498,14 +499,6 @@ TEST_F(TreeTest, WithoutColumnsTheHorizontalRangeIsTheWidestRowInView) {
     EXPECT_EQ(tree->RangeX(), c.rangeX);
     EXPECT_EQ(HorizontalBarShown(*tree), static_cast<int>(c.rangeX) > tree->ClientWidth());
   }
-}
-
-// Where a child window sits in its parent's client area.
-plat::TPoint ChildPosition(HWND child) {
-  RECT r{};
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return plat::Point(r.left, r.top);
 }
 
 TEST_F(TreeTest, ChildWindowsMoveWithTheScrolledContent) {

@@ -52,6 +52,14 @@ inline void ExpectConsistent(TBaseLazyTree& tree) {
   EXPECT_EQ(tree.VisibleCount(), fullyVisible) << "visible count";
 }
 
+// Where a child window sits in its parent's client area.
+inline plat::TPoint ChildPosition(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return plat::Point(r.left, r.top);
+}
+
 // Drops every event handler: the trees of a test outlive the test body, whose
 // locals the handlers may capture.
 inline void DetachHandlers(TBaseLazyTree& tree) {
