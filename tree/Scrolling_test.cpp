@@ -331,6 +331,9 @@ TEST_F(ScrollingTest, InsideTheBorderZoneTheScrollWaitsForTheDelay) {
   AllowRubberBandScrolling(tree);
   constexpr uint32_t kDelay = 400;
   tree->SetAutoScrollDelay(kDelay);
+  // At the default 1 ms a loaded machine always finds the next tick due, so
+  // one pump would scroll to the end before the test could look.
+  tree->SetAutoScrollInterval(50);
   StartRubberBand(tree, plat::Point(200, 5), plat::Point(30, 60));
   ASSERT_TRUE(tree->HasState(S::tsDrawSelecting));
   EXPECT_EQ(tree->ScrollDirectionsAt(150, tree->ClientHeight() / 2), 0) << "away from the border";
