@@ -54,7 +54,8 @@ class ComCallThread {
  private:
   struct Shared;
 
-  // Waits for the thread's answer to the last request; false after limit.
+  // Waits for the thread's answer to the last request; false after limit,
+  // when the thread is given up.
   bool Wait();
 
   std::shared_ptr<Shared> shared_;

@@ -124,7 +124,6 @@ ComCallThread::ComCallThread(IUnknown* object, REFIID iid, std::chrono::millisec
     throw;
   }
   if (!Wait()) {
-    givenUp_ = true;
     thread_.detach();
     RaiseTimeout();
   }
@@ -143,12 +142,25 @@ ComCallThread::~ComCallThread() {
   // A plain wait: the caller's windows may be going too.
   if (!givenUp_ && WaitForSingleObject(shared_->answered.get(), static_cast<DWORD>(limit_.count())) == WAIT_OBJECT_0) {
     thread_.join();
-  } else {
+  } else if (thread_.joinable()) {
     thread_.detach();
   }
 }
 
-bool ComCallThread::Wait() { return WaitPainting(shared_->answered.get(), limit_); }
+bool ComCallThread::Wait() {
+  bool answered = false;
+  try {
+    answered = WaitPainting(shared_->answered.get(), limit_);
+  } catch (...) {
+    // A window's exception ended the wait: the answer may still come, so
+    // the thread cannot take another request.
+    givenUp_ = true;
+    if (thread_.joinable()) thread_.detach();
+    throw;
+  }
+  if (!answered) givenUp_ = true;
+  return answered;
+}
 
 UniqueVariant ComCallThread::Run(Call call) {
   if (givenUp_) RaiseTimeout();
@@ -157,10 +169,7 @@ UniqueVariant ComCallThread::Run(Call call) {
     shared_->call = std::move(call);
   }
   shared_->wake.notify_one();
-  if (!Wait()) {
-    givenUp_ = true;
-    RaiseTimeout();
-  }
+  if (!Wait()) RaiseTimeout();
   const std::lock_guard<std::mutex> lock(shared_->mutex);
   if (std::exception_ptr failure = std::exchange(shared_->error, nullptr)) std::rethrow_exception(failure);
   return std::move(shared_->result);
