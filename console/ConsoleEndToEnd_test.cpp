@@ -78,6 +78,19 @@ bool TopUpOnCredit(HWND dialog, std::u16string_view amount) {
   return Closed(dialog);
 }
 
+// The texts of a dialog's child windows, one a line.
+std::wstring DialogTexts(HWND dialog) {
+  std::wstring texts;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM all) -> BOOL {
+        *reinterpret_cast<std::wstring*>(all) += WindowText(child) + L"\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
 xml::Ptr<xml::IXmlDocument> LoadXml(const std::string& path) {
   auto document = xml::NewXmlDocument({}, "1.0", {}, xml::NewXmlNameTable(4096));
   document->LoadFromFile(path);
@@ -238,15 +251,12 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
 
   const HWND question = console_->WaitForWindow(L"TMessageForm");
   ASSERT_NE(question, nullptr) << "no question";
-  std::wstring texts;
-  EnumChildWindows(
-      question,
-      [](HWND child, LPARAM all) -> BOOL {
-        *reinterpret_cast<std::wstring*>(all) += WindowText(child) + L"\n";
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  const std::wstring texts = DialogTexts(question);
   EXPECT_NE(texts.find(L"Выйти из программы?"), std::wstring::npos) << AnsiOf(texts);
+  // The server's own text for the file it could not write, not the system's
+  // text for the bare code.
+  EXPECT_NE(texts.find(L"Ошибка при пополнении баланса. Данные сервера не сохранены: "), std::wstring::npos)
+      << AnsiOf(texts);
   const HWND yes = GetDlgItem(question, IDYES);
   ASSERT_NE(yes, nullptr);
   PostMessageW(yes, BM_CLICK, 0, 0);
@@ -256,6 +266,28 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
   EXPECT_EQ(code, 0u);
   held.reset();
   EXPECT_EQ(ServerUser().balance, kChosenBalance);
+}
+
+TEST_F(ConsoleEndToEnd, AWrongApiPasswordShowsTheServersOwnTextAndYesEndsTheProgram) {
+  plat::TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey(kSettingsRegKey, false));
+  reg.WriteString("DataSet", EncodePassword("not-the-key"));
+
+  console_ = std::make_unique<ConsoleProcess>(rig_.ConsoleExe());
+  ASSERT_TRUE(console_->Started());
+  // Asked while the main window is being made, before it shows.
+  const HWND question = console_->WaitForWindow(L"TMessageForm");
+  ASSERT_NE(question, nullptr) << "no question";
+  const std::wstring texts = DialogTexts(question);
+  EXPECT_NE(texts.find(L"Аутентификация на сервере: Неверный пароль API"), std::wstring::npos) << AnsiOf(texts);
+  EXPECT_NE(texts.find(L"Выйти из программы?"), std::wstring::npos) << AnsiOf(texts);
+  const HWND yes = GetDlgItem(question, IDYES);
+  ASSERT_NE(yes, nullptr);
+  PostMessageW(yes, BM_CLICK, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(console_->Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
 }
 
 TEST_F(ConsoleEndToEnd, CancelInTheConnectionDialogEndsWithoutContactingTheServer) {

@@ -66,22 +66,23 @@ inline void WaitForServersToEnd() {
   for (const UniqueHandle& server : RunningServers()) WaitForSingleObject(server.get(), 30000);
 }
 
-class ConsoleRig {
+// The stand-in server's local EXE, expected beside the running program,
+// registered with its test control over a data file; unregistered again once
+// its processes have ended.
+class LocalServerRig {
  public:
-  // `folder` is made and must be the rig's alone; `dataPath` is written.
-  ConsoleRig(std::string folder, std::string dataPath) : folder_(std::move(folder)), dataPath_(std::move(dataPath)) {}
-  ~ConsoleRig() {
+  explicit LocalServerRig(std::string dataPath) : dataPath_(std::move(dataPath)) {}
+  ~LocalServerRig() {
     WaitForServersToEnd();
     if (registered_) RunAndWait(L"\"" + ServerExe() + L"\" /UnregServer");
     DeleteFileA(dataPath_.c_str());
   }
-  ConsoleRig(const ConsoleRig&) = delete;
-  ConsoleRig& operator=(const ConsoleRig&) = delete;
+  LocalServerRig(const LocalServerRig&) = delete;
+  LocalServerRig& operator=(const LocalServerRig&) = delete;
 
-  // Writes the server's data (its API password is the demo one), registers
-  // the EXE over it and prepares the program's folder; "" on success, else
-  // what failed.
-  std::string Prepare(const roro::AdminData& data) {
+  // Writes the server's data and registers the EXE over it; "" on success,
+  // else what failed.
+  std::string Register(const roro::AdminData& data) {
     WaitForServersToEnd();
     roro::SaveAdminData(data, dataPath_);
     // The local EXE serves the class: an in-process registration would be
@@ -90,6 +91,29 @@ class ConsoleRig {
     if (RunAndWait(L"\"" + ServerExe() + L"\" /RegServer /Test \"/Data=" + WideOf(dataPath_) + L"\"") != 0)
       return "the server EXE did not register";
     registered_ = true;
+    return {};
+  }
+
+  const std::string& DataPath() const { return dataPath_; }
+  static std::wstring ServerExe() { return roro::test::ModuleDirectory() + L"rorodurosrv.exe"; }
+
+ private:
+  std::string dataPath_;
+  bool registered_ = false;
+};
+
+class ConsoleRig {
+ public:
+  // `folder` is made and must be the rig's alone; `dataPath` is written.
+  ConsoleRig(std::string folder, std::string dataPath) : folder_(std::move(folder)), server_(std::move(dataPath)) {}
+  ConsoleRig(const ConsoleRig&) = delete;
+  ConsoleRig& operator=(const ConsoleRig&) = delete;
+
+  // Writes the server's data (its API password is the demo one), registers
+  // the EXE over it and prepares the program's folder; "" on success, else
+  // what failed.
+  std::string Prepare(const roro::AdminData& data) {
+    if (std::string failure = server_.Register(data); !failure.empty()) return failure;
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     std::filesystem::copy_file(AnsiOf(roro::test::ModuleDirectory()) + "quorvenda.exe", folder_ + "quorvenda.exe",
@@ -108,14 +132,13 @@ class ConsoleRig {
   }
 
   const std::string& Folder() const { return folder_; }
-  const std::string& DataPath() const { return dataPath_; }
+  const std::string& DataPath() const { return server_.DataPath(); }
   std::wstring ConsoleExe() const { return WideOf(folder_ + "quorvenda.exe"); }
-  static std::wstring ServerExe() { return roro::test::ModuleDirectory() + L"rorodurosrv.exe"; }
+  static std::wstring ServerExe() { return LocalServerRig::ServerExe(); }
 
  private:
   std::string folder_;
-  std::string dataPath_;
-  bool registered_ = false;
+  LocalServerRig server_;
 };
 
 }  // namespace console::test

@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include "console/MainForm.h"
+#include "platform/com/ErrorInfoCarrier.h"
 #include "platform/win/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   plat::Application().Initialize();
+  // Under Wine the server's error texts reach the console only through the
+  // carrier, which both ends of a call must have installed.
+  plat::InstallErrorInfoCarrier();
   plat::Application().CreateForm<console::TRoroDuroDeviDerudaForm>();
   plat::Application().Run();
   return 0;

@@ -3,12 +3,15 @@
 // and sets passwords, and reports progress, data and failures through events.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/com/ComCallThread.h"
 #include "platform/com/ComOwners.h"
 #include "platform/com/ComPtr.h"
 #include "server/RoroDuro.h"
@@ -45,13 +48,18 @@ inline constexpr uint8_t kErrSetPassword = 102;
 inline constexpr uint8_t kErrListObjects = 103;
 inline constexpr uint8_t kErrLoadUsers = 104;
 
+// How long the console waits for the server to answer one call; a call
+// still unanswered then fails with RPC_E_TIMEOUT.
+inline constexpr std::chrono::milliseconds kServerCallLimit{30000};
+
 // Kinds of server objects.
 inline constexpr uint8_t kKindGroup = 2;
 inline constexpr uint8_t kKindUser = 3;
 
 class TTIConnections {
  public:
-  TTIConnections() = default;
+  // callLimit bounds each call to a server of another process.
+  explicit TTIConnections(std::chrono::milliseconds callLimit = kServerCallLimit) : callLimit_(callLimit) {}
   virtual ~TTIConnections() = default;
   TTIConnections(const TTIConnections&) = delete;
   TTIConnections& operator=(const TTIConnections&) = delete;
@@ -109,7 +117,9 @@ class TTIConnections {
   void AddGroupName(const std::string& name) { GroupNames.push_back(name); }
   void ClearGroupNames() { GroupNames.clear(); }
 
-  // The held server interface; empty when not connected (or after a failure).
+  // The held server interface when the server runs in this process; empty
+  // when not connected (or after a failure), and for a server of another
+  // process, which only the thread of calls holds.
   const plat::ComPtr<IRoroDuroAdmin>& Server() const { return server_; }
 
   void DoError(uint8_t code, const std::string& msg);
@@ -122,13 +132,25 @@ class TTIConnections {
   virtual plat::ComPtr<IRoroDuroAdmin> CreateServer(std::u16string_view serverName);
 
  private:
+  using ServerCall = std::function<HRESULT(IRoroDuroAdmin* server, VARIANT* result)>;
+
   // Reports a caught failure and drops the connection.
   void Fail(uint8_t code, const std::string& msg);
   void Check(HRESULT hr);
+  bool HasServer() const { return server_ || calls_; }
+  // Hands a server of another process over to a thread of calls of its own.
+  void HandOverRemoteServer();
+  // Makes one server call and returns its out value, raising EOleSysError
+  // (or EOleException) for a failure: on the thread of calls, bounded by the
+  // call limit, for a server of another process, else directly. The call
+  // must own what it uses (see plat::ComCallThread::Call).
+  plat::UniqueVariant Call(const ServerCall& call);
   // Saves OldSessions as text XML when OldSessionsPath is set.
   void SaveOldSessions();
 
+  std::chrono::milliseconds callLimit_;
   plat::ComPtr<IRoroDuroAdmin> server_;
+  std::unique_ptr<plat::ComCallThread> calls_;
 };
 
 }  // namespace console

@@ -97,19 +97,20 @@ bool TTIConnections::StopSessions() {
       const Variant users = plat::FromVARIANT(usersVariant.get());
       for (int32_t i = users.ArrayLowBound(); i <= users.ArrayHighBound(); ++i) {
         const std::string guid = Column(users.ArrayItem(i), kRowGuid).ToAnsi();
-        UniqueVariant rowVariant;
-        Check(Server()->GetUserRow(TextArgument(guid).get(), rowVariant.put()));
+        const UniqueVariant rowVariant = Call([guid](IRoroDuroAdmin* server, VARIANT* result) {
+          return server->GetUserRow(TextArgument(guid).get(), result);
+        });
         const Variant row = plat::FromVARIANT(rowVariant.get());
         const xml::Ptr<xml::IXmlElement> prop = stopped->AppendElement("Prop");
         prop->SetAttrText("UserGUID", guid);
         prop->SetAttrText("Name", Column(row, kRowName).ToAnsi());
         prop->SetAttrVariant("OldState", Column(row, kRowState));
         prop->SetAttrVariant("OldBall", Column(row, kRowBalance));
-        UniqueVariant written;
-        Check(Server()->SetBalanceState(TextArgument(guid).get(), IntegerArgument(-1).get(), 0,
-                                        TextArgument(AdminID).get(),
-                                        TextArgument(plat::Ansi(u8"Quorvenda (Остановка сессии)")).get(),
-                                        written.put()));
+        Call([guid, admin = AdminID](IRoroDuroAdmin* server, VARIANT* result) {
+          return server->SetBalanceState(TextArgument(guid).get(), IntegerArgument(-1).get(), 0,
+                                         TextArgument(admin).get(),
+                                         TextArgument(plat::Ansi(u8"Quorvenda (Остановка сессии)")).get(), result);
+        });
       }
     }
   } catch (...) {
@@ -140,13 +141,13 @@ void TTIConnections::StartSessions(bool transferRemainder) {
         const xml::Ptr<xml::IXmlNode> node = props->Item(0);
         if (const xml::Ptr<xml::IXmlElement> prop = node->AsElement()) {
           const double balance = transferRemainder ? prop->AttrFloat("OldBall", 0) : 0;
-          UniqueVariant written;
           try {
-            Check(Server()->SetBalanceState(TextArgument(prop->AttrText("UserGUID", "")).get(),
-                                            FloatArgument(balance).get(), prop->AttrInt("OldState", 1),
-                                            TextArgument(AdminID).get(),
-                                            TextArgument(plat::Ansi(u8"Quorvenda (Старт сессии)")).get(),
-                                            written.put()));
+            Call([guid = prop->AttrText("UserGUID", ""), balance, state = prop->AttrInt("OldState", 1),
+                  admin = AdminID](IRoroDuroAdmin* server, VARIANT* result) {
+              return server->SetBalanceState(TextArgument(guid).get(), FloatArgument(balance).get(), state,
+                                             TextArgument(admin).get(),
+                                             TextArgument(plat::Ansi(u8"Quorvenda (Старт сессии)")).get(), result);
+            });
           } catch (const plat::EOleSysError& e) {
             failure = e.Message();
             break;

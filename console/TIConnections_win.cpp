@@ -27,6 +27,12 @@ uint8_t LowByte(HRESULT hr) { return static_cast<uint8_t>(static_cast<uint32_t>(
 constexpr uint8_t kPropName = 0, kPropLogin = 5, kPropGroup = 8, kPropBalanceText = 48, kPropPassword = 6,
                   kPropActive = 44, kPropClientIp = 61, kPropLastLogon = 69, kPropCurrentBalance = 23;
 
+// The ids as the array GetProperties takes.
+UniqueVariant UserPropertyIds() {
+  return plat::ToVARIANT(Variant::FromBytes(
+      {kPropName, kPropLogin, kPropGroup, kPropBalanceText, kPropPassword, kPropActive, kPropClientIp, kPropLastLogon}));
+}
+
 }  // namespace
 
 plat::ComPtr<IRoroDuroAdmin> TTIConnections::CreateServer(std::u16string_view serverName) {
@@ -38,20 +44,44 @@ void TTIConnections::Check(HRESULT hr) { plat::CheckHr(hr, server_.get(), IID_IR
 void TTIConnections::Fail(uint8_t code, const std::string& msg) {
   DoError(code, msg);
   server_.reset();
+  // A thread held up by a hung server is left to end by itself.
+  calls_.reset();
   Connected = false;
+}
+
+void TTIConnections::HandOverRemoteServer() {
+  if (!plat::IsProxy(server_.get())) return;
+  calls_ = std::make_unique<plat::ComCallThread>(server_.get(), IID_IRoroDuroAdmin, callLimit_);
+  // Holding no proxy here, this thread never waits on the server again, not
+  // even to release it.
+  server_.reset();
+}
+
+UniqueVariant TTIConnections::Call(const ServerCall& call) {
+  if (calls_) {
+    return calls_->Run([call](IUnknown* server, VARIANT* result) {
+      return call(static_cast<IRoroDuroAdmin*>(server), result);
+    });
+  }
+  if (!server_) plat::OleCheck(E_POINTER);
+  UniqueVariant result;
+  Check(call(server_.get(), result.put()));
+  return result;
 }
 
 void TTIConnections::Connect(const std::string& serverName, const std::string& password) {
   if (Connected) return;
   try {
     server_ = CreateServer(plat::AnsiToWide(serverName));
+    HandOverRemoteServer();
   } catch (const plat::EOleSysError& e) {
     Fail(LowByte(e.ErrorCode()), plat::Ansi(u8"Подключение к серверу: ") + e.Message());
     return;
   }
   try {
-    UniqueVariant result;
-    Check(server_->Authenticate(Text(password).get(), result.put()));
+    Call([password](IRoroDuroAdmin* server, VARIANT* result) {
+      return server->Authenticate(Text(password).get(), result);
+    });
   } catch (const plat::EOleException& e) {
     // Only the server's refusal is caught here; a system COM error is the
     // program's to handle.
@@ -69,12 +99,14 @@ bool TTIConnections::CheckConnected() {
 
 void TTIConnections::ListObjects(uint8_t kind, const std::string& parent, UniqueVariant& rows) {
   rows.reset();
-  if (!server_) {
+  if (!HasServer()) {
     CheckConnected();
     return;
   }
   try {
-    Check(server_->GetObjectList(kind, Text(parent).get(), rows.put()));
+    rows = Call([kind, parent](IRoroDuroAdmin* server, VARIANT* result) {
+      return server->GetObjectList(kind, Text(parent).get(), result);
+    });
   } catch (const plat::EOleSysError& e) {
     rows.reset();
     Fail(kErrListObjects, plat::Ansi(u8"Ошибка при получении GUID пользователей. ") + e.Message());
@@ -88,16 +120,15 @@ void TTIConnections::LoadUsers() {
   if (rowsVariant.get().vt == VT_EMPTY) return;
   const Variant rows = plat::FromVARIANT(rowsVariant.get());
   LastIndex = rows.ArrayHighBound();
-  const UniqueVariant ids = plat::ToVARIANT(Variant::FromBytes({kPropName, kPropLogin, kPropGroup, kPropBalanceText,
-                                                                 kPropPassword, kPropActive, kPropClientIp,
-                                                                 kPropLastLogon}));
   DoBeginUpdate();
   for (int32_t i = rows.ArrayLowBound(); i <= rows.ArrayHighBound(); ++i) {
     CurrentIndex = i;
     const std::string guid = rows.ArrayItem(i).ArrayItem(1).ToAnsi();
     UniqueVariant valuesVariant;
     try {
-      Check(server_->GetProperties(kKindUser, Text(guid).get(), ids.get(), valuesVariant.put()));
+      valuesVariant = Call([guid](IRoroDuroAdmin* server, VARIANT* result) {
+        return server->GetProperties(kKindUser, Text(guid).get(), UserPropertyIds().get(), result);
+      });
     } catch (const plat::EOleSysError& e) {
       Fail(kErrLoadUsers, plat::Ansi(u8"Ошибка при получении данных пользователей. ") + e.Message());
       return;
@@ -125,23 +156,30 @@ bool TTIConnections::AddMoney(const std::string& guid, bool writeJournal, long d
   if (!CheckConnected()) return false;
   bool result = false;
   try {
-    UniqueVariant oldBalance;
-    Check(server_->GetProperties(kKindUser, Text(guid).get(), Integer(kPropCurrentBalance).get(), oldBalance.put()));
+    const UniqueVariant oldBalance = Call([guid](IRoroDuroAdmin* server, VARIANT* result) {
+      return server->GetProperties(kKindUser, Text(guid).get(), Integer(kPropCurrentBalance).get(), result);
+    });
     const long double newBalance = plat::FromVARIANT(oldBalance.get()).ToFloat() + sum;
-    const UniqueVariant balance = FloatArgument(static_cast<double>(newBalance));
+    const double balance = static_cast<double>(newBalance);
     UniqueVariant written;
     if (writeJournal) {
-      Check(server_->SetBalanceState(Text(guid).get(), balance.get(), -1, Text(AdminID).get(),
-                                     Text("Quorvenda (" + AdminID + ")").get(), written.put()));
+      written = Call([guid, balance, admin = AdminID](IRoroDuroAdmin* server, VARIANT* result) {
+        return server->SetBalanceState(Text(guid).get(), FloatArgument(balance).get(), -1, Text(admin).get(),
+                                       Text("Quorvenda (" + admin + ")").get(), result);
+      });
     } else {
-      Check(server_->UpdateObject(kKindUser, Text(guid).get(), Integer(-1).get(), Integer(-1).get(),
-                                  Integer(-1).get(), -1, -1, balance.get(), Text("").get(), Text("").get(),
-                                  written.put()));
+      written = Call([guid, balance](IRoroDuroAdmin* server, VARIANT* result) {
+        return server->UpdateObject(kKindUser, Text(guid).get(), Integer(-1).get(), Integer(-1).get(),
+                                    Integer(-1).get(), -1, -1, FloatArgument(balance).get(), Text("").get(),
+                                    Text("").get(), result);
+      });
     }
     result = written.get().vt != VT_EMPTY;
     if (result && PopupEnabled) {
       const std::string text = plat::Format(PopupMessage, {sum});
-      Check(server_->SendPopup(Text(guid).get(), Text(text).get(), 0));
+      Call([guid, text](IRoroDuroAdmin* server, VARIANT*) {
+        return server->SendPopup(Text(guid).get(), Text(text).get(), 0);
+      });
     }
   } catch (const plat::EOleSysError& e) {
     Fail(kErrAddMoney, plat::Ansi(u8"Ошибка при пополнении баланса. ") + e.Message());
@@ -152,7 +190,10 @@ bool TTIConnections::AddMoney(const std::string& guid, bool writeJournal, long d
 bool TTIConnections::SetPassword(const std::string& guid, const std::string& newPassword) {
   if (!CheckConnected()) return false;
   try {
-    Check(server_->SetProperty(kKindUser, Text(guid).get(), Integer(kPropPassword).get(), Text(newPassword).get(), 0));
+    Call([guid, newPassword](IRoroDuroAdmin* server, VARIANT*) {
+      return server->SetProperty(kKindUser, Text(guid).get(), Integer(kPropPassword).get(), Text(newPassword).get(),
+                                 0);
+    });
   } catch (const plat::EOleSysError& e) {
     Fail(kErrSetPassword, plat::Ansi(u8"Ошибка при изменении пароля. ") + e.Message());
     return false;
