@@ -25,9 +25,9 @@ done
 
 # The Windows programs (the tree control, the server connection, the whole
 # program, a group's sessions). Wine wakes its threads across CPUs, and their
-# figures then swing 3-4x with the machine's load: Wine, the wine server and Xvfb run pinned to one
-# CPU (QV_BENCH_CPU, default the last), set on this shell so that every
-# process started from here on inherits it.
+# figures then swing 3-4x with the machine's load: Wine, the wine server and
+# Xvfb run pinned to one CPU (QV_BENCH_CPU, default the last), set on this
+# shell so that every process started from here on inherits it.
 WIN=$ROOT/build/win
 cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench \
