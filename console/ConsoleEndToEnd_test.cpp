@@ -151,6 +151,18 @@ class ConsoleEndToEnd : public ::testing::Test {
     return {};
   }
 
+  // The server's data file once `done` holds for it (or the last one read
+  // when it did not in time): changes that come close together reach the
+  // file a moment after their calls.
+  roro::AdminData SavedWhen(const std::function<bool(const roro::AdminData&)>& done) const {
+    roro::AdminData data;
+    WaitUntil([&] {
+      data = roro::LoadAdminData(rig_.DataPath());
+      return done(data);
+    });
+    return data;
+  }
+
   roro::test::ServerTurn turn_;
   plat::ComInit com_{COINIT_APARTMENTTHREADED};
   SettingsSandbox sandbox_;
@@ -179,7 +191,8 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
   ASSERT_TRUE(TopUpOnCredit(topUp, u"50"));
 
   // The server: the balance and the pop-up the user received.
-  ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50; })) << ServerUser().balance;
+  ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50 && !ServerUser().popups.empty(); }))
+      << ServerUser().balance;
   const roro::User afterTopUp = ServerUser();
   ASSERT_EQ(afterTopUp.popups.size(), 1u);
   // The console formats the amount in its own currency, "руб." by default.
@@ -382,7 +395,13 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
 
   // The server: every user of both groups stopped with the balance kept,
   // every other user as before.
-  const roro::AdminData afterStop = roro::LoadAdminData(rig_.DataPath());
+  // (Every stopped user with one more history entry in the file.)
+  const roro::AdminData afterStop = SavedWhen([&](const roro::AdminData& data) {
+    for (size_t i = 0; i < before.users.size() && i < data.users.size(); ++i) {
+      if (stopped(before.users[i]) && data.users[i].history.size() != before.users[i].history.size() + 1) return false;
+    }
+    return true;
+  });
   ASSERT_EQ(afterStop.users.size(), before.users.size());
   size_t stoppedCount = 0;
   for (size_t i = 0; i < before.users.size(); ++i) {
@@ -432,11 +451,12 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
     other.Connect("", roro::kDemoApiPassword);
     ASSERT_TRUE(other.AddMoney(toppedUp, true, 25)) << failure;
   }
-  for (const roro::User& user : roro::LoadAdminData(rig_.DataPath()).users) {
-    if (user.guid == toppedUp) {
-      ASSERT_DOUBLE_EQ(user.balance, props->Item(0)->AttrFloat("OldBall") + 25);
-    }
-  }
+  const double toppedUpBalance = props->Item(0)->AttrFloat("OldBall") + 25;
+  const auto toppedUpSaved = [&](const roro::AdminData& data) {
+    return std::any_of(data.users.begin(), data.users.end(),
+                       [&](const roro::User& user) { return user.guid == toppedUp && user.balance == toppedUpBalance; });
+  };
+  ASSERT_TRUE(toppedUpSaved(SavedWhen(toppedUpSaved)));
 
   // The start, carrying the remainder over.
   PostClick(start);
@@ -446,7 +466,15 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
   EXPECT_FALSE(IsWindowEnabled(stop));
   EXPECT_EQ(Ask(groups, LB_GETCOUNT), LRESULT(before.groups.size()));
 
-  const roro::AdminData afterStart = roro::LoadAdminData(rig_.DataPath());
+  // (Every stopped user with its start in the file.)
+  const roro::AdminData afterStart = SavedWhen([&](const roro::AdminData& data) {
+    for (size_t i = 0; i < before.users.size() && i < data.users.size(); ++i) {
+      const size_t changes = data.users[i].guid == toppedUp ? 3 : 2;
+      if (stopped(before.users[i]) && data.users[i].history.size() != before.users[i].history.size() + changes)
+        return false;
+    }
+    return true;
+  });
   ASSERT_EQ(afterStart.users.size(), before.users.size());
   for (size_t i = 0; i < before.users.size(); ++i) {
     const roro::User& was = before.users[i];

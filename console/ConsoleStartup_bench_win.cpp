@@ -1,8 +1,11 @@
 // Benchmark: the whole program against the stand-in server's local EXE with
 // 10,000 users. Start-up is timed from starting quorvenda.exe until its list
-// shows every user; a filter change is one character typed into the search
-// box (narrowing the shown rows) and one erased (rebuilding them from the
-// user document), each timed as the program handles it.
+// shows every user, once with the server already running (the program and
+// its user load alone) and once with the server's start included; the
+// server's start is also timed alone, as the activation of its class. A
+// filter change is one character typed into the search box (narrowing the
+// shown rows) and one erased (rebuilding them from the user document), each
+// timed as the program handles it.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +18,8 @@
 #include "console/ConsoleRig_win.h"
 #include "console/SettingsSandbox_win.h"
 #include "platform/com/ComOwners.h"
+#include "platform/com/ComPtr.h"
+#include "server/RoroDuro.h"
 
 namespace {
 
@@ -22,7 +27,6 @@ using namespace console::test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUsers = 10000;
-constexpr int kStarts = 1;
 constexpr int kFilterRuns = 5;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -65,6 +69,39 @@ double TimeCharacter(HWND search, wchar_t ch) {
   return Seconds(start);
 }
 
+struct StartUp {
+  double seconds = 0;
+  std::vector<double> narrowing, widening;
+};
+
+// Starts the program, waits for its filled list, times filter changes when
+// asked and closes the program; nothing when something failed.
+std::optional<StartUp> RunProgram(const ConsoleRig& rig, bool filters) {
+  const Clock::time_point start = Clock::now();
+  ConsoleProcess console(rig.ConsoleExe());
+  const HWND main = console.WaitForWindow(L"TRoroDuroDeviDerudaForm", 60000);
+  const HWND tree = main ? FindDescendant(main, L"TLazyStringTree") : nullptr;
+  const HWND search = main ? FindDescendant(main, L"Edit") : nullptr;
+  const std::optional<Clock::time_point> filled = tree && search ? WaitForFilledList(tree, kUsers) : std::nullopt;
+  if (!filled) {
+    std::fprintf(stderr, "the list did not fill with %d users\n", kUsers);
+    return std::nullopt;
+  }
+  StartUp result;
+  result.seconds = std::chrono::duration<double>(*filled - start).count();
+  // Filtering by name: a letter that many names hold, then erased.
+  for (int i = 0; filters && i < kFilterRuns; ++i) {
+    result.narrowing.push_back(TimeCharacter(search, L'\x0432'));  // "в"
+    result.widening.push_back(TimeCharacter(search, L'\b'));
+  }
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  if (!console.Ended(30000)) {
+    std::fprintf(stderr, "the program did not end\n");
+    return std::nullopt;
+  }
+  return result;
+}
+
 }  // namespace
 
 int main() {
@@ -77,35 +114,32 @@ int main() {
     return 1;
   }
 
-  std::vector<double> startups, narrowing, widening;
-  for (int run = 0; run < kStarts; ++run) {
-    WaitForServersToEnd();
-    const Clock::time_point start = Clock::now();
-    ConsoleProcess console(rig.ConsoleExe());
-    const HWND main = console.WaitForWindow(L"TRoroDuroDeviDerudaForm", 60000);
-    const HWND tree = main ? FindDescendant(main, L"TLazyStringTree") : nullptr;
-    const HWND search = main ? FindDescendant(main, L"Edit") : nullptr;
-    const std::optional<Clock::time_point> filled = tree && search ? WaitForFilledList(tree, kUsers) : std::nullopt;
-    if (!filled) {
-      std::fprintf(stderr, "the list did not fill with %d users\n", kUsers);
-      return 1;
-    }
-    startups.push_back(std::chrono::duration<double>(*filled - start).count());
-    // Filtering by name: a letter that many names hold, then erased.
-    for (int i = 0; run == 0 && i < kFilterRuns; ++i) {
-      narrowing.push_back(TimeCharacter(search, L'\x0432'));  // "в"
-      widening.push_back(TimeCharacter(search, L'\b'));
-    }
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    if (!console.Ended(30000)) {
-      std::fprintf(stderr, "the program did not end\n");
-      return 1;
-    }
+  // The server's start alone; the object keeps it running for the next run.
+  WaitForServersToEnd();
+  Clock::time_point start = Clock::now();
+  plat::ComPtr<IUnknown> server;
+  if (FAILED(CoCreateInstance(CLSID_CoRoroDuroAdmin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(server.put())))) {
+    std::fprintf(stderr, "the server did not start\n");
+    return 1;
   }
-  std::printf("start-up to a filled list of %d users: %.1f s\n", kUsers, Median(startups));
+  const double serverStart = Seconds(start);
+  const std::optional<StartUp> warm = RunProgram(rig, true);
+  server.reset();
+  if (!warm) return 1;
+
+  // Everything from a stopped server.
+  WaitForServersToEnd();
+  const std::optional<StartUp> cold = RunProgram(rig, false);
+  if (!cold) return 1;
+
+  std::printf("server start (activation of the local EXE): %.2f s\n", serverStart);
+  std::printf("start-up to a filled list of %d users, the server already running: %.1f s\n", kUsers,
+              warm->seconds);
+  std::printf("start-up to a filled list of %d users, the server's start included: %.1f s\n", kUsers,
+              cold->seconds);
   std::printf("filter change, one letter typed (narrowing %d rows): median %.1f ms\n", kUsers,
-              Median(narrowing) * 1000);
+              Median(warm->narrowing) * 1000);
   std::printf("filter change, the letter erased (rebuilding %d rows): median %.1f ms\n", kUsers,
-              Median(widening) * 1000);
+              Median(warm->widening) * 1000);
   return 0;
 }

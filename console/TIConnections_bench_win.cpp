@@ -1,5 +1,6 @@
 // Benchmark: users per second that TTIConnections loads from a server holding
 // 10,000 users, through the in-process DLL and through the local server EXE.
+// Connecting (for the EXE, the server's start) is timed apart from the load.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,29 +8,23 @@
 #include <cstdio>
 #include <string>
 
+#include "console/ConsoleRig_win.h"
 #include "console/TIConnections.h"
 #include "server/DemoData.h"
 #include "server/ServerTestData_win.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kUsers = 10000;
 constexpr int kRuns = 3;
 
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
 // Runs the server EXE with arguments and returns its exit code.
 DWORD RunServerExe(const std::wstring& arguments) {
-  std::wstring command = L"\"" + roro::test::ModuleDirectory() + L"rorodurosrv.exe\" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return static_cast<DWORD>(-1);
-  }
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
+  return console::test::RunAndWait(L"\"" + roro::test::ModuleDirectory() + L"rorodurosrv.exe\" " + arguments);
 }
 
 HRESULT CallDll(const char* entry) {
@@ -41,10 +36,19 @@ HRESULT CallDll(const char* entry) {
   return call ? call() : E_FAIL;
 }
 
-// Best users per second of kRuns full loads; 0 when a load fails.
-double BestRate() {
-  double best = 0;
+struct Figures {
+  double connect = 0;  // best seconds to connect (and authenticate)
+  double rate = 0;     // best users per second of the load alone; 0 when a load failed
+};
+
+// The best of kRuns connections and full loads. Each run waits for the
+// server of the run before to end: an activation that reaches a server that
+// is ending fails.
+Figures BestOfRuns() {
+  Figures best;
+  best.connect = 1e9;
   for (int run = 0; run < kRuns; ++run) {
+    console::test::WaitForServersToEnd();
     console::TTIConnections conn;
     int count = 0;
     bool failed = false;
@@ -53,17 +57,25 @@ double BestRate() {
       std::fprintf(stderr, "error %u: %s\n", code, msg.c_str());
       failed = true;
     };
-    const auto start = std::chrono::steady_clock::now();
+    Clock::time_point start = Clock::now();
     conn.Connect("", roro::kDemoApiPassword);
+    const double connect = Seconds(start);
+    start = Clock::now();
     conn.LoadUsers();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double load = Seconds(start);
     if (failed || count != kUsers) {
-      std::fprintf(stderr, "loaded %d of %d users\n", count, kUsers);
-      return 0;
+      std::fprintf(stderr, "run %d: loaded %d of %d users\n", run + 1, count, kUsers);
+      return {};
     }
-    best = std::max(best, count / seconds);
+    best.connect = std::min(best.connect, connect);
+    best.rate = std::max(best.rate, count / load);
   }
   return best;
+}
+
+void Report(const char* server, const char* connecting, const Figures& figures) {
+  std::printf("%s: %s %.3f s; user load alone %.0f users/s (best of %d, %d users)\n", server, connecting,
+              figures.connect, figures.rate, kRuns, kUsers);
 }
 
 }  // namespace
@@ -82,18 +94,19 @@ int main() {
     std::fprintf(stderr, "the DLL did not register\n");
     status = 1;
   } else {
-    const double rate = BestRate();
-    std::printf("in-process DLL: %.0f users/s (best of %d, %d users)\n", rate, kRuns, kUsers);
-    if (rate == 0) status = 1;
+    const Figures figures = BestOfRuns();
+    Report("in-process DLL", "connect (the DLL reads its data)", figures);
+    if (figures.rate == 0) status = 1;
     CallDll("DllUnregisterServer");
   }
   if (RunServerExe(L"/RegServer \"/Data=" + data + L"\"") != 0) {
     std::fprintf(stderr, "the EXE did not register\n");
     status = 1;
   } else {
-    const double rate = BestRate();
-    std::printf("local server EXE: %.0f users/s (best of %d, %d users)\n", rate, kRuns, kUsers);
-    if (rate == 0) status = 1;
+    const Figures figures = BestOfRuns();
+    Report("local server EXE", "connect (the server's start)", figures);
+    if (figures.rate == 0) status = 1;
+    console::test::WaitForServersToEnd();
     RunServerExe(L"/UnregServer");
   }
   DeleteFileA(path.c_str());

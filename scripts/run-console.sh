@@ -9,7 +9,8 @@
 # With a display (DISPLAY set) the console opens there and the command ends
 # with it. Without one, the console runs on a private Xvfb display until its
 # list is filled; the screen is saved as build/console.png and the console
-# is ended.
+# is ended. Its output (with Wine's errors) is kept in build/console.log and
+# shown, with its exit code, when it ends before its window shows.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,6 +35,13 @@ fi
 cmake --build "$BUILD" --target quorvenda rorodurosrv_exe rorodurosrv
 
 CONSOLE=$BUILD/console/quorvenda.exe
+LOG=$ROOT/build/console.log
+
+# One wine server for every Wine call below, kept 10 s past the last one: a
+# server started on demand ends as soon as its last program does, and a
+# program that connects to it just then can die with it. A server still
+# ending (say, from the test command) is waited for first.
+"$ROOT/scripts/wine-run" --start 10
 
 # The local EXE serves the class: an in-process registration left by the
 # tests would be preferred by local activation, so it goes first.
@@ -81,13 +89,25 @@ trap cleanup EXIT
 source "$ROOT/scripts/private-display.sh"
 start_private_display run-console
 
-"$ROOT/scripts/wine-run" "$CONSOLE" </dev/null >/dev/null 2>&1 &
+# The console's output, with Wine's own errors, is kept in $LOG and shown
+# when the console ends before its window.
+mkdir -p "$(dirname "$LOG")"
+QV_WINEDEBUG=${QV_WINEDEBUG:-err+all,fixme-all} "$ROOT/scripts/wine-run" "$CONSOLE" </dev/null >"$LOG" 2>&1 &
 console_pid=$!
+
+ended_early() {
+  local code=0
+  wait "$console_pid" || code=$?
+  console_pid=
+  echo "run-console: the console ended early with exit code $code; its output ($LOG):" >&2
+  sed 's/^/  /' "$LOG" >&2
+  exit 1
+}
 
 # The window first; the first run of a new Wine prefix is slow.
 for _ in $(seq 600); do
   xwininfo -root -tree 2>/dev/null | grep -q '"Quorvenda"' && break
-  kill -0 "$console_pid" 2>/dev/null || { echo "run-console: the console ended early" >&2; exit 1; }
+  kill -0 "$console_pid" 2>/dev/null || ended_early
   sleep 0.2
 done
 xwininfo -root -tree 2>/dev/null | grep -q '"Quorvenda"' || { echo "run-console: no console window" >&2; exit 1; }

@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::string_view kRoot = "RoroDuro";
 
+// Each document gets a name table of its own: the server writes its file from
+// a thread of its own, and the store-wide table is not shared across threads.
+xml::Ptr<xml::IXmlNameTable> OwnNameTable() { return xml::NewXmlNameTable(64); }
+
 std::vector<xml::Ptr<xml::IXmlNode>> ChildElements(const xml::Ptr<xml::IXmlNode>& parent, std::string_view name) {
   std::vector<xml::Ptr<xml::IXmlNode>> result;
   if (!parent) return result;
@@ -78,13 +82,6 @@ void WriteUser(const User& user, const xml::Ptr<xml::IXmlNode>& parent) {
 
 }  // namespace
 
-User* AdminData::FindUser(const std::string& guid) {
-  for (User& user : users) {
-    if (user.guid == guid) return &user;
-  }
-  return nullptr;
-}
-
 const Group* AdminData::FindGroup(const std::string& name) const {
   for (const Group& group : groups) {
     if (group.name == name) return &group;
@@ -94,7 +91,7 @@ const Group* AdminData::FindGroup(const std::string& name) const {
 
 AdminData LoadAdminData(const std::string& fileName) {
   try {
-    const xml::Ptr<xml::IXmlDocument> doc = xml::NewXmlDocument();
+    const xml::Ptr<xml::IXmlDocument> doc = xml::NewXmlDocument({}, "1.0", {}, OwnNameTable());
     doc->LoadFromFile(fileName);
     const xml::Ptr<xml::IXmlElement> root = doc->DocumentElement();
     if (!root || root->NodeName() != kRoot) throw plat::Exception(plat::Ansi(u8"нет корневого элемента RoroDuro"));
@@ -115,7 +112,7 @@ AdminData LoadAdminData(const std::string& fileName) {
 }
 
 void SaveAdminData(const AdminData& data, const std::string& fileName) {
-  const xml::Ptr<xml::IXmlDocument> doc = xml::NewXmlDocument(kRoot, "1.0", std::string(xml::DefaultXmlEncoding));
+  const xml::Ptr<xml::IXmlDocument> doc = xml::NewXmlDocument(kRoot, "1.0", std::string(xml::DefaultXmlEncoding), OwnNameTable());
   const xml::Ptr<xml::IXmlElement> root = doc->DocumentElement();
   root->SetAttrText("ApiPassword", data.apiPassword);
   const xml::Ptr<xml::IXmlElement> groups = root->AppendElement("Groups");

@@ -73,7 +73,6 @@ struct AdminData {
   std::vector<Group> groups;
   std::vector<User> users;
 
-  User* FindUser(const std::string& guid);
   const Group* FindGroup(const std::string& name) const;
 };
 

@@ -58,11 +58,30 @@ auto Converted(F&& convert) {
 
 }  // namespace
 
-AdminStore::AdminStore(std::string fileName) : fileName_(std::move(fileName)), data_(LoadAdminData(fileName_)) {
+AdminStore::AdminStore(std::string fileName, Clock::duration holdTime)
+    : fileName_(std::move(fileName)),
+      data_(LoadAdminData(fileName_)),
+      holdTime_(holdTime),
+      lastWrite_(Clock::now() - holdTime) {
   for (size_t i = 0; i < data_.users.size(); ++i) userIndex_.emplace(NormalGuid(data_.users[i].guid), i);
 }
 
-void AdminStore::Save() {
+AdminStore::~AdminStore() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  if (!held_) return;
+  try {
+    Write();
+  } catch (const plat::Exception&) {
+    // Nobody is left to tell; the file keeps what it held.
+  }
+}
+
+void AdminStore::Write() {
   try {
     SaveAdminData(data_, fileName_);
   } catch (const EAdminError&) {
@@ -70,15 +89,63 @@ void AdminStore::Save() {
   } catch (const plat::Exception& e) {
     throw EAdminError(plat::Ansi(u8"Данные сервера не сохранены: ") + e.Message(), kErrFail);
   }
+  held_ = false;
+  lastWrite_ = Clock::now();
 }
 
-void AdminSession::RequireAuthenticated() const {
-  if (!authenticated_) Refuse(u8"Сначала выполните аутентификацию с паролем API", kErrAccessDenied);
+void AdminStore::Changed() {
+  if (Clock::now() - lastWrite_ >= holdTime_) {
+    const bool heldBefore = held_;
+    held_ = true;
+    try {
+      Write();
+    } catch (...) {
+      held_ = heldBefore;
+      throw;
+    }
+    return;
+  }
+  if (held_) return;
+  held_ = true;
+  due_ = lastWrite_ + holdTime_;
+  if (!writer_.joinable()) writer_ = std::thread(&AdminStore::WriteHeldChanges, this);
+  wake_.notify_all();
+}
+
+void AdminStore::WriteHeldChanges() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!closing_) {
+    if (!held_) {
+      wake_.wait(lock);
+    } else if (Clock::now() < due_) {
+      wake_.wait_until(lock, due_);
+    } else {
+      try {
+        Write();
+      } catch (const plat::Exception&) {
+        due_ = Clock::now() + holdTime_;
+      }
+    }
+  }
 }
 
 User* AdminStore::FindUser(const std::string& guid) {
   const auto found = userIndex_.find(NormalGuid(guid));
   return found == userIndex_.end() ? nullptr : &data_.users[found->second];
+}
+
+void AdminSession::Apply(User& user, User changed) {
+  std::swap(user, changed);
+  try {
+    store_->Changed();
+  } catch (...) {
+    user = std::move(changed);
+    throw;
+  }
+}
+
+void AdminSession::RequireAuthenticated() const {
+  if (!authenticated_) Refuse(u8"Сначала выполните аутентификацию с паролем API", kErrAccessDenied);
 }
 
 User& AdminSession::NeedUser(const Variant& id) {
@@ -89,6 +156,7 @@ User& AdminSession::NeedUser(const Variant& id) {
 }
 
 Variant AdminSession::Authenticate(const Variant& password) {
+  const auto lock = store_->Lock();
   const std::string given = Converted([&] { return password.ToAnsi(); });
   if (given != store_->Data().apiPassword) {
     authenticated_ = false;
@@ -99,6 +167,7 @@ Variant AdminSession::Authenticate(const Variant& password) {
 }
 
 Variant AdminSession::GetObjectList(int32_t kind, const Variant& parent) {
+  const auto lock = store_->Lock();
   RequireAuthenticated();
   const AdminData& data = store_->Data();
   std::vector<Variant> rows;
@@ -123,7 +192,10 @@ Variant AdminSession::GetObjectList(int32_t kind, const Variant& parent) {
   return Variant::FromArray(std::move(rows));
 }
 
-Variant AdminSession::GetUserRow(const Variant& id) { return UserRow(NeedUser(id)); }
+Variant AdminSession::GetUserRow(const Variant& id) {
+  const auto lock = store_->Lock();
+  return UserRow(NeedUser(id));
+}
 
 Variant AdminSession::UserRow(const User& user) {
   std::vector<Variant> row(kUserColumnCount, Variant::Null());
@@ -146,6 +218,7 @@ Variant AdminSession::UserRow(const User& user) {
 Variant AdminSession::UpdateObject(int32_t kind, const Variant& id, const Variant& group, const Variant& state,
                                    const Variant& login, int32_t discount, int32_t sessions,
                                    const Variant& balance, const Variant& name, const Variant& password) {
+  const auto lock = store_->Lock();
   RequireAuthenticated();
   if (kind != kKindUser) Refuse(u8"Изменять можно только пользователей");
   User& user = NeedUser(id);
@@ -169,13 +242,13 @@ Variant AdminSession::UpdateObject(int32_t kind, const Variant& id, const Varian
   if (Given(balance)) changed.balance = static_cast<double>(Converted([&] { return balance.ToFloat(); }));
   if (Given(name)) changed.name = Converted([&] { return name.ToAnsi(); });
   if (Given(password)) changed.password = Converted([&] { return password.ToAnsi(); });
-  user = std::move(changed);
-  store_->Save();
+  Apply(user, std::move(changed));
   return Variant::FromDouble(user.balance);
 }
 
 Variant AdminSession::SetBalanceState(const Variant& id, const Variant& balance, int32_t state,
                                       const Variant& operatorId, const Variant& comment) {
+  const auto lock = store_->Lock();
   User& user = NeedUser(id);
   if (state < -1) Refuse(u8"Недопустимое состояние пользователя");
   BalanceChange change;
@@ -186,14 +259,15 @@ Variant AdminSession::SetBalanceState(const Variant& id, const Variant& balance,
   const bool keepBalance = balance.IsEmpty() || (IsIntegerType(balance.Type()) && balance.AsRawInteger() == -1);
   change.newBalance = keepBalance ? user.balance : static_cast<double>(Converted([&] { return balance.ToFloat(); }));
   change.state = state == -1 ? user.state : state;
-  if (!user.Active() && change.state > 0) {
-    ++user.sessions;
-    user.lastLogon = change.time;
+  User changed = user;
+  if (!changed.Active() && change.state > 0) {
+    ++changed.sessions;
+    changed.lastLogon = change.time;
   }
-  user.balance = change.newBalance;
-  user.state = change.state;
-  user.history.push_back(std::move(change));
-  store_->Save();
+  changed.balance = change.newBalance;
+  changed.state = change.state;
+  changed.history.push_back(std::move(change));
+  Apply(user, std::move(changed));
   return Variant::FromDouble(user.balance);
 }
 
@@ -228,6 +302,7 @@ Variant AdminSession::GroupProperty(const Group& group, int32_t propertyId) cons
 }
 
 Variant AdminSession::GetProperties(int32_t kind, const Variant& id, const Variant& ids) {
+  const auto lock = store_->Lock();
   RequireAuthenticated();
   std::function<Variant(int32_t)> read;
   if (kind == kKindUser) {
@@ -256,31 +331,35 @@ Variant AdminSession::GetProperties(int32_t kind, const Variant& id, const Varia
 
 void AdminSession::SetProperty(int32_t kind, const Variant& id, const Variant& propertyId, const Variant& value,
                                int32_t options) {
+  const auto lock = store_->Lock();
   RequireAuthenticated();
   if (kind != kKindUser) Refuse(u8"Изменять можно только пользователей");
   if (options != 0) Refuse(u8"Недопустимые параметры записи свойства");
   User& user = NeedUser(id);
   const int32_t property = Converted([&] { return propertyId.ToInt32(); });
   const std::string text = Converted([&] { return value.ToAnsi(); });
+  User changed = user;
   switch (property) {
-    case kPropName: user.name = text; break;
-    case kPropLogin: user.login = text; break;
-    case kPropPassword: user.password = text; break;
-    case kPropClientIp: user.clientIp = text; break;
+    case kPropName: changed.name = text; break;
+    case kPropLogin: changed.login = text; break;
+    case kPropPassword: changed.password = text; break;
+    case kPropClientIp: changed.clientIp = text; break;
     case kPropGroup:
       if (!store_->Data().FindGroup(text)) throw EAdminError(plat::Ansi(u8"Группа не найдена: ") + text, kErrNotFound);
-      user.group = text;
+      changed.group = text;
       break;
     default:
       throw EAdminError(plat::Ansi(u8"Свойство не изменяется: ") + std::to_string(property), kErrInvalidArg);
   }
-  store_->Save();
+  Apply(user, std::move(changed));
 }
 
 void AdminSession::SendPopup(const Variant& id, const Variant& text, int32_t options) {
+  const auto lock = store_->Lock();
   User& user = NeedUser(id);
-  user.popups.push_back({Converted([&] { return text.ToAnsi(); }), NowUtc(), options});
-  store_->Save();
+  User changed = user;
+  changed.popups.push_back({Converted([&] { return text.ToAnsi(); }), NowUtc(), options});
+  Apply(user, std::move(changed));
 }
 
 }  // namespace roro

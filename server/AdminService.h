@@ -3,9 +3,13 @@
 // converts VARIANTs and turns EAdminError into failing HRESULTs.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Variant.h"
@@ -57,24 +61,57 @@ enum UserColumn : int32_t {
 inline constexpr int32_t kGroupColumnCount = 3;
 
 // The data of one data file, shared by every object of the process that
-// serves it; each change is written to the file at once.
+// serves it. Changes reach the file through Changed(): with a hold time of 0
+// each one is written before its call returns. Otherwise a change is written
+// at once when the last write is the hold time or more ago, so that a lone
+// change (a top-up) is on disk, or fails, with its call; changes that follow
+// closer (a group's sessions stopped one user at a time) are held and written
+// together by a thread of the store's once the hold time after the last write
+// has passed, and when the store closes. A held write that fails is tried
+// again after the hold time, and every change meanwhile is written at once,
+// so that its call reports the failure.
 class AdminStore {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // Raises EAdminError when the file cannot be read; nothing is written then.
-  explicit AdminStore(std::string fileName);
+  explicit AdminStore(std::string fileName, Clock::duration holdTime = {});
+  // Writes the changes still held.
+  ~AdminStore();
+  AdminStore(const AdminStore&) = delete;
+  AdminStore& operator=(const AdminStore&) = delete;
+
+  // Held over every use of Data() and FindUser(): held changes are written
+  // from another thread.
+  [[nodiscard]] std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex_); }
   AdminData& Data() { return data_; }
   // The user with this GUID (compared without regard to the case of its
   // hexadecimal digits), or null.
   User* FindUser(const std::string& guid);
   const std::string& FileName() const { return fileName_; }
-  void Save();
+  // After a change, under the lock: writes it now or holds it. Raises
+  // EAdminError when a write made now fails; the caller then undoes its
+  // change, and changes held before stay held.
+  void Changed();
 
  private:
+  void Write();
+  void WriteHeldChanges();
+
   std::string fileName_;
   AdminData data_;
   // Position of each user by normalised GUID; the server never adds or
   // removes users, so the index lasts as long as the store.
   std::unordered_map<std::string, size_t> userIndex_;
+
+  const Clock::duration holdTime_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Clock::time_point lastWrite_;
+  bool held_ = false;         // changes not yet in the file
+  Clock::time_point due_;     // when the held changes are written
+  bool closing_ = false;
+  std::thread writer_;        // started with the first held change
 };
 
 // One client's connection: authentication is per session.
@@ -113,6 +150,9 @@ class AdminSession {
   User& NeedUser(const plat::Variant& id);
   plat::Variant UserProperty(const User& user, int32_t propertyId) const;
   plat::Variant GroupProperty(const Group& group, int32_t propertyId) const;
+  // Puts `changed` in the place of `user` and has the store write or hold
+  // it; when a write made now fails, the user stays as it was.
+  void Apply(User& user, User changed);
 
   std::shared_ptr<AdminStore> store_;
   bool authenticated_ = false;

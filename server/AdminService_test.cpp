@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/Numbers.h"
 #include "platform/text/CodePage.h"
@@ -31,7 +33,11 @@ class AdminServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = (std::filesystem::temp_directory_path() / (std::string("roro_") + info->name() + ".xml")).string();
+    // A folder of its own, so that a test can take it away from the server.
+    folder_ = std::filesystem::temp_directory_path() / (std::string("roro_") + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    path_ = (folder_ / "data.xml").string();
     AdminData data;
     data.apiPassword = "secret";
     data.groups = {{plat::Ansi(u8"Общий зал")}, {"VIP"}, {plat::Ansi(u8"Пустая")}};
@@ -59,10 +65,17 @@ class AdminServiceTest : public ::testing::Test {
   }
   void TearDown() override {
     session_.reset();
-    std::filesystem::remove(path_);
+    std::filesystem::remove_all(folder_);
   }
   void Authenticate() { session_->Authenticate(Variant::FromOleStr(u"secret")); }
+  // A new store over the file that holds changes for `holdTime` after a write.
+  void Reopen(std::chrono::milliseconds holdTime) {
+    session_.reset();
+    session_ = std::make_unique<AdminSession>(std::make_shared<AdminStore>(path_, holdTime));
+    Authenticate();
+  }
 
+  std::filesystem::path folder_;
   std::string path_;
   std::unique_ptr<AdminSession> session_;
 };
@@ -212,6 +225,136 @@ TEST_F(AdminServiceTest, ACorruptDataFileIsReportedAndLeftAlone) {
   EXPECT_EQ(ReadAll(path_), damaged);
   std::ofstream(path_, std::ios::binary | std::ios::trunc) << "<Other/>";
   EXPECT_THROW(AdminStore{path_}, EAdminError);
+}
+
+Variant StopSession(AdminSession& session, const char* guid) {
+  return session.SetBalanceState(Variant::FromAnsi(guid), Variant::FromInteger(-1), 0, Variant::FromAnsi("op"),
+                                 Variant::FromAnsi("stop"));
+}
+
+Variant SetBalance(AdminSession& session, const char* guid, double balance) {
+  return session.SetBalanceState(Variant::FromAnsi(guid), Variant::FromDouble(balance), -1, Variant::FromAnsi("op"),
+                                 Variant::FromAnsi("top-up"));
+}
+
+// Polls the file until `done` holds for its data (at most ten seconds).
+bool FileComesToHold(const std::string& path, const std::function<bool(const AdminData&)>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done(LoadAdminData(path))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(AdminServiceTest, ChangesSoonAfterAWriteAreHeldAndWrittenTogetherWhenTheStoreCloses) {
+  Reopen(std::chrono::hours(1));
+  // The first change after a quiet spell is written with its call.
+  StopSession(*session_, kAnnGuid);
+  EXPECT_EQ(LoadAdminData(path_).users[0].state, 0);
+  // Those that follow are held: stopping k users is not k writes of the file.
+  SetBalance(*session_, kBobGuid, 70);
+  session_->SendPopup(Variant::FromAnsi(kAnnGuid), Variant::FromAnsi("bye"), 0);
+  session_->SetProperty(kKindUser, Variant::FromAnsi(kBobGuid), Variant::FromInteger(kPropLogin),
+                        Variant::FromAnsi("bobby"), 0);
+  const AdminData held = LoadAdminData(path_);
+  EXPECT_EQ(held.users[0].history.size(), 1u);
+  EXPECT_TRUE(held.users[0].popups.empty());
+  EXPECT_DOUBLE_EQ(held.users[1].balance, -20);
+  EXPECT_EQ(held.users[1].login, "bob");
+  // The server answers with the held changes all the same.
+  EXPECT_DOUBLE_EQ(static_cast<double>(session_->GetUserRow(Variant::FromAnsi(kBobGuid)).ArrayItem(kColBalance).ToFloat()),
+                   70);
+
+  session_.reset();  // the store closes: nothing held is lost
+  const AdminData saved = LoadAdminData(path_);
+  EXPECT_EQ(saved.users[0].state, 0);
+  ASSERT_EQ(saved.users[0].popups.size(), 1u);
+  EXPECT_EQ(saved.users[0].popups[0].text, "bye");
+  EXPECT_DOUBLE_EQ(saved.users[1].balance, 70);
+  ASSERT_EQ(saved.users[1].history.size(), 1u);
+  EXPECT_EQ(saved.users[1].login, "bobby");
+}
+
+TEST_F(AdminServiceTest, HeldChangesReachTheFileOnceTheHoldTimeHasPassed) {
+  Reopen(std::chrono::milliseconds(50));
+  StopSession(*session_, kAnnGuid);
+  SetBalance(*session_, kBobGuid, 1);
+  SetBalance(*session_, kBobGuid, 2);
+  // Written by the store's own thread while the store stays open.
+  EXPECT_TRUE(FileComesToHold(path_, [](const AdminData& data) { return data.users[1].history.size() == 2; }));
+  const AdminData saved = LoadAdminData(path_);
+  EXPECT_EQ(saved.users[0].state, 0);
+  EXPECT_DOUBLE_EQ(saved.users[1].balance, 2);
+}
+
+// The server's folder taken away and brought back: writes fail meanwhile.
+class FolderAway {
+ public:
+  explicit FolderAway(std::filesystem::path folder) : folder_(std::move(folder)), away_(folder_.string() + ".away") {
+    std::filesystem::rename(folder_, away_);
+  }
+  ~FolderAway() { Restore(); }
+  void Restore() {
+    if (!std::filesystem::exists(away_)) return;
+    std::filesystem::rename(away_, folder_);
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path away_;
+};
+
+TEST_F(AdminServiceTest, AChangeThatCannotBeWrittenFailsItsCallAndIsUndone) {
+  Authenticate();
+  const Variant ann = Variant::FromAnsi(kAnnGuid);
+  {
+    FolderAway away(folder_);
+    const std::vector<std::function<void()>> changes = {
+        [&] { SetBalance(*session_, kAnnGuid, 999); },
+        [&] { StopSession(*session_, kAnnGuid); },
+        [&] { session_->SendPopup(ann, Variant::FromAnsi("lost"), 0); },
+        [&] { session_->SetProperty(kKindUser, ann, Variant::FromInteger(kPropLogin), Variant::FromAnsi("x"), 0); },
+        [&] {
+          session_->UpdateObject(kKindUser, ann, Variant::FromInteger(-1), Variant::FromInteger(0),
+                                 Variant::FromInteger(-1), 5, -1, Variant::FromDouble(7), Variant(), Variant());
+        },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(CodeOf(changes[i]), kErrFail) << "change " << i;
+    const Variant row = session_->GetUserRow(ann);
+    EXPECT_DOUBLE_EQ(static_cast<double>(row.ArrayItem(kColBalance).ToFloat()), 150.25);
+    EXPECT_EQ(row.ArrayItem(kColState).ToInt32(), 1);
+    EXPECT_EQ(row.ArrayItem(kColHistoryCount).ToInt32(), 0);
+    EXPECT_EQ(row.ArrayItem(kColPopupCount).ToInt32(), 0);
+    EXPECT_EQ(row.ArrayItem(kColLogin).ToAnsi(), "ann");
+    EXPECT_EQ(row.ArrayItem(kColDiscount).ToInt32(), 0);
+  }
+  // Once the file can be written again, only what succeeded reaches it.
+  SetBalance(*session_, kBobGuid, 5);
+  session_.reset();
+  const AdminData saved = LoadAdminData(path_);
+  EXPECT_DOUBLE_EQ(saved.users[0].balance, 150.25);
+  EXPECT_TRUE(saved.users[0].history.empty());
+  EXPECT_TRUE(saved.users[0].popups.empty());
+  EXPECT_DOUBLE_EQ(saved.users[1].balance, 5);
+}
+
+TEST_F(AdminServiceTest, AHeldWriteThatFailsIsTriedAgainAndTheNextChangeReportsTheFailure) {
+  const auto holdTime = std::chrono::seconds(1);
+  Reopen(holdTime);
+  StopSession(*session_, kAnnGuid);  // written at once
+  const auto written = std::chrono::steady_clock::now();
+  FolderAway away(folder_);
+  SetBalance(*session_, kBobGuid, 40);  // held: its write fails later
+  std::this_thread::sleep_until(written + holdTime + std::chrono::milliseconds(100));
+  // Nothing was written since: this change is written at once, and fails.
+  EXPECT_EQ(CodeOf([&] { SetBalance(*session_, kAnnGuid, 1); }), kErrFail);
+  away.Restore();
+  // The held change is tried again and reaches the file; the failed one does not.
+  EXPECT_TRUE(FileComesToHold(path_, [](const AdminData& data) { return data.users[1].balance == 40; }));
+  EXPECT_DOUBLE_EQ(LoadAdminData(path_).users[0].balance, 150.25);
+  EXPECT_DOUBLE_EQ(
+      static_cast<double>(session_->GetUserRow(Variant::FromAnsi(kAnnGuid)).ArrayItem(kColBalance).ToFloat()), 150.25);
 }
 
 TEST(DemoDataTest, IsTheSameForTheSameSeedAndVaried) {

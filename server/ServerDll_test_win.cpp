@@ -154,7 +154,10 @@ TEST_F(ServerDllTest, BothWriteSlotsSetTheBalanceAndOnlyTheJournalledOneRecordsI
           IID_IRoroDuroAdmin);
   EXPECT_NE(V_VT(&r47.get()), VT_EMPTY);
 
-  // Saved at once: the file holds both changes and one history entry.
+  // The second change came right after the first was written and may be
+  // held; once the last object has gone, the file holds both changes and one
+  // history entry.
+  admin_.reset();
   const AdminData saved = LoadAdminData(path_);
   EXPECT_DOUBLE_EQ(saved.users[0].balance, 300);
   EXPECT_EQ(saved.users[0].state, 1);
@@ -164,7 +167,6 @@ TEST_F(ServerDllTest, BothWriteSlotsSetTheBalanceAndOnlyTheJournalledOneRecordsI
   EXPECT_EQ(saved.users[0].history[0].comment, "Quorvenda (admin)");
 
   // A new object after the last one went reads the file again.
-  admin_.reset();
   ASSERT_EQ(CoCreateInstance(CLSID_CoRoroDuroAdmin, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(admin_.put())), S_OK);
   Authenticate();
   const plat::UniqueVariant current = plat::ToVARIANT(Variant::FromInteger(23));
@@ -182,6 +184,7 @@ TEST_F(ServerDllTest, PasswordAndPopupAreKept) {
   const plat::UniqueVariant text = Wide(u"Ваш баланс пополнен на 100,00 р.");
   CheckHr(admin_->SendPopup(ann.get(), text.get(), 0), admin_.get(), IID_IRoroDuroAdmin);
 
+  admin_.reset();  // the pop-up came right after the password and may be held until now
   const AdminData saved = LoadAdminData(path_);
   EXPECT_EQ(saved.users[0].password, plat::Ansi(u8"пароль-2"));
   ASSERT_EQ(saved.users[0].popups.size(), 1u);

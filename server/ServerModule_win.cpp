@@ -3,6 +3,7 @@
 #include "server/ServerModule_win.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <new>
@@ -15,6 +16,10 @@
 
 namespace roro {
 namespace {
+
+// Changes that come closer than this after a write (a group's sessions
+// stopped one user at a time) are written to the data file together.
+constexpr std::chrono::milliseconds kChangeHoldTime{100};
 
 std::atomic<long> g_references{0};
 std::function<void()>& IdleHandler() {
@@ -137,7 +142,7 @@ std::shared_ptr<AdminStore> OpenStore(const std::string& fileName) {
   std::weak_ptr<AdminStore>& slot = stores[fileName];
   std::shared_ptr<AdminStore> store = slot.lock();
   if (!store) {
-    store = std::make_shared<AdminStore>(fileName);
+    store = std::make_shared<AdminStore>(fileName, kChangeHoldTime);
     slot = store;
   }
   return store;

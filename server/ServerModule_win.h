@@ -32,7 +32,9 @@ long ModuleReferences();
 void SetModuleIdleHandler(std::function<void()> onIdle);
 
 // The process's store of the data file, loaded on first use and shared by
-// every object while any holds it. Raises EAdminError when it cannot load.
+// every object while any holds it; changes that come close together are
+// written together, and when the last object goes. Raises EAdminError when
+// it cannot load.
 std::shared_ptr<AdminStore> OpenStore(const std::string& fileName);
 
 plat::ComPtr<IClassFactory> NewAdminFactory();
