@@ -274,6 +274,38 @@ TEST_F(SettingsDialogsTest, APopupTextTheAmountCannotBeFormattedIntoIsRefusedOnO
   EXPECT_TRUE(Settings().Popup);
 }
 
+// A left click of the mouse at a screen point, through the system's input.
+void MouseClickAt(POINT at) {
+  SetCursorPos(at.x, at.y);
+  INPUT clicks[2]{};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
+TEST_F(SettingsDialogsTest, ThePopupSwitchOnTheGroupCaptionIsSeenAndClickedWithTheMouse) {
+  Settings().Popup = true;
+  TClass_Settings* dialog = MakeForm<TClass_Settings>();
+  dialog->Show();
+  SetForegroundWindow(dialog->Handle());
+  PumpPending();
+  const HWND box = dialog->cbPopup->Handle();
+  ASSERT_TRUE(IsWindowVisible(box));
+  RECT r{};
+  GetWindowRect(box, &r);
+  EXPECT_GE(r.right - r.left, 13) << "wide enough for its box";
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(centre), box) << "nothing lies over it";
+
+  for (const bool expected : {false, true}) {
+    MouseClickAt(centre);
+    EXPECT_TRUE(PumpUntil([&] { return dialog->cbPopup->Checked() == expected; }, 3000));
+    EXPECT_EQ(dialog->memPopupMess->Enabled(), expected) << "the group follows the switch";
+    EXPECT_EQ(IsWindowEnabled(dialog->memPopupMess->Handle()) != FALSE, expected);
+  }
+}
+
 TEST_F(SettingsDialogsTest, SettingsDialogCancelChangesNothing) {
   Settings().ServerName = "keep";
   FormDriver driver([&](plat::TCustomForm* form) {

@@ -17,11 +17,13 @@ namespace plat {
 bool IsAccel(char16_t key, std::u16string_view caption);
 
 // The rectangle DrawTextW gives `text` in `font` with DT_CALCRECT added to
-// `format`, starting from `bounds` (whose width limits word-wrapped text).
+// `format`, starting from `bounds` (whose width limits word-wrapped text); a
+// single line is widened to hold all of its painted ink.
 TRect MeasureText(TFont& font, std::u16string_view text, const TRect& bounds, UINT format);
 
 // The height of one line of text in `font`.
 int TextLineHeight(const TFont& font);
+int TextLineHeight(HFONT font);
 
 // The answer to WM_CTLCOLOR* for a control over a system class: its text
 // colour and background on the DC, and a brush of the background, kept

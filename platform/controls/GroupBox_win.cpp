@@ -1,6 +1,8 @@
 // The group box: its frame and caption, and the client area inside them.
 #include "platform/controls/GroupBox.h"
 
+#include <algorithm>
+
 #include "platform/controls/ControlDraw.h"
 #include "platform/gdi/WinGeometry.h"
 
@@ -35,8 +37,10 @@ void TGroupBox::Paint() {
   DrawEdge(canvas.Handle(), &frame, EDGE_ETCHED, BF_RECT);
   if (text.empty()) return;
 
-  TRect caption = Rect(kCaptionIndent, 0, whole.Right - kCaptionIndent, lineHeight);
-  canvas.TextRect(caption, text, DT_SINGLELINE | DT_CALCRECT);
+  // As wide as the caption's ink, which may reach past its measured width.
+  const int captionWidth = MeasureText(Font(), text, Rect(0, 0, 0, 0), DT_SINGLELINE).Width();
+  TRect caption = Rect(kCaptionIndent, 0, std::min(kCaptionIndent + captionWidth, whole.Right - kCaptionIndent),
+                       lineHeight);
   // The caption's own background cuts the frame line behind it.
   canvas.FillRect(caption);
   canvas.Brush().SetStyle(bsClear);

@@ -361,6 +361,42 @@ TEST_F(ControlTest, RecreateWndKeepsTextBoundsAndChildren) {
   EXPECT_EQ(TWinControl::FindControl(edit->Handle()), edit);
 }
 
+// The topmost child window of the form under a client point of it.
+HWND ChildWindowAt(TForm& form, int x, int y) {
+  return ChildWindowFromPointEx(form.Handle(), POINT{x, y}, CWP_SKIPINVISIBLE);
+}
+
+TEST_F(ControlTest, ALaterSiblingWindowLiesAboveTheEarlierOnesItOverlaps) {
+  TForm* form = MakeForm();
+  form->SetBounds(40, 40, 300, 240);
+  auto place = [&](int left, int top) {
+    auto* panel = new TestPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(left, top, 100, 100);
+    return panel;
+  };
+  // Made before the form's window and with it.
+  TestPanel* first = place(10, 10);
+  TestPanel* second = place(50, 50);
+  form->Show();
+  EXPECT_EQ(ChildWindowAt(*form, 70, 70), second->Handle());
+  EXPECT_EQ(ChildWindowAt(*form, 20, 20), first->Handle());
+  // Made after it.
+  TestPanel* third = place(90, 90);
+  EXPECT_EQ(ChildWindowAt(*form, 100, 100), third->Handle());
+  EXPECT_EQ(ChildWindowAt(*form, 70, 70), second->Handle());
+
+  first->BringToFront();
+  EXPECT_EQ(ChildWindowAt(*form, 70, 70), first->Handle());
+  EXPECT_EQ(ChildWindowAt(*form, 100, 100), first->Handle());
+  first->SendToBack();
+  EXPECT_EQ(ChildWindowAt(*form, 70, 70), second->Handle());
+  // A window made again keeps its place.
+  second->RecreateWnd();
+  EXPECT_EQ(ChildWindowAt(*form, 70, 70), second->Handle());
+  EXPECT_EQ(ChildWindowAt(*form, 100, 100), third->Handle());
+}
+
 TEST_F(ControlTest, StandardClassIsWrappedAndItsNotificationsComeBack) {
   TForm* form = MakeForm();
   auto* button = new TestButton(form);

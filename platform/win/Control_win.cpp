@@ -413,6 +413,7 @@ void TControl::BringToFront() {
   auto& list = parent_->controls_;
   std::erase(list, this);
   list.push_back(this);
+  if (auto* window = dynamic_cast<TWinControl*>(this)) window->PlaceInZOrder();
   Invalidate();
 }
 
@@ -421,6 +422,7 @@ void TControl::SendToBack() {
   auto& list = parent_->controls_;
   std::erase(list, this);
   list.insert(list.begin(), this);
+  if (auto* window = dynamic_cast<TWinControl*>(this)) window->PlaceInZOrder();
   Invalidate();
 }
 

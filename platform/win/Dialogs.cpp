@@ -16,6 +16,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"TMessageForm";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+// The text wraps between words, and inside a word too long for a line, as
+// the static control that shows it does with SS_EDITCONTROL.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX;
 
 struct ButtonKind {
   TMsgDlgBtnFlag flag;
@@ -113,10 +116,29 @@ HWND MakeChild(HWND parent, LPCWSTR className, const char16_t* text, DWORD style
   return child;
 }
 
-// Centred on the owner, or on the work area without one, and kept on it.
-POINT CentredPosition(HWND owner, SIZE size) {
+// The work area of the owner's monitor, or of the primary one.
+RECT WorkArea(HWND owner) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcWork;
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+// An edit control breaks its lines at CR LF only.
+std::u16string WithCrLf(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+// Centred on the owner, or on the work area without one, and kept on it.
+POINT CentredPosition(HWND owner, SIZE size, const RECT& work) {
   RECT around = work;
   if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &around);
   LONG x = around.left + (around.right - around.left - size.cx) / 2;
@@ -159,12 +181,10 @@ TMessageForm::TMessageForm(std::u16string_view message, TMsgDlgType type, TMsgDl
   window_.reset(CheckResource(CreateWindowExW(kExStyle, kClassName, Wide(kCaptions[typeIndex]), kStyle, 0, 0, 0, 0,
                                               owner_, nullptr, GetModuleHandleW(nullptr), this)));
   const HWND dialog = window_.get();
-  const std::u16string text(message);
   if (kIcons[typeIndex]) {
     icon_ = MakeChild(dialog, L"Static", u"", SS_ICON, -1, font_.get());
     SendMessageW(icon_, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, kIcons[typeIndex])), 0);
   }
-  label_ = MakeChild(dialog, L"Static", text.c_str(), SS_LEFT | SS_NOPREFIX, -1, font_.get());
 
   if (buttons & mbOK)
     defaultResult_ = mrOk;
@@ -176,17 +196,8 @@ TMessageForm::TMessageForm(std::u16string_view message, TMsgDlgType type, TMsgDl
     cancelResult_ = mrNo;
   else if (buttons & mbOK)
     cancelResult_ = mrOk;
-  for (const ButtonKind& kind : kButtonKinds) {
-    if (!(buttons & kind.flag)) continue;
-    if (defaultResult_ == mrNone && kind.result != mrNone) defaultResult_ = kind.result;
-    const bool isDefault = kind.result == defaultResult_ && kind.result != mrNone;
-    const int id = kind.result == mrNone ? kMessageDialogHelpId : kind.result;
-    buttons_.push_back(MakeChild(dialog, L"Button", kind.caption,
-                                 WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), id, font_.get()));
-    results_.push_back(kind.result);
-  }
 
-  // Layout in dialog units of the message font.
+  // Layout in dialog units of the message font, on the work area.
   const MeasureDc measure(font_.get());
   const SIZE unit = measure.BaseUnits();
   const int margin = MulDiv(8, unit.cx, 4);
@@ -200,27 +211,62 @@ TMessageForm::TMessageForm(std::u16string_view message, TMsgDlgType type, TMsgDl
     if (buttons & kind.flag)
       buttonWidth = std::max<int>(buttonWidth, measure.Text(kind.caption, DT_SINGLELINE).cx + 2 * margin);
   const int iconSize = icon_ ? GetSystemMetrics(SM_CXICON) : 0;
-  const SIZE textSize =
-      measure.Text(text, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX, GetSystemMetrics(SM_CXSCREEN) / 2);
+  const int textLeft = margin + (icon_ ? iconSize + iconGap : 0);
+
+  const RECT work = WorkArea(owner_);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int frameWidth = frame.right - frame.left;
+  const int frameHeight = frame.bottom - frame.top;
+  const int maxTextWidth = (work.right - work.left) / 2;
+  const int maxTextHeight =
+      std::max<int>(unit.cy, work.bottom - work.top - frameHeight - 2 * vMargin - rowGap - buttonHeight);
+
+  const std::u16string text(message);
+  SIZE textSize = measure.Text(text, kTextFormat, maxTextWidth);
+  textSize.cx = std::min<LONG>(textSize.cx, maxTextWidth);
+  int labelWidth = textSize.cx + 1;
+  if (textSize.cy <= maxTextHeight) {
+    label_ = MakeChild(dialog, L"Static", text.c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, -1, font_.get());
+  } else {
+    // Too tall for the screen: the whole text stays readable in a read-only
+    // edit that scrolls, as tall as the work area leaves room for.
+    const std::u16string lines = WithCrLf(text);
+    label_ = MakeChild(dialog, L"Edit", lines.c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, -1,
+                       font_.get());
+    const auto margins = static_cast<DWORD>(SendMessageW(label_, EM_GETMARGINS, 0, 0));
+    labelWidth = textSize.cx + LOWORD(margins) + HIWORD(margins) + GetSystemMetrics(SM_CXVSCROLL) + 2;
+    textSize.cy = maxTextHeight / unit.cy * unit.cy;
+  }
+
+  for (const ButtonKind& kind : kButtonKinds) {
+    if (!(buttons & kind.flag)) continue;
+    if (defaultResult_ == mrNone && kind.result != mrNone) defaultResult_ = kind.result;
+    const bool isDefault = kind.result == defaultResult_ && kind.result != mrNone;
+    const int id = kind.result == mrNone ? kMessageDialogHelpId : kind.result;
+    buttons_.push_back(MakeChild(dialog, L"Button", kind.caption,
+                                 WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), id, font_.get()));
+    results_.push_back(kind.result);
+  }
+
   const int count = static_cast<int>(buttons_.size());
   const int rowWidth = count * buttonWidth + (count - 1) * buttonGap;
-  const int textLeft = margin + (icon_ ? iconSize + iconGap : 0);
-  const int clientWidth = std::max(textLeft + static_cast<int>(textSize.cx), margin + rowWidth) + margin;
+  const int clientWidth =
+      std::min(std::max(textLeft + labelWidth, margin + rowWidth) + margin, static_cast<int>(work.right - work.left) -
+                                                                                 frameWidth);
   const int bodyHeight = std::max(static_cast<int>(textSize.cy), iconSize);
   const int buttonTop = vMargin + bodyHeight + rowGap;
   const int clientHeight = buttonTop + buttonHeight + vMargin;
 
   if (icon_) MoveWindow(icon_, margin, vMargin, iconSize, iconSize, FALSE);
-  MoveWindow(label_, textLeft, vMargin + (bodyHeight - textSize.cy) / 2, textSize.cx + 1, textSize.cy, FALSE);
+  MoveWindow(label_, textLeft, vMargin + (bodyHeight - textSize.cy) / 2, labelWidth, textSize.cy, FALSE);
   int x = (clientWidth - rowWidth) / 2;
   for (HWND button : buttons_) {
     MoveWindow(button, x, buttonTop, buttonWidth, buttonHeight, FALSE);
     x += buttonWidth + buttonGap;
   }
-  RECT frame{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-  const POINT at = CentredPosition(owner_, size);
+  const SIZE size{clientWidth + frameWidth, clientHeight + frameHeight};
+  const POINT at = CentredPosition(owner_, size, work);
   SetWindowPos(dialog, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -41,7 +41,10 @@ inline constexpr TModalResult mrYesToAll = 10;
 // The window class is "TMessageForm", which the skin's window hook knows.
 // Its children are a "Static" icon (SS_ICON; none for mtCustom), a "Static"
 // text and one "Button" per button, each with its result as control id
-// (Help has kMessageDialogHelpId and closes nothing).
+// (Help has kMessageDialogHelpId and closes nothing). The dialog keeps to the
+// work area of its owner's monitor: the text wraps at half its width, long
+// words included, and a text too tall for it shows in a read-only "Edit"
+// that scrolls, in place of the "Static".
 class TMessageForm {
  public:
   ~TMessageForm();
@@ -50,6 +53,7 @@ class TMessageForm {
 
   HWND Handle() const { return window_.get(); }
   HWND IconControl() const { return icon_; }
+  // The "Static" or, for a text too tall, the "Edit" that shows the text.
   HWND MessageLabel() const { return label_; }
   // Left to right.
   const std::vector<HWND>& Buttons() const { return buttons_; }

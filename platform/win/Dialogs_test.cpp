@@ -163,6 +163,54 @@ TEST(MessageDialog, IsSizedToItsText) {
   }
 }
 
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+TEST(MessageDialog, AVeryLongTextKeepsTheDialogAndItsButtonOnTheWorkArea) {
+  std::u16string words;
+  while (words.size() < 50000) words += u"слово ";
+  std::u16string lines;
+  while (lines.size() < 50000) lines += u"строка\r\n";
+  const struct {
+    const char* what;
+    std::u16string text;
+  } cases[] = {
+      {"words", words.substr(0, 50000)},
+      {"one word", std::u16string(50000, u'Ж')},
+      {"short lines", lines.substr(0, 50000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RECT work{}, box{}, button{}, text{};
+    int shownLength = 0;
+    WhenShown checker(L"TMessageForm", L"Error", [&](HWND dialog) {
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof(monitor);
+      GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+      work = monitor.rcWork;
+      GetWindowRect(dialog, &box);
+      const HWND ok = GetDlgItem(dialog, IDOK);
+      GetWindowRect(ok, &button);
+      for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowTextLengthW(child) < 1000) continue;
+        GetWindowRect(child, &text);
+        shownLength = GetWindowTextLengthW(child);
+      }
+      Click(dialog, IDOK);
+    });
+    EXPECT_EQ(MessageDlg(c.text, mtError, mbOK, 0), mrOk);
+    ASSERT_NE(checker.Found(), nullptr);
+    EXPECT_TRUE(Inside(box, work)) << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    EXPECT_TRUE(Inside(button, box));
+    EXPECT_TRUE(Inside(text, box));
+    EXPECT_GT(button.bottom - button.top, 10);
+    // Nothing of the text is lost: it scrolls.
+    EXPECT_GE(shownLength, static_cast<int>(c.text.size()));
+  }
+}
+
 TEST(MessageDialog, ReturnsTheResultOfTheClickedButton) {
   struct Case {
     TMsgDlgButtons buttons;

@@ -238,7 +238,9 @@ std::u16string TMenuItem::MenuText() const {
   std::u16string text = caption_;
   const std::string shortCut = ShortCutToText(shortCut_);
   if (!shortCut.empty() && !IsBarItem()) {
-    text += u'\t';
+    // Wine starts the short-cut column right where the longest caption ends;
+    // two blanks keep that caption clear of its short-cut.
+    text += u"  \t";
     text.append(shortCut.begin(), shortCut.end());  // the key names are ASCII
   }
   return text;

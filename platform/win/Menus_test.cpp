@@ -64,9 +64,9 @@ TEST_F(MenuTest, HandleHoldsTheVisibleItemsWithShortcutTextsStatesAndSubMenus) {
 
   const HMENU handle = menu.Handle();
   ASSERT_EQ(GetMenuItemCount(handle), 5);
-  EXPECT_EQ(Text(handle, 0), u"&Copy\tCtrl+C");
+  EXPECT_EQ(Text(handle, 0), u"&Copy  \tCtrl+C");
   EXPECT_TRUE(Info(handle, 1).fType & MFT_SEPARATOR);
-  EXPECT_EQ(Text(handle, 2), u"Disabled\tCtrl+Del");
+  EXPECT_EQ(Text(handle, 2), u"Disabled  \tCtrl+Del");
   EXPECT_TRUE(Info(handle, 2).fState & MFS_DISABLED);
   EXPECT_TRUE(Info(handle, 3).fState & MFS_CHECKED);
   EXPECT_TRUE(Info(handle, 3).fState & MFS_DEFAULT);
@@ -75,7 +75,7 @@ TEST_F(MenuTest, HandleHoldsTheVisibleItemsWithShortcutTextsStatesAndSubMenus) {
   const MENUITEMINFOW subInfo = Info(handle, 4);
   ASSERT_NE(subInfo.hSubMenu, nullptr);
   EXPECT_EQ(subInfo.hSubMenu, sub->Handle());
-  EXPECT_EQ(Text(subInfo.hSubMenu, 0), u"Inner\tF2");
+  EXPECT_EQ(Text(subInfo.hSubMenu, 0), u"Inner  \tF2");
 }
 
 TEST_F(MenuTest, MenuBarItemsShowNoShortcutText) {
@@ -84,7 +84,7 @@ TEST_F(MenuTest, MenuBarItemsShowNoShortcutText) {
   top->Add(Item(u"&Обновить", VK_F5));
   menu.Items()->Add(top);
   EXPECT_EQ(Text(menu.Handle(), 0), u"&Меню");
-  EXPECT_EQ(Text(top->Handle(), 0), u"&Обновить\tF5");
+  EXPECT_EQ(Text(top->Handle(), 0), u"&Обновить  \tF5");
 }
 
 TEST_F(MenuTest, ChangesAfterTheHandleExistsAreBuiltIntoTheSameHandles) {
@@ -100,7 +100,7 @@ TEST_F(MenuTest, ChangesAfterTheHandleExistsAreBuiltIntoTheSameHandles) {
 
   open->SetCaption(Ansi(u8"Открыть"));
   open->SetShortCut('O' | scCtrl);
-  EXPECT_EQ(Text(fileMenu, 0), u"Открыть\tCtrl+O");
+  EXPECT_EQ(Text(fileMenu, 0), u"Открыть  \tCtrl+O");
   TMenuItem* exit = Item(u"Exit");
   file->Insert(0, exit);
   EXPECT_EQ(Text(fileMenu, 0), u"Exit");

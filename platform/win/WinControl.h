@@ -169,6 +169,11 @@ class TWinControl : public TControl {
   bool HandleSetCursor(TMessage& message);
   void EraseBackground(HDC dc);
   void ApplyFont();
+  // Puts the window among its siblings' windows as the parent's list orders
+  // them: above every earlier one, below every later one. The system would
+  // put a new child window beneath all its siblings, where a control placed
+  // over an earlier one could be neither seen nor clicked.
+  void PlaceInZOrder();
 
   HWND handle_ = nullptr;
   bool subclassed_ = false;       // a standard class wrapped with SetWindowSubclass

@@ -185,7 +185,24 @@ void TWinControl::CreateWnd() {
     SetPropW(handle_, kControlProp, this);
     SetWindowSubclass(handle_, &ControlSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
+  PlaceInZOrder();
   ApplyFont();
+}
+
+void TWinControl::PlaceInZOrder() {
+  if (!handle_ || !parent_) return;
+  const std::vector<TControl*>& siblings = parent_->controls_;
+  auto later = std::find(siblings.begin(), siblings.end(), this);
+  if (later == siblings.end()) return;
+  HWND below = HWND_TOP;
+  for (++later; later != siblings.end(); ++later) {
+    if (auto* window = dynamic_cast<TWinControl*>(*later); window && window->handle_) {
+      below = window->handle_;
+      break;
+    }
+  }
+  // The window goes right behind `below`.
+  SetWindowPos(handle_, below, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& params) {
