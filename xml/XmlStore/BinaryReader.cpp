@@ -75,12 +75,7 @@ std::string TBinXmlReader::ReadText(size_t count) {
   return text;
 }
 
-std::string_view TBinXmlReader::ReadView(size_t count, std::string& scratch) {
-  if (count <= static_cast<size_t>(end_ - cur_)) {
-    const std::string_view view(reinterpret_cast<const char*>(cur_), count);
-    cur_ += count;
-    return view;
-  }
+std::string_view TBinXmlReader::ReadViewSlow(size_t count, std::string& scratch) {
   scratch.resize(count);
   ReadSlow(scratch.data(), count);
   return scratch;

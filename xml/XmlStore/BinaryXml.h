@@ -50,7 +50,14 @@ class TBinXmlReader {
   std::string ReadText(size_t count);
   // `count` bytes: in the window when they lie there whole (valid until the
   // next read), else copied into `scratch`.
-  std::string_view ReadView(size_t count, std::string& scratch);
+  std::string_view ReadView(size_t count, std::string& scratch) {
+    if (count <= static_cast<size_t>(end_ - cur_)) [[likely]] {
+      const std::string_view view(reinterpret_cast<const char*>(cur_), count);
+      cur_ += count;
+      return view;
+    }
+    return ReadViewSlow(count, scratch);
+  }
   // Bytes not read yet; every count in the file is checked against it.
   uint64_t Remaining() const { return static_cast<uint64_t>(end_ - cur_) + Pending(); }
   int32_t Options() const { return options_; }
@@ -69,6 +76,7 @@ class TBinXmlReader {
 
  private:
   void ReadSlow(void* buffer, size_t count);
+  std::string_view ReadViewSlow(size_t count, std::string& scratch);
 
   const uint8_t* cur_ = nullptr;
   const uint8_t* end_ = nullptr;
@@ -141,7 +149,7 @@ class TStmXmlWriter final : public TBinXmlWriter {
 };
 
 // One byte below 0x80; 0xFF and four bytes; else two bytes, big-endian.
-inline int32_t ReadCompactInt(TBinXmlReader& reader) {
+[[gnu::always_inline]] inline int32_t ReadCompactInt(TBinXmlReader& reader) {
   const uint8_t first = reader.ReadByte();
   if (first < 0x80) return first;
   if (first == 0xFF) {

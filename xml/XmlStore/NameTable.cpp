@@ -103,9 +103,7 @@ int32_t TXmlNameTable::GetID(std::string_view name, uint32_t hash) {
   return id;
 }
 
-void TXmlNameTable::RequireXmlNameId(int32_t id) const {
-  if (!IsXmlNameId(id)) RequireXmlName(NameOf(id));
-}
+void TXmlNameTable::FailNotXmlName(int32_t id) const { xml::FailNotXmlName(NameOf(id)); }
 
 TXmlNameTable::BucketLists TXmlNameTable::Buckets() const {
   BucketLists lists;

@@ -66,7 +66,10 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
   // Whether the id's name is one the text reader reads as a name.
   bool IsXmlNameId(int32_t id) const { return id >= 0 && id < Count() && isXmlName_[static_cast<size_t>(id)]; }
   // Raises the store's error unless IsXmlNameId.
-  void RequireXmlNameId(int32_t id) const;
+  void RequireXmlNameId(int32_t id) const {
+    if (!IsXmlNameId(id)) [[unlikely]]
+      FailNotXmlName(id);
+  }
   int32_t Count() const { return static_cast<int32_t>(isXmlName_.size()); }
   int32_t BucketCount() const { return bucketCount_; }
 
@@ -96,6 +99,7 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
 
   void GrowIndex();
   void Rehash(size_t size);
+  [[noreturn]] void FailNotXmlName(int32_t id) const;
 
   // The names one after another in one block, name i starting at
   // offsets_[i]; one allocation serves all names.

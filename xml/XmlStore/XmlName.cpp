@@ -19,8 +19,6 @@ const std::array<uint8_t, 256>& XmlNameClasses() {
   return classes;
 }
 
-void RequireXmlName(std::string_view name) {
-  if (!IsXmlName(name)) Fail("Некорректное имя \"", name, "\"");
-}
+void FailNotXmlName(std::string_view name) { Fail("Некорректное имя \"", name, "\""); }
 
 }  // namespace xml

@@ -24,7 +24,12 @@ inline bool IsXmlName(std::string_view text) {
   return true;
 }
 
+// Raises the store's error for a name the text reader does not read.
+[[noreturn]] void FailNotXmlName(std::string_view name);
+
 // Raises the store's error unless `name` is one the text reader reads.
-void RequireXmlName(std::string_view name);
+inline void RequireXmlName(std::string_view name) {
+  if (!IsXmlName(name)) FailNotXmlName(name);
+}
 
 }  // namespace xml
