@@ -1,21 +1,59 @@
 // Measures the XML store on a document shaped like the console's user list:
 // 100,000 user elements with a dozen text, number and Boolean attributes,
 // written and read as XML text and as binary XML, and the same text parsed
-// by pugixml for comparison. Prints MB/s, the best of several runs.
+// by pugixml for comparison. Prints MB/s and milliseconds, the best of
+// several runs, and the peak of heap memory a load takes per user record.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/core/Variant.h"
 #include "platform/text/CodePage.h"
 #include "xml/XmlStore.h"
 
 #ifdef QV_HAVE_PUGIXML
 #include <pugixml.hpp>
 #endif
+
+// Every allocation through operator new is counted, so a load's peak of live
+// heap bytes can be measured. The count lives in this program only.
+namespace {
+
+size_t g_liveBytes = 0;
+size_t g_peakBytes = 0;
+
+// Each block carries its size in front, so the count can be lowered on free.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void* CountedAlloc(size_t size) {
+  auto* block = static_cast<char*>(std::malloc(size + kHeader));
+  if (!block) throw std::bad_alloc();
+  *reinterpret_cast<size_t*>(block) = size;
+  g_liveBytes += size;
+  g_peakBytes = std::max(g_peakBytes, g_liveBytes);
+  return block + kHeader;
+}
+
+void CountedFree(void* p) noexcept {
+  if (!p) return;
+  char* block = static_cast<char*>(p) - kHeader;
+  g_liveBytes -= *reinterpret_cast<size_t*>(block);
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return CountedAlloc(size); }
+void* operator new[](size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -50,24 +88,50 @@ xml::Ptr<xml::IXmlDocument> BuildUsers() {
   return doc;
 }
 
-// Each measured step runs once per round, the rounds repeated, and the best
-// time of each kept: a busy machine then slows all steps alike.
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A load split in two timed halves, making the document and freeing it; the
+// best of each half is kept. `load` makes and fills the document, `release`
+// frees it.
 struct Step {
-  std::function<void()> work;
-  double best = 1e30;
+  std::function<void()> load;
+  std::function<void()> release = [] {};
+  double bestLoad = 1e30;
+  double bestRelease = 1e30;
+  double bestTotal = 1e30;
 };
 
-void RunRounds(std::vector<Step*> steps) {
+// Each step runs once per round, the rounds repeated: a busy machine then
+// slows all steps alike.
+void RunRounds(const std::vector<Step*>& steps) {
   for (int round = 0; round < kRuns; ++round) {
     for (Step* step : steps) {
       const auto start = Clock::now();
-      step->work();
-      step->best = std::min(step->best, std::chrono::duration<double>(Clock::now() - start).count());
+      step->load();
+      const double loaded = Seconds(start);
+      const auto freeing = Clock::now();
+      step->release();
+      const double freed = Seconds(freeing);
+      step->bestLoad = std::min(step->bestLoad, loaded);
+      step->bestRelease = std::min(step->bestRelease, freed);
+      step->bestTotal = std::min(step->bestTotal, loaded + freed);
     }
   }
 }
 
+// Heap bytes per user record at the peak of `load`, counted from before it
+// starts, while the loaded document is still held.
+double PeakBytesPerRecord(const std::function<void()>& load, const std::function<void()>& release) {
+  const size_t before = g_liveBytes;
+  g_peakBytes = before;
+  load();
+  const double perRecord = static_cast<double>(g_peakBytes - before) / kUsers;
+  release();
+  return perRecord;
+}
+
 double MegabytesPerSecond(size_t bytes, double seconds) { return bytes / 1e6 / seconds; }
+double Ms(double seconds) { return seconds * 1e3; }
 
 }  // namespace
 
@@ -75,40 +139,65 @@ int main() {
   auto doc = BuildUsers();
   std::string text;
   std::string binary;
-  Step writeText{[&] { text = doc->Xml(); }};
-  Step writeBinary{[&] { binary = doc->BinaryXml(); }};
-  writeText.work();
-  writeBinary.work();
+  double bestWriteText = 1e30;
+  double bestWriteBinary = 1e30;
+  for (int round = 0; round < kRuns; ++round) {
+    auto start = Clock::now();
+    text = doc->Xml();
+    bestWriteText = std::min(bestWriteText, Seconds(start));
+    start = Clock::now();
+    binary = doc->BinaryXml();
+    bestWriteBinary = std::min(bestWriteBinary, Seconds(start));
+  }
+  doc = nullptr;
+
   // The console loads its files into documents made without a table of their
   // own, whose names the store-wide table knows after the first load; binary
   // files always bring a table of their own.
-  Step readText{[&] { xml::NewXmlDocument()->LoadXml(text); }};
-  Step readTextFreshTable{[&] { xml::NewXmlDocument("", "1.0", "", xml::NewXmlNameTable(4096))->LoadXml(text); }};
-  Step readBinary{[&] { xml::NewXmlDocument()->LoadXml(binary); }};
+  xml::Ptr<xml::IXmlDocument> loaded;
+  auto dropDocument = [&] { loaded = nullptr; };
+  Step readText{[&] { (loaded = xml::NewXmlDocument())->LoadXml(text); }, dropDocument};
+  Step readTextFreshTable{
+      [&] { (loaded = xml::NewXmlDocument("", "1.0", "", xml::NewXmlNameTable(4096)))->LoadXml(text); },
+      dropDocument};
+  Step readBinary{[&] { (loaded = xml::NewXmlDocument())->LoadXml(binary); }, dropDocument};
+  std::vector<Step*> steps = {&readText, &readTextFreshTable, &readBinary};
 #ifdef QV_HAVE_PUGIXML
+  pugi::xml_document* pugiDoc = nullptr;
   Step readPugi{[&] {
-    pugi::xml_document pugiDoc;
-    if (!pugiDoc.load_buffer(text.data(), text.size())) std::abort();
-  }};
-  RunRounds({&writeText, &writeBinary, &readText, &readTextFreshTable, &readBinary, &readPugi});
-#else
-  RunRounds({&writeText, &writeBinary, &readText, &readTextFreshTable, &readBinary});
+                  pugiDoc = new pugi::xml_document;
+                  if (!pugiDoc->load_buffer(text.data(), text.size())) std::abort();
+                },
+                [&] { delete pugiDoc; }};
+  steps.push_back(&readPugi);
 #endif
+  RunRounds(steps);
 
   std::printf("document: %d users, text %.1f MB, binary %.1f MB\n", kUsers, text.size() / 1e6, binary.size() / 1e6);
-  std::printf("write text    %8.1f MB/s\n", MegabytesPerSecond(text.size(), writeText.best));
-  std::printf("read text     %8.1f MB/s\n", MegabytesPerSecond(text.size(), readText.best));
-  std::printf("read text     %8.1f MB/s into a fresh name table\n",
-              MegabytesPerSecond(text.size(), readTextFreshTable.best));
-  std::printf("write binary  %8.1f MB/s\n", MegabytesPerSecond(binary.size(), writeBinary.best));
-  std::printf("read binary   %8.1f MB/s\n", MegabytesPerSecond(binary.size(), readBinary.best));
-  std::printf("binary read takes %.2f of the text read's time (same document)\n", readBinary.best / readText.best);
+  std::printf("write text    %8.1f MB/s  %7.1f ms\n", MegabytesPerSecond(text.size(), bestWriteText),
+              Ms(bestWriteText));
+  std::printf("write binary  %8.1f MB/s  %7.1f ms\n", MegabytesPerSecond(binary.size(), bestWriteBinary),
+              Ms(bestWriteBinary));
+  auto report = [](const char* what, size_t bytes, const Step& step) {
+    std::printf("%-13s %8.1f MB/s  %7.1f ms (parse %.1f ms, free %.1f ms)\n", what,
+                MegabytesPerSecond(bytes, step.bestTotal), Ms(step.bestTotal), Ms(step.bestLoad),
+                Ms(step.bestRelease));
+  };
+  report("read text", text.size(), readText);
+  report("read text*", text.size(), readTextFreshTable);
+  report("read binary", binary.size(), readBinary);
+  std::printf("  (* into a fresh name table)\n");
+  std::printf("binary read takes %.2f of the text read's time (same document; %.2fx faster)\n",
+              readBinary.bestTotal / readText.bestTotal, readText.bestTotal / readBinary.bestTotal);
 #ifdef QV_HAVE_PUGIXML
-  std::printf("pugixml read  %8.1f MB/s\n", MegabytesPerSecond(text.size(), readPugi.best));
-  std::printf("text read takes %.2fx the time of pugixml (%.2fx into a fresh name table)\n",
-              readText.best / readPugi.best, readTextFreshTable.best / readPugi.best);
+  report("pugixml read", text.size(), readPugi);
+  std::printf("text read takes %.2fx the time of pugixml (%.2fx into a fresh name table); parse alone %.2fx\n",
+              readText.bestTotal / readPugi.bestTotal, readTextFreshTable.bestTotal / readPugi.bestTotal,
+              readText.bestLoad / readPugi.bestLoad);
 #else
   std::printf("pugixml not found: no comparison\n");
 #endif
+  std::printf("peak heap per user record: text load %.0f bytes, binary load %.0f bytes\n",
+              PeakBytesPerRecord(readText.load, dropDocument), PeakBytesPerRecord(readBinary.load, dropDocument));
   return 0;
 }

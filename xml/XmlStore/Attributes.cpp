@@ -6,22 +6,61 @@
 
 namespace xml {
 
-const Variant* TXmlNode::FindAttr(int32_t nameId) const {
-  for (const auto& attr : attrs_) {
+const TXmlValue* TXmlNode::FindAttr(int32_t nameId) const {
+  for (const auto& attr : Attributes()) {
     if (attr.nameId == nameId) return &attr.value;
   }
   return nullptr;
 }
 
-void TXmlNode::SetAttr(int32_t nameId, Variant&& value) {
-  for (auto& attr : attrs_) {
+void TXmlNode::GrowAttributes(uint32_t capacity) {
+  auto* grown = static_cast<TXmlAttrData*>(::operator new(sizeof(TXmlAttrData) * capacity));
+  for (uint32_t i = 0; i < attrCount_; ++i) {
+    new (&grown[i]) TXmlAttrData{attrs_[i].nameId, std::move(attrs_[i].value)};
+    attrs_[i].~TXmlAttrData();
+  }
+  if (attrsOwned_) ::operator delete(attrs_);
+  attrs_ = grown;
+  attrCapacity_ = capacity;
+  attrsOwned_ = true;
+}
+
+void TXmlNode::DestroyAttributes() noexcept {
+  for (uint32_t i = 0; i < attrCount_; ++i) attrs_[i].~TXmlAttrData();
+  if (attrsOwned_) ::operator delete(attrs_);
+  attrs_ = nullptr;
+  attrCount_ = attrCapacity_ = 0;
+  attrsOwned_ = false;
+}
+
+void TXmlNode::ReserveAttributes(uint32_t count) {
+  if (count <= attrCapacity_) return;
+  if (attrCount_ == 0 && arena_) {
+    // A node being read: its array lies in the arena, exactly as big as the
+    // file says.
+    DestroyAttributes();
+    attrs_ = arena_->AllocateArray<TXmlAttrData>(count);
+    attrCapacity_ = count;
+    return;
+  }
+  GrowAttributes(count);
+}
+
+void TXmlNode::SetAttr(int32_t nameId, TXmlValue&& value) {
+  for (auto& attr : std::span<TXmlAttrData>(attrs_, attrCount_)) {
     if (attr.nameId == nameId) {
       attr.value = std::move(value);
       return;
     }
   }
-  if (attrs_.size() == attrs_.capacity()) attrs_.reserve(GrownCapacity(attrs_.size()));
-  attrs_.push_back(TXmlAttrData{nameId, std::move(value)});
+  RequireNameId(nameId);
+  AppendAttribute(nameId, std::move(value));
+}
+
+void TXmlNode::CopyAttributesTo(TXmlNode& other) const {
+  ShareArenaWith(other);
+  other.ReserveAttributes(attrCount_);
+  for (const auto& attr : Attributes()) other.AppendAttribute(attr.nameId, attr.value.Share());
 }
 
 int32_t TXmlNode::AttrNameID(int32_t index) {
@@ -30,26 +69,35 @@ int32_t TXmlNode::AttrNameID(int32_t index) {
 }
 
 void TXmlNode::RemoveAttrById(int32_t nameId) {
-  for (auto it = attrs_.begin(); it != attrs_.end(); ++it) {
-    if (it->nameId == nameId) {
-      attrs_.erase(it);
-      return;
+  for (uint32_t i = 0; i < attrCount_; ++i) {
+    if (attrs_[i].nameId != nameId) continue;
+    for (; i + 1 < attrCount_; ++i) {
+      attrs_[i].nameId = attrs_[i + 1].nameId;
+      attrs_[i].value = std::move(attrs_[i + 1].value);
     }
+    attrs_[--attrCount_].~TXmlAttrData();
+    return;
   }
+}
+
+void TXmlNode::RemoveAllAttrs() {
+  for (uint32_t i = 0; i < attrCount_; ++i) attrs_[i].~TXmlAttrData();
+  attrCount_ = 0;
 }
 
 namespace {
 
 // The converted value of a present attribute, or the default.
 template <class T, class Convert>
-T Converted(const Variant* value, T defaultValue, Convert convert) {
-  return value ? convert(*value) : defaultValue;
+T Converted(const TXmlValue* value, T defaultValue, Convert convert) {
+  return value ? convert(value->ToVariant()) : defaultValue;
 }
 
 }  // namespace
 
 int32_t TXmlNode::AttrTypeById(int32_t nameId) {
-  return Converted(FindAttr(nameId), int32_t{plat::varString}, [](const Variant& v) { return int32_t{v.Type()}; });
+  const TXmlValue* value = FindAttr(nameId);
+  return value ? int32_t{value->Type()} : int32_t{plat::varString};
 }
 
 Variant TXmlNode::AttrVariantById(int32_t nameId, const Variant& defaultValue) {
@@ -57,13 +105,14 @@ Variant TXmlNode::AttrVariantById(int32_t nameId, const Variant& defaultValue) {
 }
 
 std::string TXmlNode::NeedAttrById(int32_t nameId) {
-  const Variant* value = FindAttr(nameId);
+  const TXmlValue* value = FindAttr(nameId);
   if (!value) Fail("Не задан атрибут \"", Names().NameOf(nameId), "\"");
   return value->ToAnsi();
 }
 
 std::string TXmlNode::AttrTextById(int32_t nameId, const std::string& defaultText) {
-  return Converted(FindAttr(nameId), defaultText, [](const Variant& v) { return v.ToAnsi(); });
+  const TXmlValue* value = FindAttr(nameId);
+  return value ? value->ToAnsi() : defaultText;
 }
 
 bool TXmlNode::AttrBoolById(int32_t nameId, bool defaultValue) {
@@ -96,7 +145,7 @@ int32_t TXmlNode::AttrHexById(int32_t nameId, int32_t defaultValue) {
 }
 
 void TXmlNode::SetAttrHexById(int32_t nameId, int32_t value, int32_t digits) {
-  SetAttr(nameId, Variant::FromUString(plat::AnsiToWide(plat::IntToHex(value, digits))));
+  SetAttr(nameId, TXmlValue::FromVariant(Variant::FromUString(plat::AnsiToWide(plat::IntToHex(value, digits)))));
 }
 
 int32_t TXmlNode::AttrEnumById(int32_t nameId, const StringArray& values, int32_t defaultValue) {
@@ -104,7 +153,7 @@ int32_t TXmlNode::AttrEnumById(int32_t nameId, const StringArray& values, int32_
 }
 
 int32_t TXmlNode::NeedAttrEnumById(int32_t nameId, const StringArray& values) {
-  const Variant* value = FindAttr(nameId);
+  const TXmlValue* value = FindAttr(nameId);
   if (!value) Fail("Не найден атрибут \"", Names().NameOf(nameId), "\"");
   const std::string text = value->ToAnsi();
   const std::u16string wide = plat::AnsiToWide(text);

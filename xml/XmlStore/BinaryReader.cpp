@@ -31,6 +31,14 @@ int32_t ReadNameId(TBinXmlReader& reader, const TXmlNameTable& names) {
   return id;
 }
 
+// The id of an element, attribute or instruction name: one the text reader
+// reads, so that the document can be written as text and read back.
+int32_t ReadXmlNameId(TBinXmlReader& reader, const TXmlNameTable& names) {
+  const int32_t id = ReadNameId(reader, names);
+  names.RequireXmlNameId(id);
+  return id;
+}
+
 template <class T>
 T ReadFixed(TBinXmlReader& reader) {
   T value;
@@ -67,6 +75,12 @@ std::string TBinXmlReader::ReadText(size_t count) {
   return text;
 }
 
+std::string_view TBinXmlReader::ReadViewSlow(size_t count, std::string& scratch) {
+  scratch.resize(count);
+  ReadSlow(scratch.data(), count);
+  return scratch;
+}
+
 void TBinXmlReader::ReadOptions() { options_ = ReadFixed<int32_t>(*this); }
 
 TStrXmlReader::TStrXmlReader(const std::string& text) {
@@ -89,13 +103,22 @@ void TStmXmlReader::NextWindow() {
   SetWindow(buffer_.data(), buffer_.data() + want);
 }
 
-std::string ReadBinaryString(TBinXmlReader& reader) {
+namespace {
+
+// A string's length, checked against the bytes that remain.
+size_t ReadStringLength(TBinXmlReader& reader) {
   const int32_t length = ReadCompactInt(reader);
-  if (length == 0) return {};
   if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining()) {
     Fail("Ошибка чтения данных.\r\nLength = ", std::to_string(length));
   }
-  return reader.ReadText(static_cast<size_t>(length));
+  return static_cast<size_t>(length);
+}
+
+}  // namespace
+
+std::string ReadBinaryString(TBinXmlReader& reader) {
+  const size_t length = ReadStringLength(reader);
+  return length == 0 ? std::string() : reader.ReadText(length);
 }
 
 std::u16string ReadBinaryWideString(TBinXmlReader& reader) {
@@ -105,8 +128,9 @@ std::u16string ReadBinaryWideString(TBinXmlReader& reader) {
   return text;
 }
 
-Variant ReadTypedValue(TBinXmlReader& reader) {
-  const int32_t type = ReadCompactInt(reader);
+namespace {
+
+Variant ReadPayload(TBinXmlReader& reader, int32_t type) {
   switch (type) {
     case plat::varEmpty: return Variant();
     case plat::varNull: return Variant::Null();
@@ -134,6 +158,77 @@ Variant ReadTypedValue(TBinXmlReader& reader) {
   }
 }
 
+}  // namespace
+
+Variant ReadTypedValue(TBinXmlReader& reader) { return ReadPayload(reader, ReadCompactInt(reader)); }
+
+TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena) {
+  // The usual types go straight from the file's bytes into the value, texts
+  // into the arena; the others through a Variant.
+  const int32_t type = ReadCompactInt(reader);
+  const auto code = static_cast<uint16_t>(type);
+  switch (type) {
+    case plat::varString: {
+      const size_t length = ReadStringLength(reader);
+      std::string scratch;
+      return TXmlValue::FromText(reader.ReadView(length, scratch), arena);
+    }
+    case plat::varSmallint: return TXmlValue::FromInteger(code, ReadFixed<int16_t>(reader));
+    case plat::varInteger: return TXmlValue::FromInteger(code, ReadFixed<int32_t>(reader));
+    case plat::varDouble:
+    case plat::varDate: return TXmlValue::FromFloat(code, ReadFixed<double>(reader));
+    case plat::varBoolean: return TXmlValue::FromInteger(code, ReadFixed<uint16_t>(reader) != 0 ? -1 : 0);
+    case plat::varInt64: return TXmlValue::FromInteger(code, ReadFixed<int64_t>(reader));
+    default: return TXmlValue::FromVariant(ReadPayload(reader, type));
+  }
+}
+
+namespace {
+
+// Registers the names of a stored table in id order, refusing one that does
+// not get its expected id. A table of many names is far bigger than the
+// cache, so each name's slot in the index is fetched a few names before the
+// name is registered.
+class NameRegistrar {
+ public:
+  explicit NameRegistrar(TXmlNameTable& table) : table_(table) {}
+
+  void Add(std::string_view name) {
+    if (added_ - registered_ == kAhead) RegisterOldest();
+    Pending& pending = pending_[added_ % kAhead];
+    pending.name.assign(name);
+    if (!name.empty()) {
+      pending.hash = TXmlNameTable::HashOf(name);
+      table_.Prefetch(pending.hash);
+    }
+    ++added_;
+  }
+  void Finish() {
+    while (registered_ < added_) RegisterOldest();
+  }
+
+ private:
+  static constexpr int32_t kAhead = 8;
+  struct Pending {
+    std::string name;
+    uint32_t hash = 0;
+  };
+
+  void RegisterOldest() {
+    const Pending& pending = pending_[registered_ % kAhead];
+    const int32_t id = pending.name.empty() ? -1 : table_.GetID(pending.name, pending.hash);
+    if (id != registered_) FailRead();
+    ++registered_;
+  }
+
+  TXmlNameTable& table_;
+  Pending pending_[kAhead];
+  int32_t added_ = 0;
+  int32_t registered_ = 0;
+};
+
+}  // namespace
+
 void ReadNameTable(TBinXmlReader& reader, TXmlNameTable& table) {
   // Registering the names in id order rebuilds the table; a stored table
   // that does not come out exactly so (built-in names first, each name once,
@@ -142,9 +237,15 @@ void ReadNameTable(TBinXmlReader& reader, TXmlNameTable& table) {
   const int32_t nameCount = ReadCount(reader, 2);  // a length and at least one byte each
   table.Reset(1);
   table.Reserve(nameCount);
-  for (int32_t id = 0; id < nameCount; ++id) {
-    if (table.GetID(ReadBinaryString(reader)) != id) FailRead();
+  NameRegistrar registrar(table);
+  std::string scratch;
+  try {
+    for (int32_t id = 0; id < nameCount; ++id) registrar.Add(reader.ReadView(ReadStringLength(reader), scratch));
+  } catch (...) {
+    registrar.Finish();  // the names before the damage are registered, as in one pass
+    throw;
   }
+  registrar.Finish();
   if (table.Count() != nameCount) FailRead();
   const int32_t bucketCount = ReadCompactInt(reader);
   if (bucketCount < 1 || bucketCount > kMaxNameBuckets) FailRead();
@@ -169,12 +270,13 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth) {
   if (depth >= kMaxXmlNesting) Fail("Превышена допустимая глубина вложенности элементов");
   const TXmlNameTable& names = node.Names();
   const int32_t attrCount = ReadCount(reader, 2);
-  auto& attrs = node.MutableAttributes();
-  attrs.clear();
-  attrs.reserve(static_cast<size_t>(attrCount));
+  node.RemoveAllAttrs();
+  node.ReserveAttributes(static_cast<uint32_t>(attrCount));
   for (int32_t i = 0; i < attrCount; ++i) {
     const int32_t id = ReadNameId(reader, names);
-    attrs.push_back(TXmlAttrData{id, ReadTypedValue(reader)});
+    TXmlValue value = ReadTypedValue(reader, node.Arena());
+    names.RequireXmlNameId(id);
+    node.AppendAttribute(id, std::move(value));
   }
   const int32_t childCount = ReadCount(reader, 1);
   if (childCount > 0) ReadBinaryNodes(reader, node, childCount, depth);
@@ -182,6 +284,7 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth) {
 
 void ReadBinaryNodes(TBinXmlReader& reader, TXmlNode& parent, int32_t count, int depth) {
   TXmlNameTable& names = parent.Names();
+  TXmlArena* arena = parent.Arena();
   TXmlNodeList& list = parent.ChildList();
   list.Clear();
   list.Reserve(count);
@@ -189,32 +292,32 @@ void ReadBinaryNodes(TBinXmlReader& reader, TXmlNode& parent, int32_t count, int
     const auto type = ReadFixed<uint8_t>(reader);
     switch (type) {
       case NODE_ELEMENT: {
-        Ptr<TXmlElement> element(new TXmlElement(names, ReadNameId(reader, names)));
+        Ptr<TXmlElement> element = TXmlNode::Make<TXmlElement>(arena, names, ReadXmlNameId(reader, names));
         list.Insert(element.get(), -1);
-        element->SetOwnValue(ReadTypedValue(reader));
+        element->SetOwnValue(ReadTypedValue(reader, arena));
         ReadBinaryNodeBody(reader, *element, depth + 1);
         break;
       }
       case NODE_TEXT: {
-        Ptr<TXmlText> text(new TXmlText(names, Variant()));
+        Ptr<TXmlText> text = TXmlNode::Make<TXmlText>(arena, names, TXmlValue());
         list.Insert(text.get(), -1);
-        text->SetValue(ReadTypedValue(reader));
+        text->SetValue(ReadTypedValue(reader, arena));
         break;
       }
       case NODE_CDATA_SECTION: {
-        Ptr<TXmlNode> section(new TXmlCDATASection(names, ReadBinaryString(reader)));
+        Ptr<TXmlCDATASection> section = TXmlNode::Make<TXmlCDATASection>(arena, names, ReadBinaryString(reader));
         list.Insert(section.get(), -1);
         break;
       }
       case NODE_COMMENT: {
-        Ptr<TXmlNode> comment(new TXmlComment(names, ReadBinaryString(reader)));
+        Ptr<TXmlComment> comment = TXmlNode::Make<TXmlComment>(arena, names, ReadBinaryString(reader));
         list.Insert(comment.get(), -1);
         break;
       }
       case NODE_PROCESSING_INSTRUCTION: {
-        const int32_t target = ReadNameId(reader, names);
-        Ptr<TXmlProcessingInstruction> instruction(
-            new TXmlProcessingInstruction(names, target, ReadBinaryString(reader)));
+        const int32_t target = ReadXmlNameId(reader, names);
+        Ptr<TXmlProcessingInstruction> instruction =
+            TXmlNode::Make<TXmlProcessingInstruction>(arena, names, target, ReadBinaryString(reader));
         list.Insert(instruction.get(), -1);
         ReadBinaryNodeBody(reader, *instruction, depth + 1);
         break;

@@ -127,6 +127,12 @@ void WriteTypedValue(TBinXmlWriter& writer, const Variant& value) {
   }
 }
 
+void WriteTypedValue(TBinXmlWriter& writer, const TXmlValue& value) {
+  if (!value.IsText()) return WriteTypedValue(writer, value.ToVariant());
+  WriteCompactInt(writer, plat::varString);
+  WriteBinaryString(writer, value.TextView());
+}
+
 void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table) {
   WriteCompactInt(writer, table.Count());
   for (int32_t id = 0; id < table.Count(); ++id) WriteBinaryString(writer, table.NameOf(id));
@@ -164,7 +170,11 @@ void WriteBinaryNodes(TBinXmlWriter& writer, TXmlNode& parent) {
         auto& element = static_cast<TXmlElement&>(child);
         WriteFixed(writer, static_cast<uint8_t>(type));
         WriteCompactInt(writer, element.NodeNameID());
-        WriteTypedValue(writer, element.HasChildItems() ? Variant() : element.OwnValue());
+        if (element.HasChildItems()) {
+          WriteTypedValue(writer, Variant());
+        } else {
+          WriteTypedValue(writer, element.OwnValue());
+        }
         WriteBinaryNodeBody(writer, element);
         break;
       }

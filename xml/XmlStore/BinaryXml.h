@@ -12,12 +12,14 @@
 
 #include "platform/core/Variant.h"
 #include "platform/io/Stream.h"
+#include "xml/XmlStore/Value.h"
 
 namespace xml {
 
 class TXmlNameTable;
 class TXmlNode;
 class TXmlNodeList;
+class TXmlArena;
 
 // Bucket counts above this are refused when reading and never made.
 inline constexpr int32_t kMaxNameBuckets = 1 << 20;
@@ -46,6 +48,16 @@ class TBinXmlReader {
     return byte;
   }
   std::string ReadText(size_t count);
+  // `count` bytes: in the window when they lie there whole (valid until the
+  // next read), else copied into `scratch`.
+  std::string_view ReadView(size_t count, std::string& scratch) {
+    if (count <= static_cast<size_t>(end_ - cur_)) [[likely]] {
+      const std::string_view view(reinterpret_cast<const char*>(cur_), count);
+      cur_ += count;
+      return view;
+    }
+    return ReadViewSlow(count, scratch);
+  }
   // Bytes not read yet; every count in the file is checked against it.
   uint64_t Remaining() const { return static_cast<uint64_t>(end_ - cur_) + Pending(); }
   int32_t Options() const { return options_; }
@@ -64,6 +76,7 @@ class TBinXmlReader {
 
  private:
   void ReadSlow(void* buffer, size_t count);
+  std::string_view ReadViewSlow(size_t count, std::string& scratch);
 
   const uint8_t* cur_ = nullptr;
   const uint8_t* end_ = nullptr;
@@ -136,7 +149,7 @@ class TStmXmlWriter final : public TBinXmlWriter {
 };
 
 // One byte below 0x80; 0xFF and four bytes; else two bytes, big-endian.
-inline int32_t ReadCompactInt(TBinXmlReader& reader) {
+[[gnu::always_inline]] inline int32_t ReadCompactInt(TBinXmlReader& reader) {
   const uint8_t first = reader.ReadByte();
   if (first < 0x80) return first;
   if (first == 0xFF) {
@@ -149,6 +162,8 @@ inline int32_t ReadCompactInt(TBinXmlReader& reader) {
 std::string ReadBinaryString(TBinXmlReader& reader);
 std::u16string ReadBinaryWideString(TBinXmlReader& reader);
 plat::Variant ReadTypedValue(TBinXmlReader& reader);
+// The same into the store's form; texts are copied into `arena` when given.
+TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena);
 // Reads a stored table into `table`, replacing its names and buckets.
 void ReadNameTable(TBinXmlReader& reader, TXmlNameTable& table);
 void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth = 0);
@@ -159,6 +174,7 @@ void WriteCompactInt(TBinXmlWriter& writer, int32_t value);
 void WriteBinaryString(TBinXmlWriter& writer, std::string_view text);
 void WriteBinaryWideString(TBinXmlWriter& writer, const std::u16string& text);
 void WriteTypedValue(TBinXmlWriter& writer, const plat::Variant& value);
+void WriteTypedValue(TBinXmlWriter& writer, const TXmlValue& value);
 void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table);
 void WriteBinaryNodeBody(TBinXmlWriter& writer, TXmlNode& node);
 void WriteBinaryNodes(TBinXmlWriter& writer, TXmlNode& parent);

@@ -10,7 +10,7 @@ namespace xml {
 
 void TXmlDocument::SetText(const std::string& text) {
   RemoveAllChildren();
-  Ptr<TXmlNode> node(new TXmlText(Names(), Variant::FromAnsi(text)));
+  Ptr<TXmlNode> node(new TXmlText(Names(), TXmlValue::FromText(text)));
   ChildList().Insert(node.get(), 0);
 }
 
@@ -41,13 +41,14 @@ std::string TXmlDocument::BinaryXml() {
 
 Ptr<IXmlElement> TXmlDocument::NewDocumentById(const std::string& version, const std::string& encoding,
                                                int32_t rootNameId) {
+  RequireNameId(rootNameId);
   RemoveAllChildren();
   const std::string& usedEncoding = encoding.empty() ? std::string(DefaultXmlEncoding) : encoding;
   const std::string data = "version=\"" + version + "\" encoding=\"" + usedEncoding + "\"";
   TXmlNodeList& list = ChildList();
   Ptr<TXmlNode> declaration(new TXmlProcessingInstruction(Names(), kXmlNameId, data));
   list.Insert(declaration.get(), 0);
-  Ptr<TXmlElement> root(NewElement(rootNameId));
+  Ptr<TXmlElement> root = NewElement(rootNameId);
   list.Insert(root.get(), 1);
   return root;
 }
@@ -62,7 +63,7 @@ Ptr<IXmlElement> TXmlDocument::CreateElementById(int32_t nameId) { return NewEle
 Ptr<IXmlElement> TXmlDocument::CreateElement(std::string_view name) { return NewElement(Id(name)); }
 
 Ptr<IXmlNode> TXmlDocument::CreateText(const std::string& text) {
-  return new TXmlText(Names(), Variant::FromAnsi(text));
+  return new TXmlText(Names(), TXmlValue::FromText(text));
 }
 
 Ptr<IXmlNode> TXmlDocument::CreateCDATASection(const std::string& data) {
@@ -76,12 +77,16 @@ Ptr<IXmlNode> TXmlDocument::CreateProcessingInstruction(std::string_view target,
 }
 
 Ptr<IXmlNode> TXmlDocument::CreateProcessingInstructionById(int32_t targetId, const std::string& data) {
+  RequireNameId(targetId);
   return new TXmlProcessingInstruction(Names(), targetId, data);
 }
 
 void TXmlDocument::Clear() {
   RemoveAllChildren();
   RemoveAllAttrs();
+  // Each load reads into an arena of its own; the last one lives on while
+  // nodes made in it are referenced.
+  SetArena(new TXmlArena);
 }
 
 void TXmlDocument::PrepareBinaryLoad() {
@@ -94,7 +99,7 @@ void TXmlDocument::PrepareBinaryLoad() {
 void TXmlDocument::LoadXml(const std::string& text) {
   if (IsBinaryXmlText(text)) return LoadBinaryXml(text);
   Clear();
-  ParseXmlContent(ChildList(), text, Names(), keepWhiteSpace_);
+  ParseXmlContent(ChildList(), text, Names(), keepWhiteSpace_, Arena());
 }
 
 void TXmlDocument::LoadBinaryXml(const std::string& text) {
@@ -104,21 +109,23 @@ void TXmlDocument::LoadBinaryXml(const std::string& text) {
   ReadBinaryNodeBody(reader, *this);
 }
 
-void TXmlDocument::Load(plat::TStream& stream) {
+void TXmlDocument::Load(plat::TStream& stream) { LoadFromStream(stream, 65536); }
+
+void TXmlDocument::LoadFromStream(plat::TStream& stream, size_t blockSize) {
   Clear();
   if (stream.Size() - stream.Position() > static_cast<int64_t>(BinaryXmlSignature.size())) {
     char head[14];
     stream.ReadBuffer(head, sizeof head);
     if (std::string_view(head, sizeof head) == BinaryXmlSignature) {
       PrepareBinaryLoad();
-      TStmXmlReader reader(stream);
+      TStmXmlReader reader(stream, blockSize);
       ReadNameTable(reader, Names());
       ReadBinaryNodeBody(reader, *this);
       return;
     }
     stream.Seek(-static_cast<int64_t>(sizeof head), plat::SeekOrigin::Current);
   }
-  ParseXmlContent(ChildList(), stream, Names(), keepWhiteSpace_);
+  ParseXmlContent(ChildList(), stream, Names(), keepWhiteSpace_, Arena(), blockSize);
 }
 
 void TXmlDocument::LoadFromFile(const std::string& fileName) {

@@ -43,6 +43,10 @@ class TXmlDocument final : public TXmlNode, public IXmlDocument {
   void SaveBinary(plat::TStream& stream, int32_t options) override;
   void SaveBinaryToFile(const std::string& fileName, int32_t options) override;
 
+  // Load with the stream read in blocks of `blockSize` bytes (Load uses
+  // 65536); smaller blocks let tests and fuzzers reach the block seams.
+  void LoadFromStream(plat::TStream& stream, size_t blockSize);
+
  private:
   void Clear();
   // Clears the document and gives it a fresh table for a binary load.

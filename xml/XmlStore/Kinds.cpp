@@ -19,23 +19,24 @@ std::string TrimControls(const std::string& text) {
 
 std::string TXmlElement::Text() {
   if (HasChildItems()) return ChildrenText();
-  return value_.IsEmpty() ? std::string() : VarToXmlStr(value_);
+  if (value_.IsText()) return std::string(value_.TextView());
+  return value_.IsEmpty() ? std::string() : VarToXmlStr(value_.ToVariant());
 }
 
 void TXmlElement::SetText(const std::string& text) {
   RemoveAllChildren();
-  value_ = Variant::FromAnsi(text);
+  value_ = TXmlValue::FromText(text);
 }
 
 int32_t TXmlElement::DataType() {
   return HasChildItems() || value_.IsEmpty() ? int32_t{plat::varString} : value_.Type();
 }
 
-Variant TXmlElement::NodeValue() { return HasChildItems() ? Variant::FromAnsi(Text()) : value_; }
+Variant TXmlElement::NodeValue() { return HasChildItems() ? Variant::FromAnsi(Text()) : value_.ToVariant(); }
 
 void TXmlElement::SetNodeValue(const Variant& value) {
   RemoveAllChildren();
-  value_ = value;
+  value_ = TXmlValue::FromVariant(value);
 }
 
 Ptr<TXmlNode> TXmlElement::CloneNodeObject(bool deep) {
@@ -44,7 +45,7 @@ Ptr<TXmlNode> TXmlElement::CloneNodeObject(bool deep) {
   // A deep copy takes the content too, whether held as children or as the
   // element's own value; dropping the value would lose the text of elements
   // set by SetText.
-  if (deep) copy->value_ = value_;
+  if (deep) copy->value_ = value_.Share();
   if (deep && Children()) {
     TXmlNodeList& list = copy->ChildList();
     list.Reserve(Children()->Size());
@@ -84,9 +85,16 @@ void TXmlElement::SetBinaryData(const void* data, int32_t size, int32_t lineLeng
 
 std::string TXmlElement::BinaryData() { return Base64Decode(Text()); }
 
-std::string TXmlText::Text() { return VarToXmlStr(value_); }
+std::string TXmlText::Text() {
+  return value_.IsText() ? std::string(value_.TextView()) : VarToXmlStr(value_.ToVariant());
+}
 
-Ptr<TXmlNode> TXmlText::CloneNodeObject(bool) { return new TXmlText(Names(), value_); }
+Ptr<TXmlNode> TXmlText::CloneNodeObject(bool) {
+  Ptr<TXmlText> copy(new TXmlText(Names(), TXmlValue()));
+  ShareArenaWith(*copy);
+  copy->value_ = value_.Share();
+  return copy;
+}
 
 std::string TXmlCharacterData::Text() { return KeepWhiteSpace() ? data_ : TrimControls(data_); }
 

@@ -3,20 +3,11 @@
 #include "xml/XmlStore/Document.h"
 #include "xml/XmlStore/Errors.h"
 #include "xml/XmlStore/TextWriter.h"
+#include "xml/XmlStore/XmlName.h"
 
 namespace xml {
 
 namespace {
-
-bool IsXmlName(std::string_view text) {
-  if (text.empty()) return false;
-  const auto first = static_cast<unsigned char>(text[0]);
-  if (!plat::IsAnsiLetter(first) && first != '_') return false;
-  for (unsigned char c : text.substr(1)) {
-    if (!plat::IsAnsiLetterOrDigit(c) && c != '-' && c != '.' && c != ':' && c != '_') return false;
-  }
-  return true;
-}
 
 void RequireSimpleName(std::string_view expression) {
   if (!IsXmlName(expression)) Fail("Данная возможность не поддерживается PlainXML");
@@ -56,7 +47,29 @@ TXmlNode* NodeOf(IXmlNode* node) {
   return object;
 }
 
-TXmlNode::~TXmlNode() = default;
+TXmlNode::~TXmlNode() { DestroyAttributes(); }
+
+void TXmlNode::Free() noexcept {
+  // The arena goes last: the node may lie in it.
+  TXmlArena* arena = arena_;
+  const bool inArena = inArena_;
+  void* object = dynamic_cast<void*>(this);
+  this->~TXmlNode();
+  if (!inArena) ::operator delete(object);
+  if (arena) arena->Release();
+}
+
+void TXmlNode::ShareArenaWith(TXmlNode& copy) const {
+  if (!arena_ || copy.arena_ == arena_) return;
+  copy.arena_ = arena_;
+  arena_->AddRef();
+}
+
+void TXmlNode::SetArena(TXmlArena* arena) {
+  if (arena) arena->AddRef();
+  if (arena_) arena_->Release();
+  arena_ = arena;
+}
 
 TXmlNodeList& TXmlNode::ChildList() {
   if (!children_) children_ = new TXmlNodeList(this);
@@ -70,11 +83,7 @@ bool TXmlNode::KeepWhiteSpace() {
   return document ? document->PreserveWhiteSpace() : DefaultPreserveWhiteSpace;
 }
 
-std::string TXmlNode::Xml() {
-  std::string out;
-  AppendNodeXml(*this, out, 0, KeepWhiteSpace());
-  return out;
-}
+std::string TXmlNode::Xml() { return NodeXml(*this, KeepWhiteSpace()); }
 
 void TXmlNode::AppendChild(const Ptr<IXmlNode>& child) {
   TXmlNode* node = CheckedChild(this, child);
@@ -108,10 +117,13 @@ int32_t TXmlNode::RemoveChild(const Ptr<IXmlNode>& child) {
   return index;
 }
 
-TXmlElement* TXmlNode::NewElement(int32_t nameId) { return new TXmlElement(Names(), nameId); }
+Ptr<TXmlElement> TXmlNode::NewElement(int32_t nameId) {
+  RequireNameId(nameId);
+  return new TXmlElement(Names(), nameId);
+}
 
 Ptr<IXmlElement> TXmlNode::AppendElementById(int32_t nameId) {
-  Ptr<TXmlElement> element(NewElement(nameId));
+  Ptr<TXmlElement> element = NewElement(nameId);
   ChildList().Insert(element.get(), -1);
   return element;
 }
@@ -119,7 +131,7 @@ Ptr<IXmlElement> TXmlNode::AppendElementById(int32_t nameId) {
 Ptr<IXmlElement> TXmlNode::AppendElement(std::string_view name) { return AppendElementById(Id(name)); }
 
 Ptr<IXmlNode> TXmlNode::AppendText(const std::string& text) {
-  Ptr<TXmlNode> node(new TXmlText(Names(), Variant::FromAnsi(text)));
+  Ptr<TXmlNode> node(new TXmlText(Names(), TXmlValue::FromText(text)));
   ChildList().Insert(node.get(), -1);
   return node;
 }
@@ -137,6 +149,7 @@ Ptr<IXmlNode> TXmlNode::AppendComment(const std::string& text) {
 }
 
 Ptr<IXmlNode> TXmlNode::AppendProcessingInstructionById(int32_t targetId, const std::string& data) {
+  RequireNameId(targetId);
   Ptr<TXmlNode> node(new TXmlProcessingInstruction(Names(), targetId, data));
   ChildList().Insert(node.get(), -1);
   return node;
@@ -220,10 +233,10 @@ Ptr<IXmlElement> TXmlNode::FindElementByAttr(std::string_view elementName, std::
   for (int32_t i = 0; i < children_->Size(); ++i) {
     TXmlNode* child = children_->At(i);
     if (child->NodeType() != NODE_ELEMENT || child->NodeNameID() != elementId) continue;
-    const Variant* value = child->FindAttr(attrId);
+    const TXmlValue* value = child->FindAttr(attrId);
     if (!value) continue;
     try {
-      if (value->Equals(attrValue)) return child->AsElement();
+      if (value->ToVariant().Equals(attrValue)) return child->AsElement();
     } catch (const plat::Exception&) {
       // Values that cannot be compared count as different.
     }
@@ -277,7 +290,7 @@ void TXmlNode::TranslateNames(TXmlNameTable& table, const std::vector<int32_t>& 
   };
   const int32_t type = NodeType();
   if (type == NODE_ELEMENT || type == NODE_PROCESSING_INSTRUCTION) SetNameId(translate(NodeNameID()));
-  for (auto& attr : attrs_) attr.nameId = translate(attr.nameId);
+  for (auto& attr : std::span<TXmlAttrData>(attrs_, attrCount_)) attr.nameId = translate(attr.nameId);
   if (children_) {
     for (int32_t i = 0; i < children_->Size(); ++i) children_->At(i)->TranslateNames(table, translation);
   }

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "xml/XmlStore.h"
+#include "xml/XmlStore/Arena.h"
+#include "xml/XmlStore/Value.h"
 
 namespace xml {
 
@@ -21,13 +26,15 @@ class TXmlBase : public virtual IXmlBase {
   TXmlBase& operator=(const TXmlBase&) = delete;
   void AddRef() noexcept override { ++refs_; }
   void Release() noexcept override {
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0) Free();
   }
   TXmlBase* GetObject() noexcept override { return this; }
 
  protected:
   TXmlBase() = default;
   virtual ~TXmlBase() = default;
+  // Destroys the object once its last reference is gone.
+  virtual void Free() noexcept { delete this; }
 
  private:
   int refs_ = 0;  // one thread uses a store, so no atomics
@@ -44,13 +51,26 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
  public:
   explicit TXmlNameTable(int32_t bucketCount) { Reset(bucketCount); }
 
-  int32_t GetID(std::string_view name) override;
+  int32_t GetID(std::string_view name) override { return name.empty() ? -1 : GetID(name, HashOf(name)); }
+  // The same with the name's hash made beforehand (HashOf); `name` is not
+  // empty.
+  int32_t GetID(std::string_view name, uint32_t hash);
+  static uint32_t HashOf(std::string_view name);
+  // Brings the index slot where a lookup of `hash` starts into the cache.
+  void Prefetch(uint32_t hash) const { __builtin_prefetch(&index_[hash & (index_.size() - 1)]); }
   std::string GetName(int32_t id) override { return std::string(NameOf(id)); }
 
   // The empty text for an id the table does not hold. The view stays valid
   // until the next name is registered.
   std::string_view NameOf(int32_t id) const;
-  int32_t Count() const { return static_cast<int32_t>(hashes_.size()); }
+  // Whether the id's name is one the text reader reads as a name.
+  bool IsXmlNameId(int32_t id) const { return id >= 0 && id < Count() && isXmlName_[static_cast<size_t>(id)]; }
+  // Raises the store's error unless IsXmlNameId.
+  void RequireXmlNameId(int32_t id) const {
+    if (!IsXmlNameId(id)) [[unlikely]]
+      FailNotXmlName(id);
+  }
+  int32_t Count() const { return static_cast<int32_t>(isXmlName_.size()); }
   int32_t BucketCount() const { return bucketCount_; }
 
   // Bucket b holds ids[offsets[b] .. offsets[b + 1]).
@@ -68,18 +88,24 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
   void Reserve(int32_t count);
 
  private:
+  // A slot of the index holds where its name lies, so that a lookup reads
+  // the slot and the name's bytes and nothing else.
   struct Slot {
     int32_t id;  // -1 when free
     uint32_t hash;
+    uint32_t offset;
+    uint32_t size;
   };
+
   void GrowIndex();
   void Rehash(size_t size);
+  [[noreturn]] void FailNotXmlName(int32_t id) const;
 
   // The names one after another in one block, name i starting at
   // offsets_[i]; one allocation serves all names.
   std::string text_;
   std::vector<uint32_t> offsets_;
-  std::vector<uint32_t> hashes_;
+  std::vector<bool> isXmlName_;
   int32_t bucketCount_ = 1;
   std::vector<Slot> index_;  // a power of two in size, at most half full
 };
@@ -124,9 +150,10 @@ class TXmlNodeList final : public TXmlBase, public IXmlNodeList {
 // then a quarter more.
 size_t GrownCapacity(size_t count);
 
+// One attribute: the name id and the value, 16 bytes.
 struct TXmlAttrData {
   int32_t nameId;
-  Variant value;
+  TXmlValue value;
 };
 
 class TXmlNode : public TXmlBase, public virtual IXmlNode {
@@ -164,12 +191,12 @@ class TXmlNode : public TXmlBase, public virtual IXmlNode {
   Ptr<IXmlElement> FindElementByAttr(std::string_view elementName, std::string_view attrName,
                                      const Variant& attrValue) override;
 
-  int32_t AttrCount() override { return static_cast<int32_t>(attrs_.size()); }
+  int32_t AttrCount() override { return static_cast<int32_t>(attrCount_); }
   int32_t AttrNameID(int32_t index) override;
   std::string AttrName(int32_t index) override { return names_->GetName(AttrNameID(index)); }
   void RemoveAttr(std::string_view name) override { RemoveAttrById(Id(name)); }
   void RemoveAttrById(int32_t nameId) override;
-  void RemoveAllAttrs() override { attrs_.clear(); }
+  void RemoveAllAttrs() override;
   bool HasAttrById(int32_t nameId) override { return FindAttr(nameId) != nullptr; }
   bool HasAttr(std::string_view name) override { return HasAttrById(Id(name)); }
   int32_t AttrTypeById(int32_t nameId) override;
@@ -178,7 +205,9 @@ class TXmlNode : public TXmlBase, public virtual IXmlNode {
   Variant AttrVariant(std::string_view name, const Variant& defaultValue) override {
     return AttrVariantById(Id(name), defaultValue);
   }
-  void SetAttrVariantById(int32_t nameId, const Variant& value) override { SetAttr(nameId, Variant(value)); }
+  void SetAttrVariantById(int32_t nameId, const Variant& value) override {
+    SetAttr(nameId, TXmlValue::FromVariant(value));
+  }
   void SetAttrVariant(std::string_view name, const Variant& value) override {
     SetAttrVariantById(Id(name), value);
   }
@@ -189,34 +218,34 @@ class TXmlNode : public TXmlBase, public virtual IXmlNode {
     return AttrTextById(Id(name), defaultText);
   }
   void SetAttrTextById(int32_t nameId, const std::string& value) override {
-    SetAttr(nameId, Variant::FromAnsi(value));
+    SetAttr(nameId, TXmlValue::FromText(value));
   }
   void SetAttrText(std::string_view name, const std::string& value) override { SetAttrTextById(Id(name), value); }
   bool AttrBoolById(int32_t nameId, bool defaultValue) override;
   bool AttrBool(std::string_view name, bool defaultValue) override { return AttrBoolById(Id(name), defaultValue); }
-  void SetAttrBoolById(int32_t nameId, bool value) override { SetAttr(nameId, Variant::FromBoolean(value)); }
+  void SetAttrBoolById(int32_t nameId, bool value) override { SetAttr(nameId, TXmlValue::FromVariant(Variant::FromBoolean(value))); }
   void SetAttrBool(std::string_view name, bool value) override { SetAttrBoolById(Id(name), value); }
   int32_t AttrIntById(int32_t nameId, int32_t defaultValue) override;
   int32_t AttrInt(std::string_view name, int32_t defaultValue) override { return AttrIntById(Id(name), defaultValue); }
-  void SetAttrIntById(int32_t nameId, int32_t value) override { SetAttr(nameId, Variant::FromInteger(value)); }
+  void SetAttrIntById(int32_t nameId, int32_t value) override { SetAttr(nameId, TXmlValue::FromVariant(Variant::FromInteger(value))); }
   void SetAttrInt(std::string_view name, int32_t value) override { SetAttrIntById(Id(name), value); }
   int64_t AttrInt64ById(int32_t nameId, int64_t defaultValue) override;
   int64_t AttrInt64(std::string_view name, int64_t defaultValue) override {
     return AttrInt64ById(Id(name), defaultValue);
   }
-  void SetAttrInt64ById(int32_t nameId, int64_t value) override { SetAttr(nameId, Variant::FromInt64(value)); }
+  void SetAttrInt64ById(int32_t nameId, int64_t value) override { SetAttr(nameId, TXmlValue::FromVariant(Variant::FromInt64(value))); }
   void SetAttrInt64(std::string_view name, int64_t value) override { SetAttrInt64ById(Id(name), value); }
   TDateTime AttrDateTimeById(int32_t nameId, TDateTime defaultValue) override;
   TDateTime AttrDateTime(std::string_view name, TDateTime defaultValue) override {
     return AttrDateTimeById(Id(name), defaultValue);
   }
-  void SetAttrDateTimeById(int32_t nameId, TDateTime value) override { SetAttr(nameId, Variant::FromDate(value)); }
+  void SetAttrDateTimeById(int32_t nameId, TDateTime value) override { SetAttr(nameId, TXmlValue::FromVariant(Variant::FromDate(value))); }
   void SetAttrDateTime(std::string_view name, TDateTime value) override { SetAttrDateTimeById(Id(name), value); }
   double AttrFloatById(int32_t nameId, double defaultValue) override;
   double AttrFloat(std::string_view name, double defaultValue) override {
     return AttrFloatById(Id(name), defaultValue);
   }
-  void SetAttrFloatById(int32_t nameId, double value) override { SetAttr(nameId, Variant::FromDouble(value)); }
+  void SetAttrFloatById(int32_t nameId, double value) override { SetAttr(nameId, TXmlValue::FromVariant(Variant::FromDouble(value))); }
   void SetAttrFloat(std::string_view name, double value) override { SetAttrFloatById(Id(name), value); }
   int32_t AttrHex(std::string_view name, int32_t defaultValue) override { return AttrHexById(Id(name), defaultValue); }
   int32_t AttrHexById(int32_t nameId, int32_t defaultValue) override;
@@ -250,11 +279,23 @@ class TXmlNode : public TXmlBase, public virtual IXmlNode {
   TXmlNodeList& ChildList();
   TXmlNodeList* Children() const { return children_.get(); }
   bool HasChildItems() const { return children_ && !children_->Empty(); }
-  const std::vector<TXmlAttrData>& Attributes() const { return attrs_; }
-  std::vector<TXmlAttrData>& MutableAttributes() { return attrs_; }
-  // Stores a value, adding the attribute at the end when it is new.
-  void SetAttr(int32_t nameId, Variant&& value);
-  const Variant* FindAttr(int32_t nameId) const;
+  std::span<const TXmlAttrData> Attributes() const { return {attrs_, attrCount_}; }
+  // Stores a value, adding the attribute at the end when it is new; refuses
+  // a name the text reader would not read back.
+  void SetAttr(int32_t nameId, TXmlValue&& value);
+  const TXmlValue* FindAttr(int32_t nameId) const;
+  // For the readers: room for exactly `count` attributes, then each added at
+  // the end without a lookup.
+  void ReserveAttributes(uint32_t count);
+  void AppendAttribute(int32_t nameId, TXmlValue&& value) {
+    if (attrCount_ == attrCapacity_) [[unlikely]]
+      GrowAttributes(static_cast<uint32_t>(GrownCapacity(attrCount_)));
+    new (&attrs_[attrCount_]) TXmlAttrData{nameId, std::move(value)};
+    ++attrCount_;
+  }
+  // The arena of the node's memory and of values read into it; null for a
+  // node made through the interfaces.
+  TXmlArena* Arena() const { return arena_; }
   // The document's switch, or the store default outside any document.
   bool KeepWhiteSpace();
   virtual void SetNameId(int32_t) {}
@@ -264,26 +305,57 @@ class TXmlNode : public TXmlBase, public virtual IXmlNode {
   virtual Ptr<TXmlNode> CloneNodeObject(bool deep) = 0;
   Ptr<IXmlNode> CloneNode(bool deep) override { return CloneNodeObject(deep); }
 
+  // A new node of kind T, made in `arena` when one is given.
+  template <class T, class... Args>
+  static Ptr<T> Make(TXmlArena* arena, Args&&... args) {
+    if (!arena) return Ptr<T>(new T(std::forward<Args>(args)...));
+    T* node = new (arena->Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    TXmlNode* base = node;
+    base->arena_ = arena;
+    base->inArena_ = true;
+    arena->AddRef();
+    return Ptr<T>(node);
+  }
+
  protected:
   explicit TXmlNode(TXmlNameTable& names) : names_(&names) {}
   ~TXmlNode() override;
+  void Free() noexcept override;
+
+  // Values of a copy may share the arena bytes of the original's; `copy` is
+  // new and has no arena of its own.
+  void ShareArenaWith(TXmlNode& copy) const;
+  // Gives a document the arena of its next load.
+  void SetArena(TXmlArena* arena);
 
   int32_t Id(std::string_view name) { return names_->GetID(name); }
   void SetNameTable(TXmlNameTable& table) { names_ = &table; }
   TXmlNode* FindChildById(int32_t nameId) const;
-  TXmlElement* NewElement(int32_t nameId);
+  // Refuses a name the text reader would not read back.
+  Ptr<TXmlElement> NewElement(int32_t nameId);
+  void RequireNameId(int32_t nameId) const { names_->RequireXmlNameId(nameId); }
   // The text of each element, text and CDATA child, empty ones left out,
   // joined by one blank.
   std::string ChildrenText();
-  void CopyAttributesTo(TXmlNode& other) const { other.attrs_ = attrs_; }
+  void CopyAttributesTo(TXmlNode& other) const;
 
  private:
   void TranslateNames(TXmlNameTable& table, const std::vector<int32_t>& translation);
+  void DestroyAttributes() noexcept;
+  void GrowAttributes(uint32_t capacity);
 
   TXmlNode* parent_ = nullptr;  // not counted: the parent's list holds us
   Ptr<TXmlNameTable> names_;
-  std::vector<TXmlAttrData> attrs_;
+  // Counted; released only after the node is destroyed, since the node may
+  // lie in it.
+  TXmlArena* arena_ = nullptr;
+  // In arena_ unless attrsOwned_: then a heap array of the node's own.
+  TXmlAttrData* attrs_ = nullptr;
+  uint32_t attrCount_ = 0;
+  uint32_t attrCapacity_ = 0;
   Ptr<TXmlNodeList> children_;
+  bool inArena_ = false;  // the node itself lies in arena_
+  bool attrsOwned_ = false;
 };
 
 class TXmlElement final : public TXmlNode, public IXmlElement {
@@ -306,35 +378,35 @@ class TXmlElement final : public TXmlNode, public IXmlElement {
 
   void SetNameId(int32_t id) override { nameId_ = id; }
   // The value the element holds while it has no children.
-  const Variant& OwnValue() const { return value_; }
-  void SetOwnValue(Variant value) { value_ = std::move(value); }
+  const TXmlValue& OwnValue() const { return value_; }
+  void SetOwnValue(TXmlValue value) { value_ = std::move(value); }
 
  private:
   void RemoveTextChildren();
 
   int32_t nameId_;
-  Variant value_;
+  TXmlValue value_;
 };
 
 class TXmlText final : public TXmlNode, public IXmlText {
  public:
-  TXmlText(TXmlNameTable& names, Variant value) : TXmlNode(names), value_(std::move(value)) {}
+  TXmlText(TXmlNameTable& names, TXmlValue value) : TXmlNode(names), value_(std::move(value)) {}
 
   int32_t NodeNameID() override { return kTextNameId; }
   int32_t NodeType() override { return NODE_TEXT; }
   std::string Text() override;
-  void SetText(const std::string& text) override { value_ = Variant::FromAnsi(text); }
+  void SetText(const std::string& text) override { value_ = TXmlValue::FromText(text); }
   int32_t DataType() override { return value_.Type(); }
-  Variant NodeValue() override { return value_; }
-  void SetNodeValue(const Variant& value) override { value_ = value; }
+  Variant NodeValue() override { return value_.ToVariant(); }
+  void SetNodeValue(const Variant& value) override { value_ = TXmlValue::FromVariant(value); }
   Ptr<IXmlText> AsText() override { return this; }
   Ptr<TXmlNode> CloneNodeObject(bool deep) override;
 
-  const Variant& Value() const { return value_; }
-  void SetValue(Variant value) { value_ = std::move(value); }
+  const TXmlValue& Value() const { return value_; }
+  void SetValue(TXmlValue value) { value_ = std::move(value); }
 
  private:
-  Variant value_;
+  TXmlValue value_;
 };
 
 // Common ground of CDATA sections and comments: a run of data bytes.

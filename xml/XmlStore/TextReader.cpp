@@ -11,27 +11,11 @@
 #include "xml/XmlStore/Errors.h"
 #include "xml/XmlStore/Nodes.h"
 #include "xml/XmlStore/TextSource.h"
+#include "xml/XmlStore/XmlName.h"
 
 namespace xml {
 
 namespace {
-
-enum CharClass : uint8_t { kNameStart = 1, kNameChar = 2 };
-
-// Letters and digits by the code page's own classification, so Cyrillic
-// letters count in Windows-1251.
-const std::array<uint8_t, 256>& CharClasses() {
-  static const std::array<uint8_t, 256> classes = [] {
-    std::array<uint8_t, 256> t{};
-    for (int c = 1; c < 256; ++c) {
-      const auto b = static_cast<unsigned char>(c);
-      if (plat::IsAnsiLetter(b) || b == '_') t[c] |= kNameStart | kNameChar;
-      if (plat::IsAnsiLetterOrDigit(b) || b == '-' || b == '.' || b == ':') t[c] |= kNameChar;
-    }
-    return t;
-  }();
-  return classes;
-}
 
 bool IsHexDigit(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
@@ -42,8 +26,8 @@ int HexValue(unsigned char c) {
 
 class TextReader {
  public:
-  TextReader(TXmlSource& source, TXmlNameTable& names, bool keepWhiteSpace)
-      : src_(source), names_(names), keepWhiteSpace_(keepWhiteSpace), classes_(CharClasses()) {}
+  TextReader(TXmlSource& source, TXmlNameTable& names, bool keepWhiteSpace, TXmlArena* arena)
+      : src_(source), names_(names), keepWhiteSpace_(keepWhiteSpace), arena_(arena), classes_(XmlNameClasses()) {}
 
   void ParseContent(TXmlNodeList& list, int depth);
 
@@ -67,12 +51,13 @@ class TextReader {
 
   // The name, in the source's block or in name_: use it before reading on.
   std::string_view ReadName();
-  Variant ReadQuoted();
+  TXmlValue ReadQuoted();
   void HandOverAttributes(TXmlNode& node);
   // Sibling elements mostly carry the same attributes in the same order, so
   // the id that the previous element had at this place is tried first.
   int32_t AttributeId(std::string_view name, size_t place) {
     if (place < lastAttrIds_.size() && names_.NameOf(lastAttrIds_[place]) == name) return lastAttrIds_[place];
+    ElementId();  // names are registered in the order of the text
     const int32_t id = names_.GetID(name);
     if (place >= lastAttrIds_.size()) lastAttrIds_.resize(place + 1, -1);
     lastAttrIds_[place] = id;
@@ -80,7 +65,17 @@ class TextReader {
   }
   char ReadReference();
   std::string ReadUntil(std::string_view terminator);
+  // Reads the attributes into attrs_; HandOverAttributes gives them to the node.
+  void GatherAttributes();
   void ReadAttributes(TXmlNode& node);
+  // The id of the element being read, looked up on first need.
+  int32_t ElementId() {
+    if (!elementIdKnown_) {
+      elementId_ = names_.GetID(elementName_, elementHash_);
+      elementIdKnown_ = true;
+    }
+    return elementId_;
+  }
   void ReadText(TXmlNodeList& list);
   void ReadElement(TXmlNodeList& list, int depth);
   void ReadProcessingInstruction(TXmlNodeList& list);
@@ -88,6 +83,7 @@ class TextReader {
   TXmlSource& src_;
   TXmlNameTable& names_;
   const bool keepWhiteSpace_;
+  TXmlArena* const arena_;  // where nodes and values are made; null: the heap
   const std::array<uint8_t, 256>& classes_;
   // Scratch buffers reused for the whole parse.
   std::string text_;
@@ -95,6 +91,11 @@ class TextReader {
   std::string value_;
   std::vector<TXmlAttrData> attrs_;
   std::vector<int32_t> lastAttrIds_;
+  // The name of the element being read, until its id is looked up.
+  std::string elementName_;
+  uint32_t elementHash_ = 0;
+  int32_t elementId_ = -1;
+  bool elementIdKnown_ = true;
 };
 
 std::string_view TextReader::ReadName() {
@@ -155,14 +156,14 @@ char TextReader::ReadReference() {
   return result;
 }
 
-Variant TextReader::ReadQuoted() {
+TXmlValue TextReader::ReadQuoted() {
   const unsigned char quote = src_.Current();
   src_.Next();
-  auto special = [quote](unsigned char c) { return c == quote || c == '&' || c == '<'; };
+  const AnyOf3 special{quote, '&', '<'};
   // Most values hold no references and lie in one block: taken directly.
   std::string_view span;
   if (src_.TakeSpanInBlock(special, span) && src_.Current() == quote) {
-    Variant value = Variant::FromAnsi(span);
+    TXmlValue value = TXmlValue::FromText(span, arena_);
     src_.Next();
     return value;
   }
@@ -175,7 +176,7 @@ Variant TextReader::ReadQuoted() {
   }
   if (src_.AtEnd()) Fail("Ожидается \"", std::string(1, static_cast<char>(quote)), "\"");
   src_.Next();
-  return Variant::FromAnsi(value_);
+  return TXmlValue::FromText(value_, arena_);
 }
 
 std::string TextReader::ReadUntil(std::string_view terminator) {
@@ -206,29 +207,51 @@ std::string TextReader::ReadUntil(std::string_view terminator) {
   }
 }
 
-void TextReader::ReadAttributes(TXmlNode& node) {
-  // The attributes are gathered in a scratch array that then becomes the
-  // node's own, so the node's array is allocated once; the node is new and
-  // has none yet. An attribute written twice keeps its first place and takes
-  // the later value. On an error the ones read so far stay on the node.
-  try {
-    SkipBlanks();
-    while (!src_.AtEnd() && IsNameStart(src_.Current())) {
-      const int32_t id = AttributeId(ReadName(), attrs_.size());
-      SkipBlanks();
-      ExpectChar('=');
-      SkipBlanks();
-      if (src_.AtEnd()) Fail("Ожидается значение атрибута");
-      if (src_.Current() != '"' && src_.Current() != '\'') Fail("Ожидается строковая константа");
-      Variant value = ReadQuoted();
-      auto same = std::find_if(attrs_.begin(), attrs_.end(), [id](const TXmlAttrData& a) { return a.nameId == id; });
-      if (same != attrs_.end()) {
-        same->value = std::move(value);
-      } else {
-        attrs_.push_back(TXmlAttrData{id, std::move(value)});
-      }
-      SkipBlanks();
+void TextReader::GatherAttributes() {
+  // An attribute written twice keeps its first place and takes the later
+  // value.
+  uint64_t seenIds = 0;
+  SkipBlanks();
+  while (!src_.AtEnd() && IsNameStart(src_.Current())) {
+    // Sibling elements mostly repeat the attributes of the one before: the
+    // name expected at this place is matched in the input directly.
+    const size_t place = attrs_.size();
+    int32_t id;
+    if (place < lastAttrIds_.size() &&
+        src_.SkipTextInBlock(names_.NameOf(lastAttrIds_[place]), [this](unsigned char c) { return !IsNameChar(c); })) {
+      id = lastAttrIds_[place];
+    } else {
+      id = AttributeId(ReadName(), place);
     }
+    SkipBlanks();
+    ExpectChar('=');
+    SkipBlanks();
+    if (src_.AtEnd()) Fail("Ожидается значение атрибута");
+    if (src_.Current() != '"' && src_.Current() != '\'') Fail("Ожидается строковая константа");
+    TXmlValue value = ReadQuoted();
+    // Most elements have no attribute twice: a bit per id modulo 64 rules
+    // that out without a search.
+    const uint64_t bit = uint64_t{1} << (static_cast<uint32_t>(id) & 63);
+    auto same = attrs_.end();
+    if (seenIds & bit) {
+      same = std::find_if(attrs_.begin(), attrs_.end(), [id](const TXmlAttrData& a) { return a.nameId == id; });
+    }
+    seenIds |= bit;
+    if (same != attrs_.end()) {
+      same->value = std::move(value);
+    } else {
+      attrs_.push_back(TXmlAttrData{id, std::move(value)});
+    }
+    SkipBlanks();
+  }
+}
+
+void TextReader::ReadAttributes(TXmlNode& node) {
+  // The attributes are gathered in a scratch array and then moved to the
+  // node, so the node's array is allocated once; the node is new and has
+  // none yet. On an error the ones read so far stay on the node.
+  try {
+    GatherAttributes();
   } catch (...) {
     HandOverAttributes(node);
     throw;
@@ -238,16 +261,22 @@ void TextReader::ReadAttributes(TXmlNode& node) {
 
 void TextReader::HandOverAttributes(TXmlNode& node) {
   if (attrs_.empty()) return;
-  const size_t count = attrs_.size();
-  node.MutableAttributes() = std::move(attrs_);
-  attrs_ = {};
-  attrs_.reserve(count);
+  node.ReserveAttributes(static_cast<uint32_t>(attrs_.size()));
+  for (auto& attr : attrs_) node.AppendAttribute(attr.nameId, std::move(attr.value));
+  attrs_.clear();
 }
 
 void TextReader::ReadText(TXmlNodeList& list) {
-  text_.clear();
+  // The usual text between elements, a line end and indent, is passed over
+  // without a copy.
+  std::string_view span;
+  if (!keepWhiteSpace_ && src_.TakeSpanInBlock(AnyOf3{'<', '&', '&'}, span) && src_.Current() == '<' &&
+      std::all_of(span.begin(), span.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; })) {
+    return;
+  }
+  text_.assign(span);
   while (!src_.AtEnd() && src_.Current() != '<') {
-    src_.AppendUntil(text_, [](unsigned char c) { return c == '<' || c == '&'; });
+    src_.AppendUntil(text_, AnyOf3{'<', '&', '&'});
     if (!src_.AtEnd() && src_.Current() == '&') text_ += ReadReference();
   }
   if (text_.empty()) return;
@@ -261,19 +290,43 @@ void TextReader::ReadText(TXmlNodeList& list) {
     }
     if (blank) return;
   }
-  Ptr<TXmlNode> node(new TXmlText(names_, Variant::FromAnsi(text_)));
+  Ptr<TXmlText> node = TXmlNode::Make<TXmlText>(arena_, names_, TXmlValue::FromText(text_, arena_));
   list.Insert(node.get(), -1);
 }
 
 void TextReader::ReadElement(TXmlNodeList& list, int depth) {
   if (depth >= kMaxXmlNesting) Fail("Превышена допустимая глубина вложенности элементов");
-  const int32_t id = names_.GetID(ReadName());
-  if (src_.AtEnd()) Fail("Не завершено определение элемента");
+  // The name is looked up once the attributes are read, or when a new
+  // attribute name is registered after it: by then its slot in the table's
+  // index has come into the cache. The ids and the nodes come out as if it
+  // were looked up at once.
+  elementName_.assign(ReadName());
+  elementHash_ = TXmlNameTable::HashOf(elementName_);
+  elementIdKnown_ = false;
+  names_.Prefetch(elementHash_);
+  if (src_.AtEnd()) {
+    ElementId();
+    Fail("Не завершено определение элемента");
+  }
   const unsigned char after = src_.Current();
-  if (after > 32 && after != '/' && after != '>') Fail("Некорретный символ в имени элемента");
-  Ptr<TXmlElement> element(new TXmlElement(names_, id));
-  list.Insert(element.get(), -1);
-  ReadAttributes(*element);
+  if (after > 32 && after != '/' && after != '>') {
+    ElementId();
+    Fail("Некорретный символ в имени элемента");
+  }
+  Ptr<TXmlElement> element;
+  auto appendElement = [&] {
+    element = TXmlNode::Make<TXmlElement>(arena_, names_, ElementId());
+    list.Insert(element.get(), -1);
+    HandOverAttributes(*element);
+  };
+  try {
+    GatherAttributes();
+  } catch (...) {
+    appendElement();
+    throw;
+  }
+  appendElement();
+  const int32_t id = element->NodeNameID();
   if (src_.Current() == '/' && !src_.AtEnd()) {
     ExpectText("/>");
     return;
@@ -290,7 +343,8 @@ void TextReader::ReadElement(TXmlNodeList& list, int depth) {
 void TextReader::ReadProcessingInstruction(TXmlNodeList& list) {
   src_.Next();
   const int32_t target = names_.GetID(ReadName());
-  Ptr<TXmlProcessingInstruction> instruction(new TXmlProcessingInstruction(names_, target, {}));
+  Ptr<TXmlProcessingInstruction> instruction =
+      TXmlNode::Make<TXmlProcessingInstruction>(arena_, names_, target, std::string());
   list.Insert(instruction.get(), -1);
   if (target == kXmlNameId) {
     ReadAttributes(*instruction);
@@ -314,11 +368,11 @@ void TextReader::ParseContent(TXmlNodeList& list, int depth) {
         if (!src_.Next()) break;
         if (src_.Current() == '-') {
           ExpectText("--");
-          Ptr<TXmlNode> comment(new TXmlComment(names_, ReadUntil("-->")));
+          Ptr<TXmlComment> comment = TXmlNode::Make<TXmlComment>(arena_, names_, ReadUntil("-->"));
           list.Insert(comment.get(), -1);
         } else if (src_.Current() == '[') {
           ExpectText("[CDATA[");
-          Ptr<TXmlNode> section(new TXmlCDATASection(names_, ReadUntil("]]>")));
+          Ptr<TXmlCDATASection> section = TXmlNode::Make<TXmlCDATASection>(arena_, names_, ReadUntil("]]>"));
           list.Insert(section.get(), -1);
         } else {
           ExpectText("DOCTYPE");
@@ -334,14 +388,16 @@ void TextReader::ParseContent(TXmlNodeList& list, int depth) {
 
 }  // namespace
 
-void ParseXmlContent(TXmlNodeList& list, std::string_view text, TXmlNameTable& names, bool keepWhiteSpace) {
+void ParseXmlContent(TXmlNodeList& list, std::string_view text, TXmlNameTable& names, bool keepWhiteSpace,
+                     TXmlArena* arena) {
   TXmlStrSource source(text);
-  TextReader(source, names, keepWhiteSpace).ParseContent(list, 0);
+  TextReader(source, names, keepWhiteSpace, arena).ParseContent(list, 0);
 }
 
-void ParseXmlContent(TXmlNodeList& list, plat::TStream& stream, TXmlNameTable& names, bool keepWhiteSpace) {
-  TXmlStmSource source(stream);
-  TextReader(source, names, keepWhiteSpace).ParseContent(list, 0);
+void ParseXmlContent(TXmlNodeList& list, plat::TStream& stream, TXmlNameTable& names, bool keepWhiteSpace,
+                     TXmlArena* arena, size_t blockSize) {
+  TXmlStmSource source(stream, blockSize);
+  TextReader(source, names, keepWhiteSpace, arena).ParseContent(list, 0);
 }
 
 }  // namespace xml

@@ -4,13 +4,49 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/io/Stream.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace xml {
+
+// A stop condition for the scans below: any of three bytes (repeat one for
+// fewer). Texts and attribute values are scanned for these, sixteen bytes a
+// step where the processor allows.
+struct AnyOf3 {
+  unsigned char a, b, c;
+  bool operator()(unsigned char x) const { return x == a || x == b || x == c; }
+};
+
+// The first byte in [p, end) for which `stop` holds, or end.
+template <class Stop>
+const char* FindStop(const char* p, const char* end, Stop stop) {
+  while (p != end && !stop(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+inline const char* FindStop(const char* p, const char* end, AnyOf3 stop) {
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(static_cast<char>(stop.a));
+  const __m128i b = _mm_set1_epi8(static_cast<char>(stop.b));
+  const __m128i c = _mm_set1_epi8(static_cast<char>(stop.c));
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b)),
+                                      _mm_cmpeq_epi8(bytes, c));
+    if (const int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p != end && !stop(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
 
 class TXmlSource {
  public:
@@ -38,8 +74,7 @@ class TXmlSource {
   template <class Stop>
   void AppendUntil(std::string& out, Stop stop) {
     while (cur_ != end_) {
-      const char* p = cur_;
-      while (p != end_ && !stop(static_cast<unsigned char>(*p))) ++p;
+      const char* p = FindStop(cur_, end_, stop);
       out.append(cur_, p);
       cur_ = p;
       if (p != end_) {
@@ -55,12 +90,25 @@ class TXmlSource {
   // until the source moves on), without copying; otherwise changes nothing.
   template <class Stop>
   bool TakeSpanInBlock(Stop stop, std::string_view& span) {
-    const char* p = cur_;
-    while (p != end_ && !stop(static_cast<unsigned char>(*p))) ++p;
+    const char* p = FindStop(cur_, end_, stop);
     if (p == end_) return false;
     span = std::string_view(cur_, static_cast<size_t>(p - cur_));
     cur_ = p;
     current_ = static_cast<unsigned char>(*p);
+    return true;
+  }
+
+  // When the current block holds `text` from the current byte on, followed
+  // by a byte for which `after` holds, moves past `text`; otherwise changes
+  // nothing.
+  template <class After>
+  bool SkipTextInBlock(std::string_view text, After after) {
+    if (static_cast<size_t>(end_ - cur_) <= text.size() || std::memcmp(cur_, text.data(), text.size()) != 0 ||
+        !after(static_cast<unsigned char>(cur_[text.size()]))) {
+      return false;
+    }
+    cur_ += text.size();
+    current_ = static_cast<unsigned char>(*cur_);
     return true;
   }
 
@@ -93,9 +141,8 @@ class TXmlStrSource final : public TXmlSource {
 
 class TXmlStmSource final : public TXmlSource {
  public:
-  static constexpr size_t kBufferSize = 65536;
-
-  explicit TXmlStmSource(plat::TStream& stream) : stream_(stream), buffer_(kBufferSize) {
+  explicit TXmlStmSource(plat::TStream& stream, size_t blockSize = 65536)
+      : stream_(stream), buffer_(std::max<size_t>(blockSize, 1)) {
     const int64_t left = stream.Size() - stream.Position();
     remaining_ = left > 0 ? left : 0;
     if (!Refill()) SetBlock(nullptr, nullptr);

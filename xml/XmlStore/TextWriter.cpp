@@ -27,12 +27,45 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text, start, std::string_view::npos);
 }
 
-void AppendValue(std::string& out, const Variant& value) {
-  if (value.Type() == plat::varString) {
-    AppendEscaped(out, value.AsRawAnsi());
+void AppendValue(std::string& out, const TXmlValue& value) {
+  if (value.IsText()) {
+    AppendEscaped(out, value.TextView());
   } else {
-    AppendEscaped(out, VarToXmlStr(value));
+    AppendEscaped(out, VarToXmlStr(value.ToVariant()));
   }
+}
+
+// About the size of a value's text: exact for texts without escapes.
+size_t ValueSizeHint(const TXmlValue& value) { return value.IsText() ? value.TextView().size() : 16; }
+
+// About the size of the node's text, so that the output grows once.
+size_t XmlSizeHint(TXmlNode& node, int depth) {
+  const std::string_view name = node.Names().NameOf(node.NodeNameID());
+  size_t size = 2 * name.size() + static_cast<size_t>(depth) + 8;
+  for (const auto& attr : node.Attributes()) {
+    size += node.Names().NameOf(attr.nameId).size() + ValueSizeHint(attr.value) + 4;
+  }
+  switch (node.NodeType()) {
+    case NODE_ELEMENT:
+      size += ValueSizeHint(static_cast<const TXmlElement&>(node).OwnValue());
+      break;
+    case NODE_TEXT:
+      size += ValueSizeHint(static_cast<const TXmlText&>(node).Value());
+      break;
+    case NODE_COMMENT:
+    case NODE_CDATA_SECTION:
+      size += static_cast<const TXmlCharacterData&>(node).Data().size();
+      break;
+    case NODE_PROCESSING_INSTRUCTION:
+      size += static_cast<const TXmlProcessingInstruction&>(node).Data().size();
+      break;
+    default:
+      break;
+  }
+  if (TXmlNodeList* children = node.Children()) {
+    for (int32_t i = 0; i < children->Size(); ++i) size += XmlSizeHint(*children->At(i), depth + 1);
+  }
+  return size;
 }
 
 void AppendAttributes(std::string& out, const TXmlNode& node) {
@@ -101,6 +134,13 @@ void AppendElement(TXmlElement& element, std::string& out, int depth, bool keepW
 }
 
 }  // namespace
+
+std::string NodeXml(TXmlNode& node, bool keepWhiteSpace) {
+  std::string out;
+  out.reserve(XmlSizeHint(node, 0));
+  AppendNodeXml(node, out, 0, keepWhiteSpace);
+  return out;
+}
 
 void AppendNodeXml(TXmlNode& node, std::string& out, int depth, bool keepWhiteSpace) {
   switch (node.NodeType()) {
