@@ -140,14 +140,15 @@ bool TTIConnections::AddMoney(const std::string& guid, bool writeJournal, long d
     }
     result = written.get().vt != VT_EMPTY;
     if (result && PopupEnabled) {
-      const std::string text = plat::Format(PopupMessage, {sum});
-      Check(server_->SendPopup(Text(guid).get(), Text(text).get(), 0));
+      Check(server_->SendPopup(Text(guid).get(), Text(PopupText(sum)).get(), 0));
     }
   } catch (const plat::EOleSysError& e) {
     Fail(kErrAddMoney, plat::Ansi(u8"Ошибка при пополнении баланса. ") + e.Message());
   }
   return result;
 }
+
+std::string TTIConnections::PopupText(long double sum) const { return plat::Format(PopupMessage, {sum}); }
 
 bool TTIConnections::SetPassword(const std::string& guid, const std::string& newPassword) {
   if (!CheckConnected()) return false;
