@@ -478,6 +478,29 @@ TEST_F(UserOperationsTest, APasswordChangeSetsTheTypedPasswordAndRecordsIt) {
   EXPECT_EQ(Debt(), std::make_pair(0.0, 0));
 }
 
+// The password is set on the server before the journal entry is written: a
+// journal that cannot take the entry is told, and the row follows the server.
+TEST_F(UserOperationsTest, APasswordSetWhoseJournalEntryFailsIsToldAndTheRowUpdated) {
+  ConnectRight();
+  fs::create_directories(settings_.OpLog);  // a journal that cannot be written
+  MessageBoxAnswerer boxes;
+  FormDriver driver([](plat::TCustomForm* form) {
+    auto* dialog = dynamic_cast<TClass_ChangePass*>(form);
+    if (!dialog) return;
+    TypeText(*dialog->edPass, u"new-1");
+    PostKey(*dialog->edPass, VK_RETURN);
+  });
+  EXPECT_TRUE(ops_.ChangePassword(&row_));
+  EXPECT_EQ(Property(kBobGuid, 6).ToAnsi(), "new-1");
+  EXPECT_EQ(row_.Pass.Str(), "new-1");
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  const std::string heading =
+      Ansi(u8"Пароль пользователя [Bob] на сервере изменён, но запись не добавлена в журнал операций: ");
+  EXPECT_EQ(boxes.Texts()[0].rfind(heading, 0), 0u) << boxes.Texts()[0];
+  EXPECT_NE(boxes.Texts()[0].find(settings_.OpLog), std::string::npos) << boxes.Texts()[0];
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(UserOperationsTest, AFailedPasswordChangeIsToldAfterTheFailureReport) {
   for (const bool connected : {true, false}) {
     SCOPED_TRACE(connected ? "server failure" : "not connected");
