@@ -21,11 +21,22 @@ constexpr char kEncoding[] = "Windows-1251";
 plat::TDateTime ReadClock(const TRecordTarget& target) { return target.Now ? target.Now() : LocalNow(); }
 
 // The existing file, or a new document with `rootName` when there is none.
+// The file is read through a handle that could also write it, so a file
+// that cannot be written shows here, before anything else is done.
 xml::Ptr<xml::IXmlDocument> OpenDocument(const std::string& fileName, std::string_view rootName) {
   const xml::Ptr<xml::IXmlNameTable> names = xml::NewXmlNameTable(kNameTableBuckets);
-  if (!plat::FileExists(fileName)) return xml::NewXmlDocument(rootName, kVersion, kEncoding, names);
+  if (!plat::FileExists(fileName)) {
+    if (plat::FolderExists(fileName)) {
+      throw plat::EFCreateError("Cannot create file \"" + fileName + "\". " +
+                                plat::Ansi("Под этим именем уже есть папка"));
+    }
+    return xml::NewXmlDocument(rootName, kVersion, kEncoding, names);
+  }
   xml::Ptr<xml::IXmlDocument> document = xml::NewXmlDocument({}, kVersion, {}, names);
-  document->LoadFromFile(fileName);
+  {
+    plat::TFileStream file(fileName, plat::FileMode::OpenReadWrite, plat::FileShare::Exclusive);
+    document->Load(file);
+  }
   // An empty or rootless file reads without an error, but writing into it
   // would drop whatever it held: refuse it and leave it alone.
   if (!document->DocumentElement()) {
@@ -41,10 +52,8 @@ void AppendHistory(const xml::Ptr<xml::IXmlNode>& wallet, const TUserParam& para
   entry->SetAttrText("Date", TimeStampText(ReadClock(target)));
 }
 
-void AddDebt(const TUserParam& param, const TRecordTarget& target) {
-  const TDataFileLock lock(target.DataDBArrears, target.LockWait);
-  const xml::Ptr<xml::IXmlDocument> document = OpenDocument(target.DataDBArrears, "Arrears");
-  const xml::Ptr<xml::IXmlElement> root = document->DocumentElement();
+void AddDebt(xml::IXmlDocument& document, const TUserParam& param, const TRecordTarget& target) {
+  const xml::Ptr<xml::IXmlElement> root = document.DocumentElement();
   xml::Ptr<xml::IXmlNode> found;
   if (root->ChildNodes()->Count() > 0) found = root->FindElement(param.GUID);
   if (const xml::Ptr<xml::IXmlElement> wallet = found ? found->AsElement() : nullptr) {
@@ -58,13 +67,10 @@ void AddDebt(const TUserParam& param, const TRecordTarget& target) {
     created->SetAttrText("Group", param.Group);
     AppendHistory(created, param, target);
   }
-  document->SaveBinaryToFile(target.DataDBArrears, 0);
 }
 
-void AppendJournal(const TUserParam& param, const TRecordTarget& target) {
-  const TDataFileLock lock(target.OpLog, target.LockWait);
-  const xml::Ptr<xml::IXmlDocument> document = OpenDocument(target.OpLog, "Log");
-  const xml::Ptr<xml::IXmlElement> root = document->DocumentElement();
+void AppendJournal(xml::IXmlDocument& document, const TUserParam& param, const TRecordTarget& target) {
+  const xml::Ptr<xml::IXmlElement> root = document.DocumentElement();
   const xml::Ptr<xml::IXmlNodeList> entries = root->ChildNodes();
   if (entries->Count() > kJournalKeep) root->RemoveChild(entries->Item(0));
   const xml::Ptr<xml::IXmlElement> entry = root->AppendElement(TimeStampName(ReadClock(target)));
@@ -74,14 +80,31 @@ void AppendJournal(const TUserParam& param, const TRecordTarget& target) {
   entry->SetAttrText("Name", param.UserName);
   entry->SetAttrText("Login", param.Login);
   entry->SetAttrText("Log", JournalText(param));
-  document->SaveBinaryToFile(target.OpLog, 0);
 }
 
 }  // namespace
 
+TPendingRecord::TPendingRecord(uint8_t kind, const TUserParam& param, const TRecordTarget& target) {
+  if (kind != kRecordDebt && kind != kRecordJournal) return;
+  fileName_ = kind == kRecordDebt ? target.DataDBArrears : target.OpLog;
+  lock_ = std::make_unique<TDataFileLock>(fileName_, target.LockWait);
+  document_ = OpenDocument(fileName_, kind == kRecordDebt ? "Arrears" : "Log");
+  if (kind == kRecordDebt) AddDebt(*document_, param, target);
+  if (kind == kRecordJournal) AppendJournal(*document_, param, target);
+}
+
+TPendingRecord::~TPendingRecord() = default;
+
+void TPendingRecord::Save() {
+  if (!document_) return;
+  document_->SaveBinaryToFile(fileName_, 0);
+  // Saved once: the hold goes at once, not when the operation ends.
+  document_ = nullptr;
+  lock_.reset();
+}
+
 void WriteUserRecord(uint8_t kind, const TUserParam& param, const TRecordTarget& target) {
-  if (kind == kRecordDebt) AddDebt(param, target);
-  if (kind == kRecordJournal) AppendJournal(param, target);
+  TPendingRecord(kind, param, target).Save();
 }
 
 std::string JournalText(const TUserParam& param) {

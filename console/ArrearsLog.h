@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "console/DataFileLock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "xml/XmlStore.h"
 
 namespace console {
 
@@ -55,10 +57,32 @@ class EDataFileCorrupt : public plat::Exception {
 
 inline constexpr int32_t kJournalKeep = 1000;  // a longer journal loses its first entry per append
 
-// Records one operation. Kinds other than kRecordDebt and kRecordJournal do
-// nothing. The file is held against other writers from its load to its save;
-// the XML store's and the platform's errors pass on (a file that cannot be
-// read, written or held), and the file is then left as it was.
+// One record made ready before the operation it records is carried out: its
+// file is held against other writers, read through a handle that could write
+// it, and changed in memory. So whatever stands in the way of the record (a
+// file that cannot be read, written or held, a name the XML store refuses)
+// raises here, while the operation can still be left undone. Save writes the
+// file; a record dropped unsaved leaves it as it was. Kinds other than
+// kRecordDebt and kRecordJournal hold and write nothing.
+class TPendingRecord {
+ public:
+  TPendingRecord(uint8_t kind, const TUserParam& param, const TRecordTarget& target);
+  ~TPendingRecord();
+  TPendingRecord(const TPendingRecord&) = delete;
+  TPendingRecord& operator=(const TPendingRecord&) = delete;
+
+  // Saves the document as binary XML and lets the file go; the XML store's
+  // and the platform's errors pass on, and the file is then left as it was.
+  // A second call does nothing.
+  void Save();
+
+ private:
+  std::string fileName_;
+  std::unique_ptr<TDataFileLock> lock_;
+  xml::Ptr<xml::IXmlDocument> document_;
+};
+
+// Records one operation at once: a TPendingRecord saved straight away.
 void WriteUserRecord(uint8_t kind, const TUserParam& param, const TRecordTarget& target);
 
 // The journal's "Log" text for an operation kind ("" for an unknown one); a

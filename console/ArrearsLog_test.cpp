@@ -289,6 +289,76 @@ TEST_F(ArrearsLogFiles, BusyFileIsWaitedForWithinTheBound) {
   EXPECT_EQ(Load(target_.OpLog)->DocumentElement()->ChildNodes()->Count(), 2);
 }
 
+// A record made ready ahead finds whatever would keep it from being saved:
+// its constructor raises and the file stays as it was.
+TEST_F(ArrearsLogFiles, PendingRecordFindsWhatWouldStopItsSave) {
+  WriteUserRecord(kRecordJournal, User(kGuidA, "n", "l", "g", 0, 1), target_);
+  const std::string before = ReadAll(target_.OpLog);
+  const TUserParam entry = User(kGuidA, "n", "l", "g", 0, 1);
+  {
+    SCOPED_TRACE("another program reads the journal and denies writing");
+    const plat::TFileStream reader(target_.OpLog, plat::FileMode::OpenRead, plat::FileShare::DenyWrite);
+    EXPECT_THROW(TPendingRecord(kRecordJournal, entry, target_), plat::EFOpenError);
+  }
+  {
+    SCOPED_TRACE("a folder by the debt database's name");
+    fs::create_directories(target_.DataDBArrears);
+    EXPECT_THROW(TPendingRecord(kRecordDebt, User(kGuidA, "n", "l", "g", 1, 0), target_), plat::EFCreateError);
+    fs::remove(target_.DataDBArrears);
+  }
+  EXPECT_EQ(ReadAll(target_.OpLog), before);
+  EXPECT_EQ(DataFiles(), std::vector<std::string>{"Log.dbl"});
+}
+
+// Until it is saved or dropped, a pending record holds its file against
+// other writers; dropped unsaved, it leaves the file as it was.
+TEST_F(ArrearsLogFiles, PendingRecordHoldsTheFileUntilSavedOrDropped) {
+  WriteUserRecord(kRecordJournal, User(kGuidA, "n", "l", "g", 0, 1), target_);
+  const std::string before = ReadAll(target_.OpLog);
+  target_.LockWait = std::chrono::milliseconds(0);
+  {
+    const TPendingRecord pending(kRecordJournal, User(kGuidA, "n", "l", "g", 0, 2), target_);
+    EXPECT_THROW(TDataFileLock(target_.OpLog, std::chrono::milliseconds(0)), EDataFileBusy);
+  }
+  EXPECT_EQ(ReadAll(target_.OpLog), before) << "dropped unsaved";
+  TPendingRecord pending(kRecordJournal, User(kGuidA, "n", "l", "g", 0, 2), target_);
+  pending.Save();
+  EXPECT_NO_THROW(TDataFileLock(target_.OpLog, std::chrono::milliseconds(0))) << "let go once saved";
+  pending.Save();  // a second save writes nothing more
+  EXPECT_EQ(Load(target_.OpLog)->DocumentElement()->ChildNodes()->Count(), 2);
+}
+
+// A lock file that cannot be made will not come free by waiting: the
+// failure is told at once with the system's reason, never as a busy file.
+TEST_F(ArrearsLogFiles, LockThatCannotBeCreatedIsReportedAtOnce) {
+  const fs::path lockAsFolder = dir_ / "Log.dbl.lck";
+  const struct {
+    const char* what;
+    std::string dataFile;
+  } cases[] = {
+      {"the folder is missing", (dir_ / "no-such-folder" / "Log.dbl").string()},
+      {"the lock's name is a folder", (dir_ / "Log.dbl").string()},
+  };
+  fs::create_directories(lockAsFolder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    target_.OpLog = c.dataFile;
+    target_.LockWait = TDataFileLock::kDefaultWait;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      WriteUserRecord(kRecordJournal, User(kGuidA, "n", "l", "g", 0, 1), target_);
+      ADD_FAILURE() << "written";
+    } catch (const EDataFileBusy& e) {
+      ADD_FAILURE() << "told as busy: " << e.Message();
+    } catch (const plat::EFileStreamError& e) {
+      EXPECT_NE(e.Message().find(TDataFileLock::LockFileName(c.dataFile)), std::string::npos) << e.Message();
+      EXPECT_EQ(e.Message().find(Ansi("занят")), std::string::npos) << e.Message();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, TDataFileLock::kDefaultWait) << "waited for nothing";
+    EXPECT_FALSE(fs::exists(c.dataFile));
+  }
+}
+
 TEST_F(ArrearsLogFiles, TwoWritersAtOnceLoseNoRecord) {
   constexpr int kEach = 40;
   std::atomic<int> go{0};

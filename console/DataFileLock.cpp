@@ -22,9 +22,14 @@ TDataFileLock::TDataFileLock(const std::string& dataFileName, std::chrono::milli
     try {
       hold_ = std::make_unique<Hold>(lockName);
       return;
-    } catch (const plat::EFileStreamError& e) {
-      // A held lock and an unreachable folder look alike from here; both are
-      // retried, and the system's own words go into the final error.
+    } catch (plat::EFileStreamError& e) {
+      // Only another holder can let go of the lock; a missing folder or a
+      // folder by the lock's name stays as it is, so it is told at once.
+      if (!e.HeldElsewhere()) {
+        e.SetMessage(plat::Ansi("Файл \"") + dataFileName + plat::Ansi("\" нельзя заблокировать для записи, ") +
+                     plat::Ansi("изменения не записаны. ") + e.Message());
+        throw;
+      }
       if (Clock::now() >= deadline) {
         throw EDataFileBusy(plat::Ansi("Файл \"") + dataFileName + plat::Ansi("\" занят другой программой, ") +
                             plat::Ansi("изменения не записаны. ") + e.Message());

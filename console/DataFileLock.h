@@ -26,8 +26,10 @@ class TDataFileLock {
  public:
   static constexpr std::chrono::milliseconds kDefaultWait{10000};
 
-  // Waits at most `wait` for the hold, retrying every few milliseconds;
-  // raises EDataFileBusy, naming the data file, when it stays taken.
+  // Waits at most `wait` while another holder has the lock, retrying every
+  // few milliseconds, and raises EDataFileBusy, naming the data file, when it
+  // stays taken. Any other failure to create the lock file (a missing
+  // folder, a folder by its name) raises the platform's error at once.
   explicit TDataFileLock(const std::string& dataFileName, std::chrono::milliseconds wait = kDefaultWait);
   ~TDataFileLock();
   TDataFileLock(const TDataFileLock&) = delete;

@@ -99,6 +99,9 @@ class TTIConnections {
   // balance is written, even when the pop-up fails after it.
   bool AddMoney(const std::string& guid, bool writeJournal, long double sum);
   bool SetPassword(const std::string& guid, const std::string& newPassword);
+  // The pop-up text for a top-up of sum: PopupMessage formatted with it.
+  // Raises the formatting error when PopupMessage takes no such argument.
+  std::string PopupText(long double sum) const;
   // Reports every group name of the server through OnGroup between
   // OnGroupsBegin and OnGroupsEnd; only when connected and OnGroup is set.
   void LoadGroups();

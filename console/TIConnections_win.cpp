@@ -176,7 +176,7 @@ bool TTIConnections::AddMoney(const std::string& guid, bool writeJournal, long d
     }
     result = written.get().vt != VT_EMPTY;
     if (result && PopupEnabled) {
-      const std::string text = plat::Format(PopupMessage, {sum});
+      const std::string text = PopupText(sum);
       Call([guid, text](IRoroDuroAdmin* server, VARIANT*) {
         return server->SendPopup(Text(guid).get(), Text(text).get(), 0);
       });
@@ -186,6 +186,8 @@ bool TTIConnections::AddMoney(const std::string& guid, bool writeJournal, long d
   }
   return result;
 }
+
+std::string TTIConnections::PopupText(long double sum) const { return plat::Format(PopupMessage, {sum}); }
 
 bool TTIConnections::SetPassword(const std::string& guid, const std::string& newPassword) {
   if (!CheckConnected()) return false;

@@ -14,12 +14,23 @@ bool Occurs(std::string_view searchText, std::string_view field) { return xml::P
 
 }  // namespace
 
-std::string UserElementName(std::string_view guid) {
-  std::string name = "_";
-  for (const char c : guid)
-    if (c != '{' && c != '}') name += c;
-  return name;
+bool IsServerGuid(std::string_view text) {
+  constexpr std::string_view kPattern = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+  if (text.size() != kPattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    if (kPattern[i] == 'X' ? !hex : c != kPattern[i]) return false;
+  }
+  return true;
 }
+
+std::string UserElementName(std::string_view guid) {
+  if (!IsServerGuid(guid)) return std::string(kNoGuidElementName);
+  return "_" + std::string(guid.substr(1, guid.size() - 2));
+}
+
+bool HasServerGuid(const TUserNodeData& user) { return IsServerGuid(ServerGuidText(user)); }
 
 std::string ServerGuidText(const TUserNodeData& user) {
   const std::string_view name = user.ElementName.View();

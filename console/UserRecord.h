@@ -58,11 +58,20 @@ enum TUserFilter : int {
   kFilterIP = 3,
 };
 
+// Whether a server's user identifier is a GUID in braces,
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.
+bool IsServerGuid(std::string_view text);
+// The element name of a user without such a GUID. The user is still shown,
+// but no operation may be sent to the server or recorded for them: their
+// identifier is not taken into any name or file.
+inline constexpr std::string_view kNoGuidElementName = "_";
 // The user document's element name for a server GUID: "_" followed by the
-// GUID with every brace removed.
+// GUID without its braces; kNoGuidElementName for any other identifier.
 std::string UserElementName(std::string_view guid);
 // The GUID text the server takes: "{" + the element name without its "_" + "}".
 std::string ServerGuidText(const TUserNodeData& user);
+// Whether the row came with a GUID that operations may use.
+bool HasServerGuid(const TUserNodeData& user);
 
 // Fills a row from a user element. A "Balans" that is not a number raises
 // the conversion error (the row is then left half filled).

@@ -41,6 +41,42 @@ class UserRecordTest : public ::testing::Test {
   xml::Ptr<xml::IXmlDocument> document_;
 };
 
+// Only a GUID in braces becomes part of a name; any other identifier from
+// the server gives the one name that marks a user without a usable GUID.
+TEST_F(UserRecordTest, OnlyAGuidInBracesNamesTheUser) {
+  const struct {
+    const char* identifier;
+    const char* elementName;
+  } cases[] = {
+      {"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "_6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+      {"{6f9619ff-8b86-d011-b42d-00c04fc964ff}", "_6f9619ff-8b86-d011-b42d-00c04fc964ff"},
+      {"{AB CD<x> \"y\"}", "_"},
+      {"6F9619FF-8B86-D011-B42D-00C04FC964FF", "_"},
+      {"{6F9619FF-8B86-D011-B42D-00C04FC964F}", "_"},
+      {"{6F9619FF-8B86-D011-B42D-00C04FC964FFF}", "_"},
+      {"{6F9619FF+8B86-D011-B42D-00C04FC964FF}", "_"},
+      {"{6G9619FF-8B86-D011-B42D-00C04FC964FF}", "_"},
+      {"{{6F9619FF-8B86-D011-B42D-00C04FC964F}", "_"},
+      {"{6F9619FF-8B86-D011-B42D-00C04FC964FF}x", "_"},
+      {"", "_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identifier);
+    EXPECT_EQ(UserElementName(c.identifier), c.elementName);
+    const xml::Ptr<xml::IXmlElement> element =
+        AddUser(*document_->DocumentElement(), c.identifier, u8"Кто-то", "who", "0", false);
+    TUserNodeData user;
+    FillUserNodeData(*element, user);
+    const bool usable = std::string_view(c.elementName) != "_";
+    EXPECT_EQ(HasServerGuid(user), usable);
+    if (usable) EXPECT_EQ(ServerGuidText(user), std::string("{") + (c.elementName + 1) + "}");
+  }
+  // What the document holds reads back as it was.
+  const auto reread = xml::NewXmlDocument({}, "1.0", {});
+  reread->LoadXml(document_->Xml());
+  EXPECT_EQ(reread->DocumentElement()->ChildNodes()->Count(), static_cast<int32_t>(std::size(cases)));
+}
+
 TEST_F(UserRecordTest, ARowTakesEveryAttributeOfItsElement) {
   const TUserNodeData user = Fill(u8"Иван Петров", "ivan", "12,5");
   EXPECT_EQ(user.ElementName.View(), "_6F9619FF-8B86-D011-B42D-00C04FC964FF");

@@ -37,7 +37,19 @@ QV_DECLARE_EXCEPTION(EListError, Exception);        // "List index out of bounds
 QV_DECLARE_EXCEPTION(EStreamError, Exception);
 QV_DECLARE_EXCEPTION(EReadError, EStreamError);     // fewer bytes than asked for
 QV_DECLARE_EXCEPTION(EWriteError, EStreamError);    // a write that did not complete
-QV_DECLARE_EXCEPTION(EFileStreamError, EStreamError);
+// A file that could not be opened or created. HeldElsewhere tells that
+// another handle holds the file against this one (a sharing or lock
+// violation), the one failure that may pass by waiting.
+class EFileStreamError : public EStreamError {
+ public:
+  explicit EFileStreamError(std::string message, bool heldElsewhere = false)
+      : EStreamError(std::move(message)), heldElsewhere_(heldElsewhere) {}
+  const char* ClassName() const noexcept override { return "EFileStreamError"; }
+  bool HeldElsewhere() const noexcept { return heldElsewhere_; }
+
+ private:
+  bool heldElsewhere_;
+};
 QV_DECLARE_EXCEPTION(EFOpenError, EFileStreamError);   // "Cannot open file "%s". %s"
 QV_DECLARE_EXCEPTION(EFCreateError, EFileStreamError); // "Cannot create file "%s". %s"
 

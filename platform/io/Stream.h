@@ -94,7 +94,8 @@ class TFileStream : public TStream {
 };
 
 // Files by ANSI name.
-bool FileExists(const std::string& fileName);
+bool FileExists(const std::string& fileName);  // a file, not a folder
+bool FolderExists(const std::string& name);
 bool DeleteFileAnsi(const std::string& fileName);
 // Moves `source` over `target`, replacing it in one step; raises
 // EFCreateError with the system's message when that fails.

@@ -52,8 +52,9 @@ TFileStream::TFileStream(const std::string& fileName, FileMode mode, FileShare s
   const bool creating = mode == FileMode::Create;
   const auto fail = [&](int error) {
     const std::string message = Quoted(fileName) + SystemMessage(error);
-    if (creating) throw EFCreateError("Cannot create file " + message);
-    throw EFOpenError("Cannot open file " + message);
+    const bool held = error == EWOULDBLOCK || error == EAGAIN;  // the lock of another holder
+    if (creating) throw EFCreateError("Cannot create file " + message, held);
+    throw EFOpenError("Cannot open file " + message, held);
   };
   const std::string path = AnsiToUtf8(fileName);
   int fd;
@@ -112,6 +113,11 @@ void TFileStream::Flush() {
 bool FileExists(const std::string& fileName) {
   struct stat info;
   return ::stat(AnsiToUtf8(fileName).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool FolderExists(const std::string& name) {
+  struct stat info;
+  return ::stat(AnsiToUtf8(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool DeleteFileAnsi(const std::string& fileName) {

@@ -191,7 +191,15 @@ TEST_F(FileStreamTest, CyrillicNameReachesTheFileSystem) {
   EXPECT_TRUE(fs::exists(dir_ / fs::path(u"Проверка.txt")));
 }
 
-TEST_F(FileStreamTest, FoldersAreNotFiles) { EXPECT_FALSE(FileExists(dir_.string())); }
+TEST_F(FileStreamTest, FoldersAreNotFiles) {
+  const std::string file = Path("file.txt");
+  Create(file, "x");
+  EXPECT_FALSE(FileExists(dir_.string()));
+  EXPECT_TRUE(FolderExists(dir_.string()));
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_FALSE(FolderExists(Path("missing")));
+}
 
 TEST_F(FileStreamTest, OpeningAMissingFileNamesIt) {
   const std::string path = Path("missing.txt");
@@ -231,6 +239,37 @@ TEST_F(FileStreamTest, ExclusiveOpenKeepsOthersOut) {
     EXPECT_THROW(TFileStream(path, FileMode::OpenRead, FileShare::Exclusive), EFOpenError);
   }
   EXPECT_EQ(Contents(path), "data");
+}
+
+// Only a file that another handle holds is told apart as held: that is the
+// one failure a waiting caller may outlast.
+TEST_F(FileStreamTest, OnlyAFileHeldElsewhereIsReportedAsHeld) {
+  const std::string held = Path("held.txt");
+  const std::string folder = Path("a-folder");
+  Create(held, "data");
+  fs::create_directories(folder);
+  const TFileStream holder(held, FileMode::Create, FileShare::Exclusive);
+  const struct {
+    const char* what;
+    std::string path;
+    FileMode mode;
+    bool expectHeld;
+  } cases[] = {
+      {"held, create", held, FileMode::Create, true},
+      {"held, open", held, FileMode::OpenRead, true},
+      {"missing folder", Path("no-such-folder/new.txt"), FileMode::Create, false},
+      {"missing file", Path("missing.txt"), FileMode::OpenRead, false},
+      {"a folder by the name", folder, FileMode::Create, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      TFileStream s(c.path, c.mode, FileShare::Exclusive);
+      ADD_FAILURE() << "opened";
+    } catch (const EFileStreamError& e) {
+      EXPECT_EQ(e.HeldElsewhere(), c.expectHeld) << e.Message();
+    }
+  }
 }
 
 TEST_F(FileStreamTest, SharedOpensCoexist) {

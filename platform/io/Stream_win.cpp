@@ -61,8 +61,9 @@ TFileStream::TFileStream(const std::string& fileName, FileMode mode, FileShare s
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     const std::string message = Quoted(fileName) + SystemMessage(error);
-    if (mode == FileMode::Create) throw EFCreateError("Cannot create file " + message);
-    throw EFOpenError("Cannot open file " + message);
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    if (mode == FileMode::Create) throw EFCreateError("Cannot create file " + message, held);
+    throw EFOpenError("Cannot open file " + message, held);
   }
   handle_ = std::make_unique<Handle>(h);
 }
@@ -105,6 +106,11 @@ void TFileStream::Flush() {
 bool FileExists(const std::string& fileName) {
   const DWORD attributes = GetFileAttributesW(AnsiToWString(fileName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool FolderExists(const std::string& name) {
+  const DWORD attributes = GetFileAttributesW(AnsiToWString(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool DeleteFileAnsi(const std::string& fileName) {
