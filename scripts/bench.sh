@@ -21,11 +21,12 @@ for p in "${programs[@]}"; do
   (cd "$(dirname "$p")" && "$p" "$@")
 done
 
-# The Windows programs (the tree control, the server connection).
+# The Windows programs (the tree control, the server connection, the console's
+# start-up and the windows that fill lists).
 WIN=$ROOT/build/win
 cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench \
-  console_startup_bench
+  console_startup_bench console_logform_bench console_arrears_bench console_restart_bench
 
 # The paint benchmark opens a window: without a display, a private Xvfb.
 if [[ -z ${DISPLAY:-} ]]; then
@@ -36,7 +37,9 @@ if [[ -z ${DISPLAY:-} ]]; then
 fi
 
 for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \
-         "$WIN/console/console_connection_bench.exe" "$WIN/console/console_startup_bench.exe"; do
+         "$WIN/console/console_connection_bench.exe" "$WIN/console/console_startup_bench.exe" \
+         "$WIN/console/console_logform_bench.exe" "$WIN/console/console_arrears_bench.exe" \
+         "$WIN/console/console_restart_bench.exe"; do
   echo "== ${p#"$ROOT"/}"
   (cd "$(dirname "$p")" && "$ROOT/scripts/wine-run" "$p")
 done
