@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   const console::test::SettingsSandbox sandbox;
   for (const int wallets : Sizes(argc, argv, {20000})) {
     WriteDatabase(Settings().DataDBArrears, wallets);
-    Settings().ShowZeroArrears = false;
+    // The zero-debt filter down: settled wallets hidden.
+    Settings().ShowZeroArrears = true;
     std::vector<double> opening, reloading;
     for (int run = 0; run < RunsFor(wallets); ++run) {
       plat::ComponentPtr<TClass_Arrears> form(plat::NewForm<TClass_Arrears>(nullptr, nullptr));
@@ -55,9 +56,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window did not show the wallets that owe\n");
         return 1;
       }
-      // What a click on the latching button does: it goes down, then clicks.
+      // What a click on the latching button does: it comes up, then clicks.
       start = Clock::now();
-      form->btnShowZero->SetDown(true);
+      form->btnShowZero->SetDown(false);
       form->btnShowZero->Click();
       Settle(form->Handle());
       reloading.push_back(Milliseconds(start));
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
       }
       // Closed without asking: nothing was written off.
       form->Close();
-      Settings().ShowZeroArrears = false;
+      Settings().ShowZeroArrears = true;
     }
     std::printf("debt-wallet window, %d wallets: opened in %.1f ms, reloaded with every wallet in %.1f ms, "
                 "median of %zu\n",

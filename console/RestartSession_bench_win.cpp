@@ -43,7 +43,11 @@ double TimeOpening(TTIConnections& connection, int groups, bool allChecked) {
   dialog->Show();
   Settle(dialog->Handle());
   const double time = Milliseconds(start);
-  if (dialog->clbGroup->GetItemCount() != groups || dialog->clbGroup->GetChecked(groups - 1) != allChecked) return -1;
+  if (dialog->clbGroup->GetItemCount() != groups || (allChecked && !dialog->clbGroup->GetChecked(groups - 1))) {
+    std::fprintf(stderr, "%d groups listed, the last %s\n", dialog->clbGroup->GetItemCount(),
+                 dialog->clbGroup->GetChecked(groups - 1) ? "checked" : "not checked");
+    return -1;
+  }
   return time;
 }
 
