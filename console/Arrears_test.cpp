@@ -269,6 +269,30 @@ TEST_F(ArrearsWindowTest, TheZeroFilterHidesSettledWalletsAndTheTotalsFollowIt) 
   EXPECT_EQ(ImageOf(negative), kRowSettled);
 }
 
+// Reloading the rows deletes and adds them inside one update bracket of the
+// tree; no row may cost a system call of its own there (a timer stopped
+// that was never set), so more wallets make no more timer calls.
+TEST_F(ArrearsWindowTest, ReloadingMoreWalletsStopsNoMoreTimers) {
+  auto timerKillsReloading = [&](int wallets) {
+    std::string database = "<Arrears>";
+    for (int i = 0; i < wallets; ++i) {
+      const std::string name = "_W" + std::to_string(i);
+      database += "<" + name + " Arrears=\"" + std::to_string(i % 3) + "\" UserName=\"u" + std::to_string(i) +
+                  "\"><_010224101500 Arrears=\"1\"/></" + name + ">";
+    }
+    WriteDatabase(database + "</Arrears>");
+    TClass_Arrears& w = Open(true);
+    const plat::test::KillTimerCounter counter(w.ARVST->Handle());
+    EXPECT_TRUE(counter.Installed());
+    ClickShowZero();
+    EXPECT_EQ(w.ARVST->RootNodeCount(), static_cast<uint32_t>(wallets));
+    return counter.Calls();
+  };
+  const int three = timerKillsReloading(3);
+  const int thirty = timerKillsReloading(30);
+  EXPECT_EQ(thirty, three);
+}
+
 TEST_F(ArrearsWindowTest, TheStatusBarDrawsItsImagesAndTextsInItsPanels) {
   TClass_Arrears& w = Open(true);
   w.sbArr->Invalidate();

@@ -230,6 +230,35 @@ TEST_F(LogFormTest, TheWritersBinaryJournalShowsTheSameWay) {
   EXPECT_EQ(SelectedIndex(*form->LogView), 1);
 }
 
+// Each added row selects itself; the rows must not each make the list walk
+// every row it already holds, nor ask for a redraw of their own.
+TEST_F(LogFormTest, ALongJournalIsListedWithoutAWalkOverEveryRowOrARedrawPerRow) {
+  constexpr int kRows = 60;
+  {
+    std::ofstream out(Settings().OpLog, std::ios::binary);
+    out << "<Log>";
+    for (int i = 0; i < kRows; ++i) out << "<_" << i << " DateTime=\"01.01.2024 00:00:00\" Name=\"n" << i << "\"/>";
+    out << "</Log>";
+  }
+  TClass_Logs* form = MakeForm<TClass_Logs>();
+  int wholeListDeselections = 0, rowRedraws = 0;
+  form->LogView->AddMessageHook(plat::HookOrder::Before, [&](plat::TMessage& message) {
+    if (message.Msg == LVM_SETITEMSTATE && message.WParam == static_cast<WPARAM>(-1)) ++wholeListDeselections;
+    if (message.Msg == LVM_REDRAWITEMS) ++rowRedraws;
+    return false;
+  });
+  form->Show();
+  plat::test::PumpPending();
+
+  ASSERT_EQ(form->LogView->Items().Count(), kRows);
+  EXPECT_EQ(form->LogView->Items().Item(kRows - 1)->SubItems().Strings(2), "n59");
+  EXPECT_EQ(SelectedIndex(*form->LogView), kRows - 1);
+  EXPECT_EQ(SendMessageW(form->LogView->Handle(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  EXPECT_EQ(GetFocus(), form->edFind->Handle());
+  EXPECT_EQ(wholeListDeselections, 0);
+  EXPECT_EQ(rowRedraws, 0);
+}
+
 TEST_F(LogFormTest, AMissingJournalGivesAnEmptyList) {
   TClass_Logs* form = OpenWindow();
   EXPECT_EQ(form->LogView->Items().Count(), 0);

@@ -117,12 +117,18 @@ void TClass_Logs::BuildSortImages() {
 
 void TClass_Logs::LoadJournal() {
   const std::vector<TJournalRow> rows = ReadJournal(Settings().OpLog);
-  LogView->Items().Clear();
-  for (const TJournalRow& row : rows) {
-    plat::TListItem* item = LogView->Items().Add();
-    item->SetCaption(row.DateTime);
-    for (const std::string& text : row.SubItems) item->SubItems().Add(text);
+  plat::TListItems& items = LogView->Items();
+  {
+    // Drawn once, when every row is in.
+    const plat::TListItems::UpdateGuard update(items);
+    items.Clear();
+    for (const TJournalRow& row : rows) {
+      plat::TListItem* item = items.Add();
+      item->SetCaption(row.DateTime);
+      for (const std::string& text : row.SubItems) item->SubItems().Add(text);
+    }
   }
+  if (items.Count() > 0) LogViewInsert();
 }
 
 int TClass_Logs::FindFirstItem(const std::string& text, int column) {
@@ -211,6 +217,10 @@ void TClass_Logs::LogViewCustomDrawItem(plat::TListItem* item, plat::TCustomDraw
 }
 
 void TClass_Logs::LogViewInsert() {
+  // Each row of a batch would focus the list and take the selection from the
+  // row before it, system calls that grow with the journal: the batch does
+  // it once, for its last row, when it is complete.
+  if (LogView->Items().Updating()) return;
   LogView->SetFocus();
   plat::TListItems& items = LogView->Items();
   LogView->SetSelected(items.Item(items.Count() - 1));

@@ -393,6 +393,33 @@ TEST_F(RestartSessionTest, AFailedStopShowsTheRecordedStartAndTheNextStopTakesOn
   EXPECT_TRUE(errors_.empty());
 }
 
+// Checking the recorded groups one by one must not draw the list once per
+// group: the list is drawn when it is complete.
+TEST_F(RestartSessionTest, MoreRecordedGroupsCheckedMakeTheListDrawNoMoreOften) {
+  ConnectRight();
+  // UpdateWindow draws a window there and then.
+  const plat::test::UpdateWindowCounter counter;
+  ASSERT_TRUE(counter.Installed());
+  auto drawsOpening = [&](int groups) {
+    std::ofstream record(recordPath_, std::ios::binary);
+    record << "<DbSwitch><OldSession/><GroupList>";
+    std::vector<std::string> names;
+    for (int i = 0; i < groups; ++i) {
+      names.push_back(kHall + " " + std::to_string(i));
+      record << "<Group GroupName=\"" << names.back() << "\"/>";
+    }
+    record << "</GroupList></DbSwitch>";
+    record.close();
+    const int before = counter.Calls();
+    TClass_RestartSession& dialog = Open();
+    ExpectStartState(dialog, names);
+    return counter.Calls() - before;
+  };
+  const int two = drawsOpening(2);
+  const int thirty = drawsOpening(30);
+  EXPECT_EQ(thirty, two);
+}
+
 // A damaged record fails the listing; the dialog is not shown, the busy
 // cursor of the listing is taken back and the events are given back.
 TEST_F(RestartSessionTest, ADamagedRecordLeavesNoBusyCursorAndNoHookedEvents) {

@@ -107,6 +107,8 @@ void TClass_RestartSession::FormCreate(plat::TPersistent*) {
 void TClass_RestartSession::LoadGroups() {
   // The listing sets the busy cursor; a damaged record must not leave it on.
   DefaultCursorOnExit cursor;
+  // The list is drawn once, with every group in and checked as it ends up.
+  const plat::TStrings::UpdateGuard update(clbGroup->Items());
   connection_.LoadGroups();
 }
 

@@ -825,7 +825,10 @@ class TBaseLazyTree : public plat::TCustomControl {
   PLazyNode ChildAtEnd(PLazyNode node, bool last);
   void FireStructureChange();
   void StartTimer(UINT_PTR id, uint32_t delay);
+  // Kills the timer only when it is set.
   void StopTimer(UINT_PTR id);
+  // Kills the timer whether it is set or not.
+  void EndTimer(UINT_PTR id);
   void HandleChangeState(WPARAM enter, LPARAM leave);
   void ClearNodeReferences();
   void ClearFocusOnDisconnect(PLazyNode node, bool keepFocus);
@@ -1022,6 +1025,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   plat::TRect newSelRect_;
 
   uint32_t changeDelay_ = 0;
+  // One bit per timer id set on the window and not yet stopped: stopping a
+  // timer that is not set costs a system call and changes nothing.
+  uint32_t setTimers_ = 0;
   PLazyNode lastChangedNode_ = nullptr;
   PLazyNode lastStructureChangeNode_ = nullptr;
   TChangeReason lastStructureChangeReason_ = TChangeReason::crIgnore;

@@ -1,7 +1,9 @@
 // Benchmark: a tree of 1,000,000 nodes with 64 bytes of owner data each,
 // built inside one update bracket and walked, and 100,000 nodes sorted by a
 // text comparison, each beside a plain vector of the same records built in
-// the same run. Prints times and the memory each node costs.
+// the same run. Prints times and the memory each node costs. Then a shown
+// tree (one with a window) of 10,000 nodes rebuilt inside one update bracket,
+// as a filtered list is, and emptied node by node inside one.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "platform/classes/Component.h"
+#include "platform/win/Application.h"
+#include "platform/win/Form.h"
 #include "tree/BaseLazyTree.h"
 
 namespace {
@@ -21,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kNodes = 1'000'000;
 constexpr uint32_t kSorted = 100'000;
+constexpr uint32_t kShown = 10'000;
+constexpr int kShownRuns = 5;
 
 struct Record {
   char text[48];
@@ -134,6 +140,44 @@ Times MeasureVector() {
   return times;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct ShownTimes {
+  double rebuild = 0;  // ms: every node deleted and kShown added, in one bracket
+  double remove = 0;   // ms: kShown nodes deleted one by one, in one bracket
+};
+
+ShownTimes MeasureShownTree() {
+  plat::ComponentPtr<plat::TForm> form(plat::NewForm<plat::TForm>(nullptr));
+  form->SetBounds(0, 0, 400, 300);
+  auto* tree = new TBaseLazyTree(form.get());
+  tree->SetParent(form.get());
+  tree->SetBounds(0, 0, 380, 260);
+  form->Show();
+  plat::Application().ProcessMessages();
+
+  std::vector<double> rebuilds, removals;
+  for (int run = 0; run < kShownRuns; ++run) {
+    auto start = Clock::now();
+    tree->BeginUpdate();
+    tree->Clear();
+    for (uint32_t i = 0; i < kShown; ++i) tree->AddChildNode(nullptr);
+    tree->EndUpdate();
+    rebuilds.push_back(Seconds(start) * 1000);
+
+    start = Clock::now();
+    tree->BeginUpdate();
+    while (PLazyNode node = tree->FirstNodeRaw()) tree->RemoveNode(node);
+    tree->EndUpdate();
+    removals.push_back(Seconds(start) * 1000);
+    plat::Application().ProcessMessages();
+  }
+  return ShownTimes{Median(rebuilds), Median(removals)};
+}
+
 }  // namespace
 
 int main() {
@@ -150,5 +194,9 @@ int main() {
               tree.walk / vector.walk);
   std::printf("%-28s %12.3f %12.3f  (x%.2f)\n", "sort 100,000 by text (s)", tree.sort, vector.sort,
               tree.sort / vector.sort);
+  const ShownTimes shown = MeasureShownTree();
+  std::printf("shown tree, 10,000 nodes, median of %d: rebuilt in one update bracket %.1f ms, "
+              "deleted one by one in one update bracket %.1f ms\n",
+              kShownRuns, shown.rebuild, shown.remove);
   return 0;
 }

@@ -233,6 +233,8 @@ void TBaseLazyTree::HandleNcDestroy(plat::TMessage& message) {
   StopCacheValidation();
   StopTimer(kChangeTimer);
   StopTimer(kStructureChangeTimer);
+  // The window's other timers end with it.
+  setTimers_ = 0;
   lineBrush_.reset();
   theme_.Close();
   // A running hint fade must not touch a window that is going away.
@@ -241,8 +243,9 @@ void TBaseLazyTree::HandleNcDestroy(plat::TMessage& message) {
 }
 
 void TBaseLazyTree::StopPendingActions() {
+  // Rare, so every one is killed: none may outlive the focus.
   for (UINT_PTR id : {UINT_PTR{kExpandTimer}, UINT_PTR{kEditTimer}, kHeaderTimer, UINT_PTR{kScrollTimer}, UINT_PTR{kSearchTimer}})
-    StopTimer(id);
+    EndTimer(id);
   searchBuffer_.clear();
   lastSearchNode_ = nullptr;
 }

@@ -67,6 +67,34 @@ TEST_F(TreeEventsTest, InsideAnUpdateBracketTheStructureChangeWaitsForTheEnd) {
   EXPECT_EQ(reasons, std::vector<TChangeReason>{TChangeReason::crAccumulated});
 }
 
+// Inside a bracket no timer is set, so the pending change has none to stop:
+// adding and deleting nodes there costs no system call per node. After the
+// bracket a change waits for the delay again, on a timer that fires.
+TEST_F(TreeEventsTest, NodesAddedAndDeletedInsideABracketStopNoTimerAndLaterChangesStillWait) {
+  TBaseLazyTree* tree = MakeShownTree();
+  tree->SetChangeDelay(50);
+  std::vector<TChangeReason> reasons;
+  tree->OnStructureChange = [&](TBaseLazyTree*, PLazyNode, TChangeReason reason) { reasons.push_back(reason); };
+  const plat::test::KillTimerCounter counter(tree->Handle());
+  ASSERT_TRUE(counter.Installed());
+
+  tree->BeginUpdate();
+  for (int i = 0; i < 20; ++i) tree->AddChildNode(nullptr);
+  while (PLazyNode node = tree->FirstNodeRaw()) tree->RemoveNode(node);
+  EXPECT_EQ(counter.Calls(), 0);
+  EXPECT_TRUE(reasons.empty());
+  tree->EndUpdate();
+  EXPECT_EQ(reasons, std::vector<TChangeReason>{TChangeReason::crAccumulated}) << "at once, when the bracket ends";
+  EXPECT_EQ(counter.Calls(), 0);
+
+  tree->AddChildNode(nullptr);
+  EXPECT_EQ(reasons.size(), 1u) << "outside a bracket the report waits for the delay";
+  EXPECT_TRUE(tree->HasState(TLazyTreeState::tsStructureChangePending));
+  ASSERT_TRUE(PumpUntil([&] { return reasons.size() == 2; }));
+  EXPECT_FALSE(tree->HasState(TLazyTreeState::tsStructureChangePending));
+  EXPECT_EQ(counter.Calls(), 1) << "the timer that fired, and only it, is stopped";
+}
+
 TEST_F(TreeEventsTest, TheDispatchSuppliesTheDefaults) {
   TBaseLazyTree* tree = MakeTree();
   tree->SetRootNodeCount(1);

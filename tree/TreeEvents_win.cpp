@@ -12,11 +12,25 @@ void TBaseLazyTree::DoStateChange(TLazyTreeStates enter, TLazyTreeStates leave) 
   states_ = (states_ + enter) - leave;
 }
 
+namespace {
+
+// The tree's timer ids are all below 32.
+uint32_t TimerBit(UINT_PTR id) { return uint32_t{1} << id; }
+
+}  // namespace
+
 void TBaseLazyTree::StartTimer(UINT_PTR id, uint32_t delay) {
-  if (HandleAllocated()) SetTimer(Handle(), id, delay, nullptr);
+  if (HandleAllocated() && SetTimer(Handle(), id, delay, nullptr)) setTimers_ |= TimerBit(id);
 }
 
 void TBaseLazyTree::StopTimer(UINT_PTR id) {
+  // Called for every node added or deleted while a change is pending, so the
+  // unset timer must cost nothing.
+  if (setTimers_ & TimerBit(id)) EndTimer(id);
+}
+
+void TBaseLazyTree::EndTimer(UINT_PTR id) {
+  setTimers_ &= ~TimerBit(id);
   if (HandleAllocated()) KillTimer(Handle(), id);
 }
 

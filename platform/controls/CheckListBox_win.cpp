@@ -133,7 +133,8 @@ TRect TCheckListBox::CheckRect(const TRect& itemRect) const {
 }
 
 void TCheckListBox::InvalidateCheck(int index) {
-  if (!HandleAllocated()) return;
+  // Inside an update bracket the whole list is drawn when it closes.
+  if (!HandleAllocated() || Updating()) return;
   const TRect item = ItemRect(index);
   if (item.IsEmpty()) return;
   const RECT column = ToRECT(CheckRect(item));

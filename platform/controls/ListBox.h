@@ -44,13 +44,16 @@ class TListBoxStrings : public TStrings {
   void Move(int curIndex, int newIndex) override;
   // The first line equal to `s` ignoring case, or -1.
   int IndexOf(const std::string& s) const override;
+  // Whether an update bracket is open.
+  bool Updating() const { return UpdateCount() > 0; }
 
  protected:
   std::string Get(int index) const override;
   void* GetObject(int index) const override;
   void Put(int index, const std::string& s) override;
   void PutObject(int index, void* object) override;
-  // Drawing is held back while a bracket is open.
+  // The window draws nothing while a bracket is open, and everything again
+  // when it closes.
   void SetUpdateState(bool updating) override;
 
  private:
@@ -122,6 +125,8 @@ class TListBox : public TWinControl {
   virtual void* GetItemData(int index);
   virtual void SetItemData(int index, void* data);
   LPARAM InternalGetItemData(int index);
+  // Whether an update bracket of Items is open: the window draws nothing.
+  bool Updating() const { return items_.Updating(); }
   void InternalSetItemData(int index, LPARAM data);
   virtual void DeleteString(int index);
   virtual void ResetContent();

@@ -100,6 +100,8 @@ int TListBoxStrings::IndexOf(const std::string& s) const {
 }
 
 void TListBoxStrings::SetUpdateState(bool updating) {
+  // The list box keeps its own redraw switch; its visibility stays.
+  if (listBox_.HandleAllocated()) SendMessageW(listBox_.Handle(), WM_SETREDRAW, !updating, 0);
   if (!updating) listBox_.Invalidate();
 }
 

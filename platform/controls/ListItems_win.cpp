@@ -71,7 +71,7 @@ void TListItem::MakeVisible(bool partialOK) {
 
 void TListItem::Update() {
   TListView& view = ListView();
-  if (!view.HandleAllocated()) return;
+  if (!view.HandleAllocated() || owner_.Updating()) return;
   const int index = Index();
   if (index >= 0) SendMessageW(view.Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
 }
@@ -86,6 +86,7 @@ TListItem* TListItems::Item(int index) const {
 TListItem* TListItems::Insert(int index) {
   if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   TListItem* item = items_.insert(items_.begin() + index, std::make_unique<TListItem>(*this))->get();
+  Renumber(static_cast<size_t>(index));
   InsertIntoWindow(index);
   if (listView_.OnInsert) listView_.OnInsert(&listView_, item);
   return item;
@@ -95,6 +96,7 @@ void TListItems::Delete(int index) {
   Item(index);
   if (listView_.HandleAllocated()) SendMessageW(listView_.Handle(), LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
   items_.erase(items_.begin() + index);
+  Renumber(static_cast<size_t>(index));
 }
 
 void TListItems::Clear() {
@@ -103,9 +105,23 @@ void TListItems::Clear() {
 }
 
 int TListItems::IndexOf(const TListItem* item) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].get() == item) return static_cast<int>(i);
-  return -1;
+  if (!item || item->index_ < 0) return -1;
+  const auto index = static_cast<size_t>(item->index_);
+  return index < items_.size() && items_[index].get() == item ? item->index_ : -1;
+}
+
+void TListItems::Renumber(size_t from) {
+  for (size_t i = from; i < items_.size(); ++i) items_[i]->index_ = static_cast<int>(i);
+}
+
+void TListItems::BeginUpdate() {
+  if (updateCount_++ == 0 && listView_.HandleAllocated()) SendMessageW(listView_.Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TListItems::EndUpdate() {
+  if (updateCount_ == 0 || --updateCount_ > 0 || !listView_.HandleAllocated()) return;
+  SendMessageW(listView_.Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(listView_.Handle(), nullptr, TRUE);
 }
 
 void TListItems::InsertIntoWindow(int index) {
@@ -141,6 +157,7 @@ void TListItems::ReadOrderFromWindow() {
   ordered.reserve(items_.size());
   for (size_t from : order) ordered.push_back(std::move(items_[from]));
   items_ = std::move(ordered);
+  Renumber(0);
 }
 
 }  // namespace plat

@@ -130,6 +130,8 @@ class TListItem {
   void SetStateOf(UINT mask, bool value, bool& flag);
 
   TListItems& owner_;
+  // The row's position, kept by the list as rows come, go and are sorted.
+  int index_ = -1;
   std::string caption_;
   TStringList subItems_;
   int imageIndex_ = -1;
@@ -141,6 +143,18 @@ class TListItem {
 
 class TListItems {
  public:
+  // Holds an update bracket (BeginUpdate ... EndUpdate) for its lifetime.
+  class UpdateGuard {
+   public:
+    explicit UpdateGuard(TListItems& items) : items_(items) { items_.BeginUpdate(); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
+    ~UpdateGuard() { items_.EndUpdate(); }
+
+   private:
+    TListItems& items_;
+  };
+
   explicit TListItems(TListView& listView) : listView_(listView) {}
   TListItems(const TListItems&) = delete;
   TListItems& operator=(const TListItems&) = delete;
@@ -157,8 +171,17 @@ class TListItems {
   // -1 for an item of another list.
   int IndexOf(const TListItem* item) const;
 
+  // Brackets may nest. Inside one the window draws nothing and the rows'
+  // changes ask for no drawing; the window is drawn anew when the outermost
+  // bracket ends.
+  void BeginUpdate();
+  void EndUpdate();
+  bool Updating() const { return updateCount_ > 0; }
+
  private:
   friend class TListView;
+  // The positions of the rows from `from` on, after rows came or went there.
+  void Renumber(size_t from);
   // The window's rows again, in the window's order, and the items put in the
   // same order after the window sorted them.
   void InsertIntoWindow(int index);
@@ -166,6 +189,7 @@ class TListItems {
 
   TListView& listView_;
   std::vector<std::unique_ptr<TListItem>> items_;  // in the rows' order
+  int updateCount_ = 0;
 };
 
 // Negative when item1 goes first, 0 when they are equal, positive otherwise.

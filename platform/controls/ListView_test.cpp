@@ -129,6 +129,96 @@ TEST_F(ListViewTest, OnInsertFollowsEveryAddedRow) {
   EXPECT_EQ(inserted, (std::vector<TListItem*>{a, b}));
 }
 
+TEST_F(ListViewTest, RowsKnowTheirPositionThroughInsertsDeletesAndSorts) {
+  TListView* view = MakeView();
+  TListItems& items = view->Items();
+  auto captions = [&] {
+    std::string text;
+    for (int i = 0; i < items.Count(); ++i) {
+      EXPECT_EQ(items.Item(i)->Index(), i) << "row " << items.Item(i)->Caption();
+      EXPECT_EQ(items.IndexOf(items.Item(i)), i);
+      text += items.Item(i)->Caption();
+    }
+    return text;
+  };
+  for (const char* caption : {"b", "d", "e"}) AddRow(caption, {});
+  items.Insert(0)->SetCaption("a");
+  items.Insert(2)->SetCaption("c");
+  EXPECT_EQ(captions(), "abcde");
+  items.Delete(1);
+  items.Delete(3);
+  EXPECT_EQ(captions(), "acd");
+  view->CustomSort([](TListItem* a, TListItem* b, intptr_t) { return b->Caption().compare(a->Caption()); }, 0);
+  EXPECT_EQ(captions(), "dca");
+  EXPECT_EQ(CellText(view->Handle(), 0, 0), u"d");
+
+  // An item of another list, or one no list holds, has no position here.
+  TListView* other = new TListView(form_);
+  other->SetParent(form_);
+  TListItem* foreign = other->Items().Add();
+  EXPECT_EQ(items.IndexOf(foreign), -1);
+  const TListItem loose(items);
+  EXPECT_EQ(items.IndexOf(&loose), -1);
+  EXPECT_EQ(loose.Index(), -1);
+}
+
+// One row is selected at a time: selecting a row takes the selection from
+// the row that had it, without a message that walks every row of the window.
+TEST_F(ListViewTest, SelectingARowMovesTheSelectionWithoutVisitingEveryRow) {
+  TListView* view = MakeView();
+  std::vector<TListItem*> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back(AddRow(std::to_string(i), {}));
+  int everyRow = 0;
+  view->AddMessageHook(HookOrder::Before, [&](TMessage& message) {
+    if (message.Msg == LVM_SETITEMSTATE && message.WParam == static_cast<WPARAM>(-1)) ++everyRow;
+    return false;
+  });
+  for (TListItem* row : {rows[1], rows[3], rows[3], rows[0]}) {
+    view->SetSelected(row);
+    EXPECT_EQ(view->Selected(), row);
+    EXPECT_TRUE(row->Selected());
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  }
+  EXPECT_EQ(everyRow, 0);
+  view->SetSelected(nullptr);
+  EXPECT_EQ(view->Selected(), nullptr);
+  EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListViewTest, AnUpdateBracketHoldsTheDrawingUntilTheOutermostEnds) {
+  TListView* view = MakeView();
+  AddRow("a", {"1"});
+  form_->Show();
+  PumpPending();
+  RECT invalid{};
+  ASSERT_FALSE(GetUpdateRect(view->Handle(), &invalid, FALSE)) << "painted before the bracket";
+  int redraws = 0;
+  view->AddMessageHook(HookOrder::Before, [&](TMessage& message) {
+    if (message.Msg == LVM_REDRAWITEMS) ++redraws;
+    return false;
+  });
+
+  view->Items().BeginUpdate();
+  {
+    const TListItems::UpdateGuard inner(view->Items());
+    view->Items().Item(0)->SetCaption("changed");
+    AddRow("b", {"2"});
+    view->SetSelected(view->Items().Item(1));
+  }
+  EXPECT_TRUE(view->Items().Updating());
+  EXPECT_FALSE(GetUpdateRect(view->Handle(), &invalid, FALSE)) << "nothing drawn while a bracket is open";
+  EXPECT_EQ(redraws, 0);
+  view->Items().EndUpdate();
+  EXPECT_FALSE(view->Items().Updating());
+  EXPECT_TRUE(GetUpdateRect(view->Handle(), &invalid, FALSE)) << "drawn anew when the bracket ends";
+  EXPECT_EQ(WindowRows(view->Handle(), 2),
+            (std::vector<std::vector<std::u16string>>{{u"changed", u"1"}, {u"b", u"2"}}));
+  EXPECT_EQ(view->Selected(), view->Items().Item(1));
+
+  view->Items().Item(0)->SetCaption("again");
+  EXPECT_EQ(redraws, 1) << "outside a bracket a change redraws its row";
+}
+
 TEST_F(ListViewTest, SortingByOnCompareReordersTheWindowAndTheItemsAlike) {
   TListView* view = MakeView();
   AddRow("b", {"2"});

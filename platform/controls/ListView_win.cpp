@@ -155,6 +155,7 @@ void TListView::CreateWnd() {
   UpdateExtendedStyle();
   UpdateImages();
   UpdateColumns();
+  if (items_.Updating()) SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < items_.Count(); ++i) items_.InsertIntoWindow(i);
 }
 
@@ -285,12 +286,22 @@ TListItem* TListView::Selected() const {
 }
 
 void TListView::SetSelected(TListItem* item) {
-  if (HandleAllocated()) {
-    LVITEMW none{};
-    none.stateMask = LVIS_SELECTED;
-    SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  if (!HandleAllocated()) {
+    for (const auto& each : items_.items_) each->selected_ = false;
+    if (item) item->SetSelected(true);
+    return;
   }
-  for (const auto& each : items_.items_) each->selected_ = false;
+  // The window keeps one row selected, so selecting a row deselects the one
+  // before. Deselecting every row walks the whole list, which a caller that
+  // selects each row it adds would pay once per row: it is done only to
+  // clear the selection, or when the window still shows another selected.
+  if (item) {
+    item->SetSelected(true);
+    if (SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0) <= 1) return;
+  }
+  LVITEMW none{};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
   if (item) item->SetSelected(true);
 }
 

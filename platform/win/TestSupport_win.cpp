@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiHandles.h"
@@ -55,6 +56,52 @@ void SetModifiers(bool shift, bool ctrl) {
   keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
   keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
   SetKeyboardState(keys);
+}
+
+namespace {
+
+// The slot of the program's import table through which it calls `function`
+// of `dll`; null when it imports no such function.
+void** ImportSlot(const char* dll, const char* function) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (imports.VirtualAddress == 0) return nullptr;
+  for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+       ++module) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + module->Name), dll) != 0 || !module->OriginalFirstThunk)
+      continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
+        return reinterpret_cast<void**>(&slots->u1.Function);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ImportPatch::ImportPatch(const char* dll, const char* function, void* replacement)
+    : slot_(ImportSlot(dll, function)) {
+  if (!slot_) return;
+  original_ = *slot_;
+  Write(replacement);
+}
+
+ImportPatch::~ImportPatch() {
+  if (slot_) Write(original_);
+}
+
+void ImportPatch::Write(void* value) {
+  DWORD protection = 0;
+  VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &protection);
+  *slot_ = value;
+  VirtualProtect(slot_, sizeof(void*), protection, &protection);
 }
 
 void WinTest::SetUp() {

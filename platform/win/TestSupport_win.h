@@ -31,6 +31,58 @@ void PostMouse(TWinControl& control, UINT msg, int x, int y, WPARAM keys = 0);
 // Ctrl), as GetKeyState reports them.
 void SetModifiers(bool shift, bool ctrl);
 
+// Sends this program's calls to a function it imports by name from a DLL to
+// `replacement` while it lives, so that a test can count the system calls
+// the code under test makes (the libraries linked into the program call
+// through the program's import table). Original() reaches the function.
+class ImportPatch {
+ public:
+  ImportPatch(const char* dll, const char* function, void* replacement);
+  ~ImportPatch();
+  ImportPatch(const ImportPatch&) = delete;
+  ImportPatch& operator=(const ImportPatch&) = delete;
+  // False when the program does not import the function.
+  bool Installed() const { return slot_ != nullptr; }
+  void* Original() const { return original_; }
+
+ private:
+  void Write(void* value);
+  void** slot_ = nullptr;
+  void* original_ = nullptr;
+};
+
+// Counts the program's calls to a user32 function whose first argument is a
+// window, while it lives: those for `window`, or every call without one.
+template <const char* Function, class Result, class... Arguments>
+class WindowCallCounter {
+ public:
+  explicit WindowCallCounter(HWND window = nullptr) {
+    window_ = window;
+    calls_ = 0;
+    original_ = patch_.Original();
+  }
+  WindowCallCounter(const WindowCallCounter&) = delete;
+  WindowCallCounter& operator=(const WindowCallCounter&) = delete;
+  bool Installed() const { return patch_.Installed(); }
+  int Calls() const { return calls_; }
+
+ private:
+  static Result WINAPI Counting(HWND window, Arguments... arguments) {
+    if (!window_ || window == window_) ++calls_;
+    return reinterpret_cast<Result(WINAPI*)(HWND, Arguments...)>(original_)(window, arguments...);
+  }
+
+  static inline HWND window_ = nullptr;
+  static inline int calls_ = 0;
+  static inline void* original_ = nullptr;
+  ImportPatch patch_{"user32.dll", Function, reinterpret_cast<void*>(&Counting)};
+};
+
+inline constexpr char kKillTimerName[] = "KillTimer";
+inline constexpr char kUpdateWindowName[] = "UpdateWindow";
+using KillTimerCounter = WindowCallCounter<kKillTimerName, BOOL, UINT_PTR>;
+using UpdateWindowCounter = WindowCallCounter<kUpdateWindowName, BOOL>;
+
 // Every test with windows: the application's exceptions are recorded, not
 // shown in a message box, and the forms a test made are freed at its end.
 class WinTest : public ::testing::Test {
