@@ -101,6 +101,8 @@ class TLibPlainXMLElem {
   friend class TLibPlainXMLElems;
   friend class TLibPlainXML;
 
+  static std::u16string TakeValue(TLibPlainXMLElem& element) { return std::move(element.value_); }
+
   std::u16string name_;
   std::u16string value_;
   std::u16string nameSpace_;
@@ -276,7 +278,7 @@ class TLibPlainXMLProps {
   explicit TLibPlainXMLProps(TLibPlainXMLElem* parent) : parent_(parent) {}
 
   TLibPlainXMLElem* Parent() const { return parent_; }
-  TLibPlainXMLProp* Add(const std::u16string& name, const std::u16string& value);
+  TLibPlainXMLProp* Add(std::u16string name, std::u16string value);
   int32_t Count() const { return static_cast<int32_t>(props_.size()); }
   // An index outside the list raises EStringListError.
   TLibPlainXMLProp* Item(int32_t index) const;

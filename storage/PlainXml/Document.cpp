@@ -1,5 +1,7 @@
 // The simple XML document: loading and saving through the text streams,
 // files and strings, value encoding and progress.
+#include <algorithm>
+
 #include "platform/text/CodePage.h"
 #include "storage/LibPlainXml.h"
 
@@ -123,13 +125,21 @@ void TLibPlainXML::SetFileName(const std::u16string& fileName) {
 
 void TLibPlainXML::EncodeValue(std::u16string& text) {
   if (OnEncodeValue) OnEncodeValue(*this, text);
-  if (HasOption(sxoAutoEncodeValue)) text = EncodeValueFull(text);
-  else if (HasOption(sxoAutoEncodeEntity)) text = EncodeEntities(text);
+  const bool full = HasOption(sxoAutoEncodeValue);
+  if (!full && !HasOption(sxoAutoEncodeEntity)) return;
+  // Most values hold nothing to encode: they are left as they are.
+  const bool needed = std::any_of(text.begin(), text.end(), [full](char16_t c) {
+    return c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>' || (full && c >= 0x0402);
+  });
+  if (needed) text = full ? EncodeValueFull(text) : EncodeEntities(text);
 }
 
 void TLibPlainXML::DecodeValue(std::u16string& text) {
-  if (HasOption(sxoAutoEncodeValue)) text = DecodeValueFull(text, false);
-  else if (HasOption(sxoAutoEncodeEntity)) text = DecodeEntities(text);
+  // Only an "&" starts something to decode.
+  if (text.find(u'&') != text.npos) {
+    if (HasOption(sxoAutoEncodeValue)) text = DecodeValueFull(text, false);
+    else if (HasOption(sxoAutoEncodeEntity)) text = DecodeEntities(text);
+  }
   if (OnDecodeValue) OnDecodeValue(*this, text);
 }
 

@@ -312,8 +312,9 @@ void TLibPlainXMLNamedElems::Clear() {
   }
 }
 
-TLibPlainXMLProp* TLibPlainXMLProps::Add(const std::u16string& name, const std::u16string& value) {
-  props_.push_back(std::make_unique<TLibPlainXMLProp>(this, name, value));
+TLibPlainXMLProp* TLibPlainXMLProps::Add(std::u16string name, std::u16string value) {
+  if (props_.empty()) props_.reserve(4);
+  props_.push_back(std::make_unique<TLibPlainXMLProp>(this, std::move(name), std::move(value)));
   return props_.back().get();
 }
 

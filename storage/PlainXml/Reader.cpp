@@ -232,6 +232,7 @@ void TLibPlainXMLProps::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* 
           break;
         }
         Decode(doc, value);
+        // Copied, not moved: the two buffers keep their room for the next attribute.
         Add(name, value)->NameSpace = prefix;
         state = 0;
         break;
@@ -324,13 +325,14 @@ void TLibPlainXMLElemClassic::LoadFromStringStream(TLibStringStream& s, TLibPlai
   }
   bool valueFromText = false;
   if (items_ && items_->Count() == 1) {
-    if (const auto* text = dynamic_cast<const TLibPlainXMLElemText*>(items_->Item(0))) {
-      value_ = text->Value();
+    if (auto* text = dynamic_cast<TLibPlainXMLElemText*>(items_->Item(0))) {
+      value_ = TakeValue(*text);
       items_->Clear();
       valueFromText = true;
     }
   }
-  SetName(name);
+  if (holdingList_ && !name_.empty()) SetName(name);
+  else if (!name.empty()) name_ = std::move(name);
   if (!valueFromText) Decode(doc, value_);
   nameSpace_ = prefix;
   if (doc && doc->OnTagParsed) doc->OnTagParsed(*doc, name_);

@@ -25,9 +25,17 @@ void Progress(TLibPlainXML* doc) {
 void TLibPlainXMLProps::SaveToStringStream(TLibStringStream& s, TLibPlainXML* doc) const {
   for (const auto& prop : props_) {
     Put(s, u" ");
-    Put(s, prop->FullName());
+    if (!prop->NameSpace.empty()) {
+      Put(s, prop->NameSpace);
+      Put(s, u":");
+    }
+    Put(s, prop->Name);
     Put(s, u"=\"");
-    Put(s, Encoded(doc, prop->Value));
+    if (doc) {
+      Put(s, Encoded(doc, prop->Value));
+    } else {
+      Put(s, prop->Value);
+    }
     Put(s, u"\"");
   }
 }

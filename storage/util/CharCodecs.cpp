@@ -65,6 +65,10 @@ bool WriteBytes(plat::TStream& stream, const uint8_t* bytes, int n) {
 
 char32_t AnsiByteToCodePoint(uint8_t byte) { return AnsiDecodeTable()[byte]; }
 
+const char32_t* AnsiCodePointTable() { return AnsiDecodeTable().data(); }
+
+const uint8_t* AnsiByteTable() { return AnsiEncodeTable().data(); }
+
 uint8_t CodePointToAnsiByte(char32_t ch) {
   if (ch <= 0xFFFF) return AnsiEncodeTable()[ch];
   if (ch > kHighestUtf16CodePoint) return AnsiReplacementByte();

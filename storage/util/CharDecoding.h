@@ -68,9 +68,13 @@ bool DecodeUtf16(Next&& next, char32_t& ch) {
 // The code point of one byte of the ANSI code page (U+FFFD when the code
 // page gives no character for the byte alone).
 char32_t AnsiByteToCodePoint(uint8_t byte);
+// The same for all 256 bytes at once.
+const char32_t* AnsiCodePointTable();
 // The first byte of the ANSI form of `ch`; the code page's replacement byte
 // for code points beyond UTF-16.
 uint8_t CodePointToAnsiByte(char32_t ch);
+// The first byte of every UTF-16 unit alone (surrogates give the replacement).
+const uint8_t* AnsiByteTable();
 
 // Bytes of `ch` in `out` (room for 6); 0 when it has no form.
 int EncodeUtf8(char32_t ch, uint8_t* out);

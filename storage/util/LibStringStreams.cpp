@@ -11,15 +11,13 @@
 namespace storage {
 namespace {
 
-// Longest byte sequence of one character in any of the encodings.
-constexpr int32_t kLongestSequence = 6;
-
 const uint8_t kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
 const uint8_t kUtf16Bom[] = {0xFF, 0xFE};
 
 }  // namespace
 
-TLibStringStream::TLibStringStream(plat::TStream* inner, bool ownsInner) : TLibBufferedStream(inner, ownsInner) {
+TLibStringStream::TLibStringStream(plat::TStream* inner, bool ownsInner)
+    : TLibBufferedStream(inner, ownsInner), ansiToCodePoint_(AnsiCodePointTable()), unitToAnsi_(AnsiByteTable()) {
   peekPosition_ = position_;
 }
 
@@ -44,46 +42,33 @@ void TLibStringStream::SetCodec(TStringStreamEncoding encoding) {
 
 int64_t TLibStringStream::ComputedSize() { throw ELibStreamError("Error seeking stream"); }
 
-// Most characters lie whole inside the buffer: they are decoded there by the
-// same routine the stream codecs use, without a call per byte.
-bool TLibStringStream::DecodeAtPosition(char32_t& ch) {
-  if (InBuffer() && valid_ - (position_ - bufferStart_) >= kLongestSequence) {
-    const uint8_t* start = buffer_.data() + (position_ - bufferStart_);
-    const uint8_t* p = start;
-    const auto next = [&p](uint8_t& b) {
-      b = *p++;
-      return true;
-    };
-    switch (codec_) {
-      case sseUtf8:
-        DecodeUtf8(next, ch);
-        break;
-      case sseUtf16:
-        DecodeUtf16(next, ch);
-        break;
-      default:
-        ch = AnsiByteToCodePoint(*p++);
-        break;
-    }
-    position_ += p - start;
+// A character whose bytes lie whole inside the buffer is decoded there by
+// the same routine the stream codecs use, without a call per byte.
+bool TLibStringStream::DecodeSequence(char32_t& ch) {
+  const uint8_t* start = buffer_.data() + (position_ - bufferStart_);
+  const uint8_t* p = start;
+  const auto next = [&p](uint8_t& b) {
+    b = *p++;
+    return true;
+  };
+  if (codec_ == sseUtf16) DecodeUtf16(next, ch);
+  else DecodeUtf8(next, ch);
+  position_ += p - start;
+  return true;
+}
+
+bool TLibStringStream::PutBytes(const uint8_t* bytes, int n) {
+  const int64_t offset = position_ - bufferStart_;
+  if (static_cast<int32_t>(buffer_.size()) == bufferSize_ && offset >= 0 && offset <= valid_ &&
+      offset + n <= bufferSize_) {
+    std::copy_n(bytes, n, buffer_.begin() + offset);
+    const auto end = static_cast<int32_t>(offset + n);
+    valid_ = std::max(valid_, end);
+    dirtyEnd_ = std::max(dirtyEnd_, end);
+    position_ += n;
     return true;
   }
-  return reader_(*this, ch);
-}
-
-bool TLibStringStream::PeekCodePoint(char32_t& ch) {
-  const int64_t saved = position_;
-  position_ = peekPosition_;
-  const bool ok = DecodeAtPosition(ch);
-  peekPosition_ = position_;
-  position_ = saved;
-  return ok;
-}
-
-bool TLibStringStream::ReadCodePoint(char32_t& ch) {
-  const bool ok = DecodeAtPosition(ch);
-  peekPosition_ = position_;
-  return ok;
+  return TLibBufferedStream::Write(bytes, static_cast<size_t>(n)) == static_cast<size_t>(n);
 }
 
 bool TLibStringStream::PeekChar(char16_t& ch) {
@@ -115,15 +100,36 @@ bool TLibStringStream::WriteCodePoint(char32_t ch) {
       n = 1;
       break;
   }
-  // The buffered write takes every byte or raises.
-  return n > 0 && TLibBufferedStream::Write(bytes, static_cast<size_t>(n)) == static_cast<size_t>(n);
+  return n > 0 && PutBytes(bytes, n);
 }
 
 int32_t TLibStringStream::WriteText(std::u16string_view s, int32_t start, int32_t count) {
   int32_t pos = start;
   // A count reaching past the text stops at its end: there the position
   // would no longer move and the same replacement would be written forever.
-  while (pos < start + count && pos >= 1 && static_cast<size_t>(pos) <= s.size()) {
+  const int64_t end = std::min<int64_t>(int64_t{start} + count, static_cast<int64_t>(s.size()) + 1);
+  while (pos < end && pos >= 1) {
+    // Runs of single-byte characters go straight into the buffer.
+    const int64_t offset = position_ - bufferStart_;
+    if (codec_ != sseUtf16 && static_cast<int32_t>(buffer_.size()) == bufferSize_ && offset >= 0 &&
+        offset <= valid_) {
+      int64_t at = offset;
+      while (pos < end && at < bufferSize_) {
+        const char16_t unit = s[static_cast<size_t>(pos - 1)];
+        if (unit >= 0xD800 && unit <= 0xDFFF) break;
+        if (codec_ == sseAnsi) buffer_[static_cast<size_t>(at)] = unitToAnsi_[unit];
+        else if (unit < 0x80) buffer_[static_cast<size_t>(at)] = static_cast<uint8_t>(unit);
+        else break;
+        ++at;
+        ++pos;
+      }
+      if (at > offset) {
+        valid_ = std::max(valid_, static_cast<int32_t>(at));
+        dirtyEnd_ = std::max(dirtyEnd_, static_cast<int32_t>(at));
+        position_ += at - offset;
+        continue;
+      }
+    }
     const char32_t ch = Utf16NextChar(s, pos);
     if (!WriteCodePoint(ch)) break;
   }

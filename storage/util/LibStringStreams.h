@@ -46,8 +46,19 @@ class TLibStringStream : public TLibBufferedStream {
   // The character at the position; the look-ahead follows the position.
   bool ReadChar(char16_t& ch);
   // The same with whole code points (characters beyond U+FFFF kept).
-  bool PeekCodePoint(char32_t& ch);
-  bool ReadCodePoint(char32_t& ch);
+  bool PeekCodePoint(char32_t& ch) {
+    const int64_t saved = position_;
+    position_ = peekPosition_;
+    const bool ok = DecodeAtPosition(ch);
+    peekPosition_ = position_;
+    position_ = saved;
+    return ok;
+  }
+  bool ReadCodePoint(char32_t& ch) {
+    const bool ok = DecodeAtPosition(ch);
+    peekPosition_ = position_;
+    return ok;
+  }
   bool WriteCodePoint(char32_t ch);
   // Writes `count` units of `s` from the 1-based `start`; returns the units consumed.
   int32_t WriteText(std::u16string_view s, int32_t start, int32_t count);
@@ -68,7 +79,29 @@ class TLibStringStream : public TLibBufferedStream {
   int64_t peekPosition_ = 0;
 
  private:
-  bool DecodeAtPosition(char32_t& ch);
+  // Single bytes inside the buffer are decoded here; the rest by
+  // DecodeSequence or, near the buffer's end, by the stream codec.
+  bool DecodeAtPosition(char32_t& ch) {
+    const int64_t offset = position_ - bufferStart_;
+    if (offset >= 0 && offset + kLongestSequence <= valid_) {
+      const uint8_t byte = buffer_[static_cast<size_t>(offset)];
+      if (codec_ == sseAnsi || (codec_ == sseUtf8 && byte < 0x80)) {
+        ch = codec_ == sseAnsi ? ansiToCodePoint_[byte] : byte;
+        ++position_;
+        return true;
+      }
+      return DecodeSequence(ch);
+    }
+    return reader_(*this, ch);
+  }
+  bool DecodeSequence(char32_t& ch);
+  // Appends bytes at the position when they fit the buffer; else the
+  // buffered write.
+  bool PutBytes(const uint8_t* bytes, int n);
+
+  static constexpr int32_t kLongestSequence = 6;
+  const char32_t* ansiToCodePoint_;
+  const uint8_t* unitToAnsi_;
 
   TStringStreamEncoding codec_ = sseAnsi;
   CharReader reader_ = AnsiReadChar;
