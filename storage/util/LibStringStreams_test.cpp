@@ -51,7 +51,7 @@ TEST(LibStringStreams, DecodeTable) {
       {"high surrogate then a plain unit", sseUtf16, {0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00}, {0xFFFD, 0x42}},
       {"odd byte at the end", sseUtf16, {0x41, 0x00, 0x42}, {0x41}},
       {"ANSI Cyrillic", sseAnsi, {0xC0, 0xFF, 0xA8, 0x41}, {0x410, 0x44F, 0x401, 0x41}},
-      {"ANSI unassigned byte", sseAnsi, {0x98}, {0xFFFD}},
+      {"ANSI sign", sseAnsi, {0xB9}, {0x2116}},
   };
   for (const auto& c : cases) {
     for (const bool padded : {false, true}) {

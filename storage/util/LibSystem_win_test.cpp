@@ -21,7 +21,7 @@ TEST(LibSystemWin, FoldersAreAbsoluteAndPresent) {
   EXPECT_TRUE(IsAbsolutePath(AppDataFolder()));
   const std::u16string self = ModuleFileName();
   EXPECT_TRUE(FileIsPresent(self));
-  EXPECT_EQ(StrRestOf(self, static_cast<int32_t>(self.size()) - 3), u"exe");
+  EXPECT_TRUE(StrSame(StrRestOf(self, static_cast<int32_t>(self.size()) - 3), u".exe"));
   EXPECT_FALSE(FileIsPresent(windows));  // a folder
   EXPECT_FALSE(FileIsPresent(u""));
   EXPECT_FALSE(FileIsPresent(windows + u"\\no-such-file.none"));

@@ -83,7 +83,8 @@ struct NamedBlock {
   void* page = nullptr;
   int32_t users = 0;
 };
-NamedBlock OpenNamedBlock(std::string_view name);
+// `top` replaces the highest application address (for tests).
+NamedBlock OpenNamedBlock(std::string_view name, uintptr_t top = 0);
 // Returns the users left; the last one releases the page.
 int32_t CloseNamedBlock(void* page);
 TUnitVersioning* BlockRegistry(void* page);

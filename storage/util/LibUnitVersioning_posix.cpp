@@ -3,7 +3,7 @@
 
 namespace storage {
 
-NamedBlock OpenNamedBlock(std::string_view) { return {}; }
+NamedBlock OpenNamedBlock(std::string_view, uintptr_t) { return {}; }
 
 int32_t CloseNamedBlock(void*) { return 0; }
 

@@ -36,12 +36,13 @@ bool IsOurBlock(const uint8_t* page, std::string_view name, uint32_t pid) {
 
 uintptr_t ThisModuleInstance() { return reinterpret_cast<uintptr_t>(&__ImageBase); }
 
-NamedBlock OpenNamedBlock(std::string_view name) {
+NamedBlock OpenNamedBlock(std::string_view name, uintptr_t top) {
   if (name.size() > 255) return {};
   SYSTEM_INFO info{};
   GetSystemInfo(&info);
   const uint32_t pid = GetCurrentProcessId();
-  const uintptr_t highest = reinterpret_cast<uintptr_t>(info.lpMaximumApplicationAddress) & ~uintptr_t{0xFFFF};
+  const uintptr_t highest =
+      (top ? top : reinterpret_cast<uintptr_t>(info.lpMaximumApplicationAddress)) & ~uintptr_t{0xFFFF};
   const uintptr_t pageMask = ~(uintptr_t{info.dwPageSize} - 1);
   for (int i = 0; i < kPlaces; ++i) {
     auto* candidate = reinterpret_cast<uint8_t*>((highest - uintptr_t(i) * 0x10000) & pageMask);
