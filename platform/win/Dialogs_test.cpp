@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiHandles.h"
 #include "platform/win/PumpMessages_test.h"
+#include "platform/win/TestSupport_win.h"
 #include "platform/win/Timer.h"
 
 namespace plat {
@@ -317,64 +315,6 @@ TEST(MessageBoxTest, ReturnsTheSystemBoxResult) {
   EXPECT_NE(answerer.Found(), nullptr);
 }
 
-// The columns [first, last] and the last row with a pixel darker than
-// `background`, in a bitmap of `width` x `height`.
-struct DarkInk {
-  int first = -1;
-  int last = -1;
-  int bottom = -1;
-};
-
-DarkInk DarkInkOf(HDC dc, int width, int height, COLORREF background) {
-  const auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
-  DarkInk ink;
-  for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y)
-      if (brightness(GetPixel(dc, x, y)) < brightness(background) - 60) {
-        if (ink.first < 0) ink.first = x;
-        ink.last = x;
-        ink.bottom = std::max(ink.bottom, y);
-      }
-  return ink;
-}
-
-// The ink of the text the label shows, as the label paints it (clipped to
-// itself) and as the same text paints unclipped in a rectangle of the label's
-// size, with the label's font and line breaks, on a bitmap with room around.
-struct LabelInk {
-  DarkInk shown;
-  DarkInk whole;
-  SIZE label{};
-};
-
-LabelInk InkOfLabel(HWND label) {
-  RECT client{};
-  GetClientRect(label, &client);
-  const int width = client.right + 60, height = client.bottom + 60;
-  WindowDc screen(nullptr);
-  MemoryDc memory(screen.get());
-  UniqueHbitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
-  SelectGuard selectBitmap(memory, bitmap.get());
-  const COLORREF background = GetSysColor(COLOR_BTNFACE);
-  UniqueHbrush brush(CreateSolidBrush(background));
-  RECT all{0, 0, width, height};
-  FillRect(memory.get(), &all, brush.get());
-  SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT | PRF_ERASEBKGND);
-  LabelInk ink;
-  ink.label = SIZE{client.right, client.bottom};
-  ink.shown = DarkInkOf(memory.get(), width, height, background);
-
-  FillRect(memory.get(), &all, brush.get());
-  SelectGuard selectFont(memory, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-  SetBkMode(memory.get(), TRANSPARENT);
-  SetTextColor(memory.get(), RGB(0, 0, 0));
-  const std::u16string text = WindowText(label);
-  DrawTextW(memory.get(), reinterpret_cast<const wchar_t*>(text.c_str()), -1, &client,
-            DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP);
-  ink.whole = DarkInkOf(memory.get(), width, height, background);
-  return ink;
-}
-
 // Under Wine the Cyrillic letters of the dialog font's stand-in paint wider
 // than they measure, and a text box cut at the measured width lost the
 // question mark that ends a question.
@@ -385,11 +325,11 @@ TEST(MessageDialog, TheLabelShowsAllOfItsTextsInk) {
       u"Сохранить?",
   };
   for (const std::u16string& text : texts) {
-    LabelInk ink;
+    test::LabelInk ink;
     WhenShown reader(L"TMessageForm", L"Warning", [&](HWND dialog) {
       // The warning's icon comes first, then the text.
       const HWND icon = FindWindowExW(dialog, nullptr, L"Static", nullptr);
-      ink = InkOfLabel(FindWindowExW(dialog, icon, L"Static", nullptr));
+      ink = test::InkOfLabel(FindWindowExW(dialog, icon, L"Static", nullptr));
       Click(dialog, mrNo);
     });
     MessageDlg(text, mtWarning, mbYes | mbNo, 0);
