@@ -87,13 +87,17 @@ class BoxAnswerer {
         wchar_t cls[32] = {}, text[512] = {};
         GetClassNameW(child, cls, 32);
         GetWindowTextW(child, text, 512);
-        if (std::wstring(cls) == L"Static" && text[0]) texts.push_back(plat::WideToAnsi(reinterpret_cast<char16_t*>(text)));
+        if (std::wstring(cls) == L"Static" && text[0]) {
+          texts.push_back(plat::WideToAnsi(reinterpret_cast<char16_t*>(text)));
+          inks.push_back(plat::test::InkOfLabel(child));
+        }
       }
       PostMessageW(GetDlgItem(box, result_), BM_CLICK, 0, 0);
     };
   }
   std::vector<std::string> captions;
   std::vector<std::string> texts;
+  std::vector<plat::test::LabelInk> inks;  // beside texts
 
  private:
   plat::TTimer timer_;
@@ -467,6 +471,9 @@ TEST_F(ArrearsWindowTest, ClosingWithPendingWriteOffsAsksAndOnlyYesCloses) {
     EXPECT_EQ(no.captions[0], "Warning");
     EXPECT_EQ(no.texts[0], Ansi(u8"База данных не сохранена! Вы действительно желаете закрыть окно без созранения "
                                 u8"базы данных?"));
+    // All of it shows, the question mark that ends it included.
+    EXPECT_LT(no.inks[0].whole.last, no.inks[0].label.cx);
+    EXPECT_EQ(no.inks[0].shown.last, no.inks[0].whole.last);
   }
   EXPECT_TRUE(w.Visible()) << "No keeps the window";
   {

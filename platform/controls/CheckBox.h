@@ -1,6 +1,7 @@
 // TCheckBox over the system "BUTTON" class: checked, unchecked or grayed,
 // toggled by a click, the space key or its accelerator, with OnClick for
-// every change of its state.
+// every change of its state. A disabled one paints itself, so that its greyed
+// caption shows all of its ink.
 #pragma once
 
 #include "platform/controls/ControlDraw.h"
@@ -36,6 +37,8 @@ class TCheckBox : public TWinControl {
   virtual void Toggle();
 
  private:
+  void PaintGreyed(HDC dc);
+
   TCheckBoxState state_ = cbUnchecked;
   bool allowGrayed_ = false;
   TAlignment alignment_ = taRightJustify;

@@ -5,6 +5,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiHandles.h"
+#include "platform/gdi/TextInk.h"
 #include "platform/gdi/WinGeometry.h"
 #include "platform/text/CodePage.h"
 
@@ -22,33 +23,6 @@ bool IsAccel(char16_t key, std::u16string_view caption) {
   return false;
 }
 
-namespace {
-
-// How far the text's ink reaches past the width DrawText measures for it.
-// Wine draws the Cyrillic letters of the font that stands in for Tahoma a
-// little wider than it measures them (up to a few pixels over a line), so a
-// control cut at the measured width loses part of its last letter.
-int InkOverhang(HDC screen, HFONT font, std::u16string_view text, UINT format, int measured) {
-  const int height = TextLineHeight(font);
-  const int width = measured + 2 * height;
-  MemoryDc memory(screen);
-  UniqueHbitmap bitmap(CreateCompatibleBitmap(screen, width, height));
-  SelectGuard selectBitmap(memory, bitmap.get());
-  SelectGuard selectFont(memory, font);
-  RECT all{0, 0, width, height};
-  FillRect(memory.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(memory.get(), RGB(0, 0, 0));
-  SetBkMode(memory.get(), TRANSPARENT);
-  DrawTextW(memory.get(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &all,
-            (format & ~(DT_CALCRECT | DT_RIGHT | DT_CENTER)) | DT_LEFT | DT_NOCLIP);
-  for (int x = width - 1; x >= measured; --x)
-    for (int y = 0; y < height; ++y)
-      if (GetPixel(memory.get(), x, y) != RGB(255, 255, 255)) return x + 1 - measured;
-  return 0;
-}
-
-}  // namespace
-
 TRect MeasureText(TFont& font, std::u16string_view text, const TRect& bounds, UINT format) {
   WindowDc screen(nullptr);
   SelectGuard select(screen, font.Handle());
@@ -57,7 +31,7 @@ TRect MeasureText(TFont& font, std::u16string_view text, const TRect& bounds, UI
             format | DT_CALCRECT);
   // One line: room for all of its ink. Wrapped text keeps the width it has.
   if (!(format & DT_WORDBREAK) && !text.empty())
-    r.right += InkOverhang(screen.get(), font.Handle(), text, format, r.right - r.left);
+    r.right = r.left + TextInkRight(font.Handle(), text, format, r.right - r.left, TextLineHeight(font.Handle()));
   return FromRECT(r);
 }
 

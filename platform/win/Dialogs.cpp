@@ -8,6 +8,7 @@
 
 #include "platform/core/ExceptionGuard.h"
 #include "platform/gdi/GraphicsErrors.h"
+#include "platform/gdi/TextInk.h"
 #include "platform/text/CodePage.h"
 
 namespace plat {
@@ -227,6 +228,13 @@ TMessageForm::TMessageForm(std::u16string_view message, TMsgDlgType type, TMsgDl
   textSize.cx = std::min<LONG>(textSize.cx, maxTextWidth);
   int labelWidth = textSize.cx + 1;
   if (textSize.cy <= maxTextHeight) {
+    // Room for the ink of every line, which under Wine can reach a few
+    // pixels past the measured width; a wider box may wrap the text anew.
+    for (int tries = 0; tries < 3; ++tries) {
+      const int inkRight = TextInkRight(font_.get(), text, kTextFormat, labelWidth, textSize.cy);
+      if (inkRight <= labelWidth) break;
+      labelWidth = std::min(inkRight, maxTextWidth + 1);
+    }
     label_ = MakeChild(dialog, L"Static", text.c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, -1, font_.get());
   } else {
     // Too tall for the screen: the whole text stays readable in a read-only

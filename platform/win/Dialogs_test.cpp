@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win/PumpMessages_test.h"
+#include "platform/win/TestSupport_win.h"
 #include "platform/win/Timer.h"
 
 namespace plat {
@@ -312,6 +313,33 @@ TEST(MessageBoxTest, ReturnsTheSystemBoxResult) {
   WhenShown answerer(L"#32770", L"Quorvenda", [](HWND box) { PostMessageW(box, WM_COMMAND, IDNO, 0); });
   EXPECT_EQ(MessageBox("Продолжить?", "Quorvenda", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_NE(answerer.Found(), nullptr);
+}
+
+// Under Wine the Cyrillic letters of the dialog font's stand-in paint wider
+// than they measure, and a text box cut at the measured width lost the
+// question mark that ends a question.
+TEST(MessageDialog, TheLabelShowsAllOfItsTextsInk) {
+  const std::u16string texts[] = {
+      u"База данных не сохранена! Вы действительно желаете закрыть окно без созранения базы данных?",
+      u"Переносить остаток?",
+      u"Сохранить?",
+  };
+  for (const std::u16string& text : texts) {
+    test::LabelInk ink;
+    WhenShown reader(L"TMessageForm", L"Warning", [&](HWND dialog) {
+      // The warning's icon comes first, then the text.
+      const HWND icon = FindWindowExW(dialog, nullptr, L"Static", nullptr);
+      ink = test::InkOfLabel(FindWindowExW(dialog, icon, L"Static", nullptr));
+      Click(dialog, mrNo);
+    });
+    MessageDlg(text, mtWarning, mbYes | mbNo, 0);
+    ASSERT_NE(reader.Found(), nullptr);
+    const size_t length = text.size();
+    EXPECT_GE(ink.whole.first, 0) << length;
+    EXPECT_LT(ink.whole.last, ink.label.cx) << "the text's ink stays inside its label; text of " << length;
+    EXPECT_LT(ink.whole.bottom, ink.label.cy) << "and all its lines; text of " << length;
+    EXPECT_EQ(ink.shown.last, ink.whole.last) << "the label shows all of it; text of " << length;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -27,6 +28,52 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 void PumpPending() {
   int rounds = 0;
   PumpUntil([&rounds] { return ++rounds > 5; }, 200);
+}
+
+namespace {
+
+DarkInk DarkInkOf(HDC dc, int width, int height, COLORREF background) {
+  const auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+  DarkInk ink;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y)
+      if (brightness(GetPixel(dc, x, y)) < brightness(background) - 60) {
+        if (ink.first < 0) ink.first = x;
+        ink.last = x;
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+}  // namespace
+
+LabelInk InkOfLabel(HWND label) {
+  RECT client{};
+  GetClientRect(label, &client);
+  const int width = client.right + 60, height = client.bottom + 60;
+  WindowDc screen(nullptr);
+  MemoryDc memory(screen.get());
+  UniqueHbitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+  SelectGuard selectBitmap(memory, bitmap.get());
+  const COLORREF background = GetSysColor(COLOR_BTNFACE);
+  UniqueHbrush brush(CreateSolidBrush(background));
+  RECT all{0, 0, width, height};
+  FillRect(memory.get(), &all, brush.get());
+  SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT | PRF_ERASEBKGND);
+  LabelInk ink;
+  ink.label = SIZE{client.right, client.bottom};
+  ink.shown = DarkInkOf(memory.get(), width, height, background);
+
+  FillRect(memory.get(), &all, brush.get());
+  SelectGuard selectFont(memory, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SetBkMode(memory.get(), TRANSPARENT);
+  SetTextColor(memory.get(), RGB(0, 0, 0));
+  wchar_t text[1024] = {};
+  GetWindowTextW(label, text, 1024);
+  DrawTextW(memory.get(), text, -1, &client,
+            DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP);
+  ink.whole = DarkInkOf(memory.get(), width, height, background);
+  return ink;
 }
 
 TColor ClientPixel(TWinControl& control, int x, int y) {

@@ -25,6 +25,22 @@ void PumpPending();
 // The colour at a client point of a window, rendered with WM_PRINTCLIENT into
 // a memory bitmap.
 TColor ClientPixel(TWinControl& control, int x, int y);
+// The ink of the text a "Static" shows: the columns [first, last] and the
+// last row darker than the dialog face.
+struct DarkInk {
+  int first = -1;
+  int last = -1;
+  int bottom = -1;
+};
+// As the static paints it (clipped to itself), and as the same text paints
+// unclipped in a rectangle of the static's size with its font and line
+// breaks, on a bitmap with room around.
+struct LabelInk {
+  DarkInk shown;
+  DarkInk whole;
+  SIZE label{};
+};
+LabelInk InkOfLabel(HWND label);
 // Posts a mouse message at a client point of a window.
 void PostMouse(TWinControl& control, UINT msg, int x, int y, WPARAM keys = 0);
 // Makes the thread's keyboard state say which modifiers are down (Shift,
