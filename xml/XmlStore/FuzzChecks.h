@@ -40,15 +40,18 @@ inline std::string Dump(const Ptr<IXmlNode>& node) {
   return out;
 }
 
-// Comments and instructions are written as they are held, so one whose
-// data holds its own end (or a declaration with data that is no attribute
-// list) makes a text that does not read back; the check leaves them out.
+// Comments and instructions are written as they are held, so a comment
+// whose data holds its own end, or an instruction with data that is no
+// attribute list, makes a text that does not read back; the check leaves
+// documents holding instructions with data out.
 inline bool HoldsRawMarkup(const Ptr<IXmlNode>& node) {
   const int32_t type = node->NodeType();
   if (type == NODE_COMMENT && node->Text().find("-->") != std::string::npos) return true;
   if (type == NODE_PROCESSING_INSTRUCTION) {
     const std::string data = node->Text();
-    if (data.find("?>") != std::string::npos || (node->NodeNameID() == kXmlNameId && !data.empty())) return true;
+    // The reader takes an instruction's data as an attribute list, which
+    // data loaded from a binary file need not be.
+    if (!data.empty()) return true;
   }
   Ptr<IXmlNodeList> children = node->ChildNodes();
   for (int32_t i = 0; i < children->Count(); ++i) {
