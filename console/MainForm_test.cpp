@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/win/ShortCuts.h"
 #include "platform/win/TestSupport_win.h"
 #include "server/ServerTestData_win.h"
+#include "tree/HintWindow.h"
 
 namespace console::test {
 namespace {
@@ -319,6 +321,145 @@ TEST_F(MainFormTest, TheRefreshReloadsEachUserOnceAndTheOnlyOnlineButtonFilters)
   EXPECT_EQ(f.UserList().RowCount(), 1) << "only Ann is online";
   ASSERT_TRUE(PumpUntil([&] { return f.UserCount == 1; }));
   EXPECT_EQ(f.StatusPanelText(0), "Users: 1");
+}
+
+// Puts text on the clipboard as the system's Unicode text.
+void PutOnClipboard(const std::u16string& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  ASSERT_NE(memory, nullptr);
+  std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(memory);
+  EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+  CloseClipboard();
+}
+
+// An upper balance bound typed into the search box key by key leaves the
+// same users as the bound pasted in one go: Ann (150.25) and Bob (-20) both
+// have at most 1000, though after the first key "1" only Bob had.
+TEST_F(MainFormTest, ABalanceBoundTypedKeyByKeyOrPastedLeavesTheSameUsers) {
+  TestMainForm& f = Create();
+  f.Show();
+  ASSERT_TRUE(PumpUntil([&] { return f.StatusText == "Loaded"; }));
+  f.cbPFind->SetItemIndex(kFilterBalanceBelow);
+  const HWND search = f.eFind->Handle();
+
+  for (const char16_t key : std::u16string(u"1000")) PostMessageW(search, WM_CHAR, key, 1);
+  ASSERT_TRUE(PumpUntil([&] { return f.eFind->Text() == u"1000"; }));
+  EXPECT_EQ(f.UserList().RowCount(), 2) << "typed";
+
+  SendMessageW(search, EM_SETSEL, 0, -1);
+  SendMessageW(search, WM_CLEAR, 0, 0);
+  ASSERT_EQ(f.eFind->Text(), u"");
+  PutOnClipboard(u"1000");
+  SendMessageW(search, WM_PASTE, 0, 0);
+  ASSERT_EQ(f.eFind->Text(), u"1000");
+  EXPECT_EQ(f.UserList().RowCount(), 2) << "pasted";
+
+  // A lower bound typed over the selected text narrows.
+  SendMessageW(search, EM_SETSEL, 0, -1);
+  PostMessageW(search, WM_CHAR, u'0', 1);
+  ASSERT_TRUE(PumpUntil([&] { return f.eFind->Text() == u"0"; }));
+  EXPECT_EQ(f.UserList().RowCount(), 1) << "Bob alone";
+  ASSERT_TRUE(PumpUntil([&] { return f.UserCount == 1; })) << "the count follows";
+}
+
+// The lines of a hint, split at CR LF.
+std::vector<std::u16string> HintLines(const std::u16string& hint) {
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  for (size_t end; (end = hint.find(u"\r\n", start)) != std::u16string::npos; start = end + 2)
+    lines.push_back(hint.substr(start, end - start));
+  lines.push_back(hint.substr(start));
+  return lines;
+}
+
+// The tree's hint window while it shows a hint, else null.
+lazytree::TLazyTreeHintWindow* ShownTreeHint() {
+  auto* hint = dynamic_cast<lazytree::TLazyTreeHintWindow*>(plat::Application().HintWindow());
+  return hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()) ? hint : nullptr;
+}
+
+// The mouse comes to rest over a user's row, in each of the columns that
+// have a hint, with the real pointer: the hint window shows the user's nine
+// lines. The window is active, with the focus in the search box or the list.
+TEST_F(MainFormTest, TheRealMouseRestingOverARowShowsTheUsersNineLineHint) {
+  TestMainForm& f = Create();
+  f.Show();
+  ASSERT_TRUE(PumpUntil([&] { return f.StatusText == "Loaded"; }));
+  SetForegroundWindow(f.Handle());
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == f.Handle(); }));
+  const lazytree::PLazyNode row = f.LTR->FirstNode();
+  ASSERT_NE(row, nullptr);
+  const TUserNodeData& user = *f.LTR->NodeData<TUserNodeData>(row);
+  ASSERT_EQ(user.Login.Str(), "ann");
+  const std::vector<std::u16string> expected = {
+      u"GUID: " + std::u16string(roro::test::kAnnGuidW),
+      u"Группа: VIP",
+      u"Имя: Анна Петрова",
+      u"Логин: ann",
+      u"Баланс: " + plat::AnsiToWide(BalanceText(150.25)),
+      u"_________________________",
+      u"Статус: Online",
+      u"IP адрес: 10.0.0.7",
+      u"Время последней авторизации: " + plat::AnsiToWide(user.LogOn.Str()),
+  };
+  ASSERT_FALSE(user.LogOn.Str().empty());
+
+  for (const bool listFocused : {false, true}) {
+    if (listFocused) f.LTR->SetFocus();
+    else f.eFind->SetFocus();
+    for (int column = kColumnGroup; column <= kColumnLogin; ++column) {
+      SCOPED_TRACE(::testing::Message() << "column " << column << (listFocused ? ", list focused" : ""));
+      // From outside the window, so the list is entered anew.
+      plat::test::MoveRealMouse({0, 0});
+      PumpUntil([] { return !ShownTreeHint(); }, 1000);
+      const plat::TRect cell = f.LTR->DisplayRect(row, column, false);
+      plat::test::MoveRealMouse(f.LTR->ClientToScreen({cell.Left + 10, (cell.Top + cell.Bottom) / 2}));
+      ASSERT_TRUE(PumpUntil([] { return ShownTreeHint() && !ShownTreeHint()->HintData().HintText.empty(); }))
+          << "no hint window over the row";
+      EXPECT_EQ(HintLines(ShownTreeHint()->HintData().HintText), expected);
+      EXPECT_EQ(ShownTreeHint()->HintData().Column, column);
+    }
+  }
+  plat::test::MoveRealMouse({0, 0});
+  plat::Application().CancelHint();
+}
+
+// Within the list the hint follows the mouse: to another row it shows that
+// row's user, to the password column it goes.
+TEST_F(MainFormTest, TheRowHintFollowsTheRealMouseFromRowToRowAndLeavesThePasswordColumn) {
+  TestMainForm& f = Create();
+  f.Show();
+  ASSERT_TRUE(PumpUntil([&] { return f.StatusText == "Loaded"; }));
+  SetForegroundWindow(f.Handle());
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == f.Handle(); }));
+  const lazytree::PLazyNode ann = f.LTR->FirstNode();
+  ASSERT_NE(ann, nullptr);
+  const lazytree::PLazyNode bob = f.LTR->NextSiblingNode(ann);
+  ASSERT_NE(bob, nullptr);
+  auto restOver = [&](lazytree::PLazyNode row, int column) {
+    const plat::TRect cell = f.LTR->DisplayRect(row, column, false);
+    plat::test::MoveRealMouse(f.LTR->ClientToScreen({cell.Left + 10, (cell.Top + cell.Bottom) / 2}));
+  };
+  auto shownGuidLine = [] {
+    lazytree::TLazyTreeHintWindow* hint = ShownTreeHint();
+    return hint ? HintLines(hint->HintData().HintText).front() : std::u16string();
+  };
+  plat::test::MoveRealMouse({0, 0});
+  plat::test::PumpPending();
+
+  restOver(ann, kColumnName);
+  ASSERT_TRUE(PumpUntil([&] { return shownGuidLine() == u"GUID: " + std::u16string(roro::test::kAnnGuidW); }))
+      << plat::WideToAnsi(shownGuidLine());
+  restOver(bob, kColumnName);
+  EXPECT_TRUE(PumpUntil([&] { return shownGuidLine() == u"GUID: {AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}"; }))
+      << plat::WideToAnsi(shownGuidLine());
+  restOver(bob, kColumnPassword);
+  EXPECT_TRUE(PumpUntil([] { return !ShownTreeHint(); })) << plat::WideToAnsi(shownGuidLine());
+  plat::test::MoveRealMouse({0, 0});
+  plat::Application().CancelHint();
 }
 
 TEST_F(MainFormTest, TheFailureQuestionShowsTheMessageAndNoGoesOn) {

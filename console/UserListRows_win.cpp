@@ -93,7 +93,10 @@ int32_t TUserList::RowCount() const { return static_cast<int32_t>(tree_.RootNode
 void TUserList::Search(int filter, const std::string& text) {
   // Kept as an 8-bit count, as the list has always done.
   const auto length = static_cast<uint8_t>(text.size());
-  if (length < lastFindLength_) Rebuild();
+  // A longer text matches fewer rows, so the text filters narrow what is
+  // shown; a balance bound may grow as it is typed ("1" before "1000") and
+  // then lets rows back in, so it always starts from the document.
+  if (length < lastFindLength_ || filter == kFilterBalanceBelow) Rebuild();
   lastFindLength_ = length;
   if (text.empty()) return;
   TreeUpdate update(tree_);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/Color.h"
 #include "platform/text/CodePage.h"
@@ -254,6 +255,48 @@ TEST_F(UserListTest, LongerTextNarrowsWithoutRebuildShorterTextRebuildsFirst) {
   // and brings back none: the user with the login "ab" stays out.
   list_->Search(kFilterLogin, "ab");
   EXPECT_EQ(RowLogins(), Logins{});
+}
+
+// An upper balance bound that grows lets more rows in, so the balance filter
+// cannot narrow the rows a smaller bound left: typing a bound key by key
+// must end where pasting it does.
+TEST_F(UserListTest, TheBalanceBoundTypedKeyByKeyShowsWhatThePastedBoundShows) {
+  struct Case {
+    std::vector<std::string> edits;  // the search texts one after another
+    Logins left;
+  };
+  // Through "5," or "5." as the locale writes it: no number for a moment.
+  const std::string five = "5" + std::string(1, plat::GlobalFormatSettings().decimalSeparator);
+  const Case cases[] = {
+      {{"1", "10", "100", "1000"}, {"alpha", "beta", "gamma", "delta", "ab"}},
+      {{"1000"}, {"alpha", "beta", "gamma", "delta", "ab"}},
+      {{"5", five, five + "5"}, {"gamma", "delta", "ab"}},
+      {{"-", "-1", "-10", "-100", "-1000"}, {}},
+      // A same-length edit to a higher bound.
+      {{"1", "9"}, {"gamma", "delta", "ab"}},
+      {{"1", "10", "90"}, {"alpha", "beta", "gamma", "delta", "ab"}},
+      // A lower bound still narrows.
+      {{"1", "10", "9"}, {"gamma", "delta", "ab"}},
+      {{"1", "10", "0"}, {"gamma", "ab"}},
+      // A text that stops being a number removes nothing.
+      {{"1", "1x"}, {"alpha", "beta", "gamma", "delta", "ab"}},
+  };
+  for (const Case& c : cases) {
+    list_->Search(kFilterBalanceBelow, "");
+    ASSERT_EQ(list_->RowCount(), 5);
+    for (const std::string& text : c.edits) list_->Search(kFilterBalanceBelow, text);
+    EXPECT_EQ(RowLogins(), c.left) << ::testing::PrintToString(c.edits);
+  }
+}
+
+// The balance filter rebuilds from the document, which keeps the balance
+// the last load gave, and honours the only-online button.
+TEST_F(UserListTest, TheBalanceFilterRebuildsFromTheDocumentOfOnlineUsersWhenOnlyOnline) {
+  list_->SetShowOnlyOnline(true);
+  list_->Rebuild();
+  list_->AddUser(User("{9}", "Staff", "late", "late", "p", "3", true, "1.1.1.1"));
+  for (const char* text : {"1", "10"}) list_->Search(kFilterBalanceBelow, text);
+  EXPECT_EQ(RowLogins(), (Logins{"alpha", "gamma", "ab", "late"}));
 }
 
 TEST_F(UserListTest, EmptyTextAfterSomeRebuildsTheWholeListOrTheOnlineUsers) {

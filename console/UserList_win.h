@@ -63,7 +63,8 @@ class TUserList {
 
   // ---- Search ----
   // The search text changed (system code page): rebuilds when it got
-  // shorter, then removes the rows the filter (TUserFilter) rejects.
+  // shorter, and for the balance filter on every change, then removes the
+  // rows the filter (TUserFilter) rejects.
   void Search(int filter, const std::string& text);
 
   // ---- The focused row ----

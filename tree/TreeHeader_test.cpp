@@ -532,8 +532,7 @@ TEST_F(TreeHeaderTest, AColumnHintShowsForTheMouseOverTheBand) {
   TLTHeader& header = tree->Header();
   header.SetOptions(header.Options() + TLTHeaderOptions{HO::hoShowHint});
   header.Columns().ColumnByIndex(1)->SetHint(u"second column");
-  // The application only asks controls that have a hint text of their own.
-  tree->SetHint(u"tree");
+  // No hint text of the tree's own: the column gives it.
   tree->SetShowHint(true);
   // The mouse arrives on the band from the rows: the rows' leave notice may
   // come after the first move over the band.

@@ -124,11 +124,11 @@ class TApplication : public TComponent {
   TControl* MouseControl() const { return mouseControl_; }
   // Called by windows as the mouse moves over them or leaves them.
   void MouseMovedOver(TControl* control);
-  // The mouse moved over `control` at `cursorPos` (screen) in a part of its
-  // frame the control draws itself, where no client mouse message reports
-  // it. The control takes the mouse, and when the hint it last answered for
-  // does not hold at that point, its hint is asked for anew.
-  void MouseMovedOverFrame(TControl* control, TPoint cursorPos);
+  // The mouse moved over `control` at `cursorPos` (screen), in its client
+  // area or in a part of its frame the control draws itself. The control
+  // takes the mouse, and when the hint it last answered for does not hold at
+  // that point, its hint is asked for anew after the pause.
+  void MouseMovedTo(TControl* control, TPoint cursorPos);
   void MouseLeftWindow(TWinControl* window);
   void FormGone(TCustomForm* form);
   void ControlGone(TControl* control);
@@ -175,6 +175,7 @@ class TApplication : public TComponent {
   std::string hintWindowClassName_;  // empty: made by HintWindowClass
   bool hintShowing_ = false;
   TRect hintCursorRect_;  // where the last answer to CM_HINTSHOW holds (screen)
+  TPoint mouseCursorPos_;  // where the last mouse move was reported (screen)
 };
 
 // Made on first use; lives until the program ends.

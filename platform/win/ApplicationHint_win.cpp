@@ -14,11 +14,19 @@ namespace {
 
 constexpr UINT_PTR kHintTimer = 1;
 
-// The control whose hint applies: the nearest one up the parents with a
-// hint text.
+// The control whose hint applies: the nearest one up the parents that
+// shows hints. It need not have a hint text of its own: a list gives each
+// row its text when it is asked (CM_HINTSHOW).
 TControl* FindHintControl(TControl* control) {
-  while (control && control->Hint().empty()) control = control->Parent();
+  while (control && !control->ShowHint()) control = control->Parent();
   return control;
+}
+
+// The hint text a control starts from: its own, else the nearest one up
+// the parents.
+std::u16string InheritedHint(TControl* control) {
+  while (control && control->Hint().empty()) control = control->Parent();
+  return control ? control->Hint() : std::u16string();
 }
 
 }  // namespace
@@ -41,13 +49,17 @@ void TApplication::MouseMovedOver(TControl* control) {
   RestartHint(hint);
 }
 
-void TApplication::MouseMovedOverFrame(TControl* control, TPoint cursorPos) {
+void TApplication::MouseMovedTo(TControl* control, TPoint cursorPos) {
+  const TPoint previousPos = mouseCursorPos_;
+  mouseCursorPos_ = cursorPos;
   if (control != mouseControl_) {
     MouseMovedOver(control);
     return;
   }
-  // The same control, but maybe not the place its hint was asked for.
-  if (hintCursorRect_.Contains(cursorPos)) return;
+  // The same control, but maybe not the place its hint was asked for. A
+  // move notice without a move (windows showing or hiding send them) does
+  // not put the hint off.
+  if (cursorPos == previousPos || hintCursorRect_.Contains(cursorPos)) return;
   RestartHint(FindHintControl(control));
 }
 
@@ -112,7 +124,7 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   hintControl_ = control;
   THintInfo info;
   info.HintControl = control;
-  info.HintStr = control->Hint();
+  info.HintStr = InheritedHint(control);
   info.CursorPos = control->ScreenToClient(cursorPos);
   info.CursorRect = control->ClientRect();
   info.HintPos = {cursorPos.X, cursorPos.Y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4};
@@ -121,11 +133,16 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   info.HideTimeout = hintHidePause_;
   bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  if (!canShow || info.HintStr.empty()) {
+    // No hint here; the next move asks again, elsewhere over the control
+    // (another row of a list) the answer may differ.
+    hintCursorRect_ = {};
+    return;
+  }
   // Where the answer holds, on the screen.
   hintCursorRect_ = info.CursorRect;
   const TPoint origin = control->ClientToScreen({0, 0});
   hintCursorRect_.Offset(origin.X, origin.Y);
-  if (!canShow || info.HintStr.empty()) return;
 
   // A window of another class than the one this hint asks for is replaced.
   const std::string wanted = info.HintWindowClass ? info.HintWindowClassName : std::string();

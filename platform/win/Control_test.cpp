@@ -490,6 +490,59 @@ TEST_F(ControlTest, HintShowsAfterThePauseAndTheControlMayChangeOrRefuseIt) {
   Application().SetHintHidePause(2500);
 }
 
+// A window with no hint text of its own that names, when asked, the half
+// of its top strip under the mouse, with that half as where the answer
+// holds; below the strip it refuses.
+class HalvesHintPanel : public TestPanel {
+ public:
+  using TestPanel::TestPanel;
+  int asked = 0;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg != CM_HINTSHOW) return TestPanel::Dispatch(message);
+    ++asked;
+    auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+    const bool left = info->CursorPos.X < Width() / 2;
+    info->HintStr = left ? u"left" : u"right";
+    info->CursorRect = left ? Rect(0, 0, Width() / 2, 20) : Rect(Width() / 2, 0, Width(), 20);
+    message.Result = info->CursorPos.Y >= 20;
+  }
+};
+
+TEST_F(ControlTest, AControlWithoutHintTextGivesHintsByPlaceAndIsAskedAgainWhereTheAnswerEnds) {
+  Application().SetHintPause(10);
+  Application().SetHintHidePause(60000);
+  TForm* form = MakeForm();
+  form->SetBounds(30, 30, 300, 200);
+  auto* panel = new HalvesHintPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 200, 100);
+  panel->SetShowHint(true);
+  ASSERT_TRUE(panel->Hint().empty());
+  form->Show();
+  auto shown = [] {
+    THintWindow* hint = Application().HintWindow();
+    return hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()) ? hint->Text() : u"";
+  };
+
+  PostMouse(*panel, WM_MOUSEMOVE, 20, 10);
+  ASSERT_TRUE(PumpUntil([&] { return shown() == u"left"; })) << "no hint without a hint text";
+  PostMouse(*panel, WM_MOUSEMOVE, 30, 12);
+  PumpPending();
+  EXPECT_EQ(panel->asked, 1) << "a move where the answer holds asks nothing";
+  PostMouse(*panel, WM_MOUSEMOVE, 150, 10);
+  EXPECT_TRUE(PumpUntil([&] { return shown() == u"right"; })) << "the other half of the same window";
+  PostMouse(*panel, WM_MOUSEMOVE, 150, 60);
+  EXPECT_TRUE(PumpUntil([&] { return panel->asked == 3 && shown().empty(); })) << "refused below the strip";
+  PostMouse(*panel, WM_MOUSEMOVE, 20, 10);
+  EXPECT_TRUE(PumpUntil([&] { return shown() == u"left"; })) << "asked again after a refusal";
+  Application().CancelHint();
+  Application().MouseMovedOver(nullptr);
+  Application().SetHintPause(500);
+  Application().SetHintHidePause(2500);
+}
+
 TEST_F(ControlTest, CursorsComeFromTheScreenTableAndTheControlUnderTheMouse) {
   EXPECT_EQ(Screen().Cursors(crHourGlass), LoadCursorW(nullptr, IDC_WAIT));
   EXPECT_EQ(Screen().Cursors(crAppStart), LoadCursorW(nullptr, IDC_APPSTARTING));

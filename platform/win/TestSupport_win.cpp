@@ -97,6 +97,17 @@ void PostMouse(TWinControl& control, UINT msg, int x, int y, WPARAM keys) {
   PostMessageW(control.Handle(), msg, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
+void MoveRealMouse(TPoint screenPoint) {
+  // Absolute input runs from 0 to 65535 over the primary screen.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screenPoint.X, 65535, width - 1);
+  input.mi.dy = MulDiv(screenPoint.Y, 65535, height - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+}
+
 void SetModifiers(bool shift, bool ctrl) {
   BYTE keys[256];
   GetKeyboardState(keys);

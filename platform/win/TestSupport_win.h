@@ -43,6 +43,9 @@ struct LabelInk {
 LabelInk InkOfLabel(HWND label);
 // Posts a mouse message at a client point of a window.
 void PostMouse(TWinControl& control, UINT msg, int x, int y, WPARAM keys = 0);
+// Moves the real pointer to a screen point as a mouse would (an input
+// event, not a posted message): the system finds the window under it.
+void MoveRealMouse(TPoint screenPoint);
 // Makes the thread's keyboard state say which modifiers are down (Shift,
 // Ctrl), as GetKeyState reports them.
 void SetModifiers(bool shift, bool ctrl);

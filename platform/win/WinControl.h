@@ -165,7 +165,9 @@ class TWinControl : public TControl {
   void UpdateBoundsFromWindow(bool notify);
   void ReflectToChild(TMessage& message);
   void RouteMouse(TMessage& message);
-  void TrackMouse(TControl* target);
+  // The mouse moved to `cursorPos` (screen) over `target`: this window or a
+  // windowless child of it.
+  void TrackMouse(TControl* target, TPoint cursorPos);
   bool HandleSetCursor(TMessage& message);
   void EraseBackground(HDC dc);
   void ApplyFont();

@@ -54,7 +54,7 @@ void TWinControl::WndProc(TMessage& message) {
 void TWinControl::RouteMouse(TMessage& message) {
   const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
   TControl* target = captureControl_ ? captureControl_ : ControlAtPos(point);
-  if (message.Msg == WM_MOUSEMOVE) TrackMouse(target ? target : this);
+  if (message.Msg == WM_MOUSEMOVE) TrackMouse(target ? target : this, ClientToScreen(point));
   if (target) {
     TMessage routed{message.Msg, message.WParam, PointParam(point.X - target->Left(), point.Y - target->Top()), 0};
     target->RunWindowProc(routed);
@@ -64,13 +64,13 @@ void TWinControl::RouteMouse(TMessage& message) {
   TControl::WndProc(message);
 }
 
-void TWinControl::TrackMouse(TControl* target) {
+void TWinControl::TrackMouse(TControl* target, TPoint cursorPos) {
   if (!tracking_ && handle_) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, handle_, 0};
     tracking_ = TrackMouseEvent(&track) != FALSE;
     if (tracking_) frameTracking_ = false;
   }
-  Application().MouseMovedOver(target);
+  Application().MouseMovedTo(target, cursorPos);
 }
 
 void TWinControl::MouseMovedOverFrame(TPoint cursorPos) {
@@ -79,7 +79,7 @@ void TWinControl::MouseMovedOverFrame(TPoint cursorPos) {
     frameTracking_ = TrackMouseEvent(&track) != FALSE;
     if (frameTracking_) tracking_ = false;
   }
-  Application().MouseMovedOverFrame(this, cursorPos);
+  Application().MouseMovedTo(this, cursorPos);
 }
 
 void TWinControl::Dispatch(TMessage& message) {
