@@ -91,6 +91,16 @@ std::wstring DialogTexts(HWND dialog) {
   return texts;
 }
 
+// Yes to the program's quit question ends it with code 0.
+void AnswerYesAndExpectACleanEnd(HWND question, ConsoleProcess& console) {
+  const HWND yes = GetDlgItem(question, IDYES);
+  ASSERT_NE(yes, nullptr);
+  PostMessageW(yes, BM_CLICK, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(console.Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
 xml::Ptr<xml::IXmlDocument> LoadXml(const std::string& path) {
   auto document = xml::NewXmlDocument({}, "1.0", {}, xml::NewXmlNameTable(4096));
   document->LoadFromFile(path);
@@ -270,13 +280,8 @@ TEST_F(ConsoleEndToEnd, AServerFailureDuringATopUpAsksAndYesEndsTheProgram) {
   // text for the bare code.
   EXPECT_NE(texts.find(L"Ошибка при пополнении баланса. Данные сервера не сохранены: "), std::wstring::npos)
       << AnsiOf(texts);
-  const HWND yes = GetDlgItem(question, IDYES);
-  ASSERT_NE(yes, nullptr);
-  PostMessageW(yes, BM_CLICK, 0, 0);
   // It ends cleanly: freeing its windows at exit must not crash.
-  DWORD code = 1;
-  EXPECT_TRUE(console_->Ended(30000, &code));
-  EXPECT_EQ(code, 0u);
+  AnswerYesAndExpectACleanEnd(question, *console_);
   held.reset();
   EXPECT_EQ(ServerUser().balance, kChosenBalance);
 }
@@ -295,12 +300,7 @@ TEST_F(ConsoleEndToEnd, AWrongApiPasswordShowsTheServersOwnTextAndYesEndsTheProg
   const std::wstring texts = DialogTexts(question);
   EXPECT_NE(texts.find(L"Аутентификация на сервере: Неверный пароль API"), std::wstring::npos) << AnsiOf(texts);
   EXPECT_NE(texts.find(L"Выйти из программы?"), std::wstring::npos) << AnsiOf(texts);
-  const HWND yes = GetDlgItem(question, IDYES);
-  ASSERT_NE(yes, nullptr);
-  PostMessageW(yes, BM_CLICK, 0, 0);
-  DWORD code = 1;
-  EXPECT_TRUE(console_->Ended(30000, &code));
-  EXPECT_EQ(code, 0u);
+  AnswerYesAndExpectACleanEnd(question, *console_);
 }
 
 TEST_F(ConsoleEndToEnd, CancelInTheConnectionDialogEndsWithoutContactingTheServer) {
