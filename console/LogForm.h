@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/ImageList.h"
+#include "platform/win/Application.h"
 #include "platform/win/Form.h"
 #include "skin/controls/StandInControls.h"
 
@@ -48,11 +50,22 @@ class TClass_Logs : public plat::TForm {
 
  private:
   void BuildSortImages();
+  static std::string CellText(plat::TListItem* item, int column);
+  // The cells of a row in column order, from the row's bounds.
+  std::vector<plat::TRect> CellRects(const plat::TRect& row);
+  static int TextLeft(const plat::TRect& cell, int column);
+  // Room kept at a cell's right end: the last letter's ink may reach a
+  // little past its measured width.
+  static constexpr int kInkSlack = 2;
+  static bool TextFits(plat::TCanvas& canvas, const std::string& text, const plat::TRect& cell, int column);
   void FormShow();
   void cbFiltrSelect();
   void edFindChange();
   void LogViewColumnClick(int column);
   void LogViewCustomDrawItem(plat::TListItem* item, plat::TCustomDrawState state, bool& defaultDraw);
+  // A cell whose text is cut short shows it whole in the hint; the others
+  // show none (false).
+  bool LogViewHintShow(plat::THintInfo& info);
   void LogViewInsert();
 };
 

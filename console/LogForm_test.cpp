@@ -15,6 +15,7 @@
 #include "console/Settings.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/text/CodePage.h"
+#include "platform/win/HintWindow.h"
 #include "platform/win/TestSupport_win.h"
 
 namespace console {
@@ -58,10 +59,11 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-void WriteTextJournal(const std::string& path) {
+template <class Entries = decltype(kEntries)>
+void WriteTextJournal(const std::string& path, const Entries& entries = kEntries) {
   std::ofstream out(path, std::ios::binary);
   out << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Log>\n";
-  for (const Entry& e : kEntries) {
+  for (const Entry& e : entries) {
     out << '<' << e.id << " DateTime=\"" << Ansi(e.date) << "\" AdminID=\"Desk\" Group=\"" << Ansi(u8"Гости")
         << "\" Name=\"" << Escaped(Ansi(e.name)) << "\" Login=\"" << Ansi(e.login) << "\" Log=\""
         << Escaped(Ansi(e.log)) << "\"/>\n";
@@ -381,6 +383,7 @@ class Snapshot {
                  PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
   }
   plat::TColor At(int x, int y) { return bitmap_.Canvas().Pixels(x, y); }
+  void SaveToFile(const std::string& path) { bitmap_.SaveToFile(path); }
   // Whether any pixel of the rectangle has the colour.
   bool Holds(const plat::TRect& r, plat::TColor color) {
     for (int y = r.Top; y < r.Bottom; ++y)
@@ -421,6 +424,70 @@ TEST_F(LogFormTest, RowsArePaintedOnTheirOwnBrushAndTheSelectedRowInTheHighlight
       << "a cell's text starts 6 pixels in";
   EXPECT_TRUE(shot.Holds({plain.Left + 126, plain.Top, plain.Left + 218, plain.Bottom}, black))
       << "\"Desk\" in column 1";
+}
+
+// The hint the list gives at a client point; empty when it gives none.
+std::u16string HintAt(plat::TListView& view, plat::TPoint point, plat::TRect* cursorRect = nullptr) {
+  plat::THintInfo info;
+  info.HintControl = &view;
+  info.CursorPos = point;
+  info.CursorRect = view.ClientRect();
+  if (view.Perform(plat::CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0) return {};
+  if (cursorRect) *cursorRect = info.CursorRect;
+  return info.HintStr;
+}
+
+// A name too long for its 90-pixel column ends in an ellipsis in the row and
+// shows whole in the hint over its cell, found by the real mouse; a text
+// that fits gives no hint.
+TEST_F(LogFormTest, ATextCutShortByItsColumnShowsWholeInTheHintOverItsCell) {
+  const Entry entries[] = {
+      {u8"15.03.2024 10:00:00", u8"Констанция Вольдемаровна Преображенская", u8"konst", u8"Изменён пароль", "_1"},
+      {u8"16.03.2024 10:00:00", u8"Олег", u8"oleg", u8"abc", "_2"},
+  };
+  WriteTextJournal(Settings().OpLog, entries);
+  TClass_Logs* form = OpenWindow();
+  plat::TListView& view = *form->LogView;
+  ASSERT_EQ(view.Items().Count(), 2);
+  const plat::TRect longRow = view.Items().Item(0)->DisplayRect(), shortRow = view.Items().Item(1)->DisplayRect();
+  // "Имя" is column 3: 120 + 100 + 110 pixels from the row's left edge.
+  const int nameLeft = longRow.Left + 330;
+  const plat::TPoint overLongName{nameLeft + 20, (longRow.Top + longRow.Bottom) / 2};
+  plat::TRect cell;
+  EXPECT_EQ(HintAt(view, overLongName, &cell), u"Констанция Вольдемаровна Преображенская");
+  EXPECT_EQ(cell, (plat::TRect{nameLeft, longRow.Top, nameLeft + 90, longRow.Bottom})) << "asked again past the cell";
+  EXPECT_EQ(HintAt(view, {nameLeft + 20, (shortRow.Top + shortRow.Bottom) / 2}), u"") << "\"Олег\" fits";
+  EXPECT_EQ(HintAt(view, {longRow.Left + 10, overLongName.Y}), u"") << "the date fits";
+  EXPECT_EQ(HintAt(view, {nameLeft + 20, shortRow.Bottom + 40}), u"") << "below the rows";
+
+  // The cut text ends in an ellipsis: three dots just left of the cell's end,
+  // where the whole name would have had letters running on.
+  Snapshot shot(view);
+  // Kept beside the test program: the list as the operator sees it.
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  shot.SaveToFile((fs::path(program).parent_path() / "journal-cut-name.bmp").string());
+  int darkColumns = 0;
+  for (int x = nameLeft + 60; x < nameLeft + 90; ++x)
+    if (shot.Holds({x, longRow.Top, x + 1, longRow.Bottom}, plat::RgbColor(0, 0, 0))) ++darkColumns;
+  EXPECT_GT(darkColumns, 0) << "text reaches the cell's end";
+  EXPECT_FALSE(shot.Holds({nameLeft + 88, longRow.Top + 1, nameLeft + 90, longRow.Bottom - 1}, plat::RgbColor(0, 0, 0)))
+      << "no letter is cut at the grid line";
+
+  // With the real mouse: the application's hint window shows the name.
+  SetForegroundWindow(form->Handle());
+  plat::test::PumpUntil([&] { return GetActiveWindow() == form->Handle(); });
+  plat::test::MoveRealMouse({0, 0});
+  plat::test::PumpPending();
+  plat::test::MoveRealMouse(view.ClientToScreen(overLongName));
+  auto shownHint = [] {
+    plat::THintWindow* hint = plat::Application().HintWindow();
+    return hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()) ? hint->Text() : std::u16string();
+  };
+  EXPECT_TRUE(plat::test::PumpUntil([&] { return shownHint() == u"Констанция Вольдемаровна Преображенская"; }))
+      << plat::WideToAnsi(shownHint());
+  plat::test::MoveRealMouse({0, 0});
+  plat::Application().CancelHint();
 }
 
 TEST_F(LogFormTest, TheIdColumnCannotBeWidened) {

@@ -105,6 +105,12 @@ TClass_Logs::TClass_Logs(plat::TComponent* owner) : plat::TForm(owner) {
   };
   LogView->OnCustomDrawItem = [this](plat::TListView*, plat::TListItem* item, plat::TCustomDrawState state,
                                      bool& defaultDraw) { LogViewCustomDrawItem(item, state, defaultDraw); };
+  LogView->SetShowHint(true);
+  LogView->AddMessageHook(plat::HookOrder::Before, [this](plat::TMessage& message) {
+    if (message.Msg != plat::CM_HINTSHOW) return false;
+    message.Result = LogViewHintShow(*reinterpret_cast<plat::THintInfo*>(message.LParam)) ? 0 : 1;
+    return true;
+  });
 }
 
 void TClass_Logs::BuildSortImages() {
@@ -135,7 +141,7 @@ int TClass_Logs::FindFirstItem(const std::string& text, int column) {
   plat::TListItems& items = LogView->Items();
   for (int i = 0; i < items.Count(); ++i) {
     plat::TListItem* item = items.Item(i);
-    const std::string cell = column == 0 ? item->Caption() : SubItemText(item, column - 1);
+    const std::string cell = CellText(item, column);
     if (JournalCellContains(cell, text)) return i;
   }
   return -1;
@@ -189,9 +195,35 @@ void TClass_Logs::LogViewColumnClick(int column) {
   }
 }
 
-void TClass_Logs::LogViewCustomDrawItem(plat::TListItem* item, plat::TCustomDrawState state, bool& defaultDraw) {
+std::string TClass_Logs::CellText(plat::TListItem* item, int column) {
+  return column == 0 ? item->Caption() : SubItemText(item, column - 1);
+}
+
+std::vector<plat::TRect> TClass_Logs::CellRects(const plat::TRect& row) {
+  // Cells are measured from the row's left edge, which moves with the
+  // horizontal scroll.
+  std::vector<plat::TRect> cells;
+  plat::TListColumns& columns = LogView->Columns();
+  int left = row.Left;
+  for (int c = 0; c < columns.Count(); ++c) {
+    const int width = columns.Items(c)->Width();
+    cells.push_back({left, row.Top, left + width, row.Bottom});
+    left += width;
+  }
+  return cells;
+}
+
+int TClass_Logs::TextLeft(const plat::TRect& cell, int column) {
   constexpr int kCaptionOffset = 3;
   constexpr int kCellOffset = 6;
+  return cell.Left + (column == 0 ? kCaptionOffset : kCellOffset);
+}
+
+bool TClass_Logs::TextFits(plat::TCanvas& canvas, const std::string& text, const plat::TRect& cell, int column) {
+  return TextLeft(cell, column) + canvas.TextWidth(text) + kInkSlack <= cell.Right;
+}
+
+void TClass_Logs::LogViewCustomDrawItem(plat::TListItem* item, plat::TCustomDrawState state, bool& defaultDraw) {
   plat::TCanvas& canvas = LogView->Canvas();
   const bool selected = (state & plat::cdsSelected) != 0;
   canvas.Brush().SetColor(selected ? plat::clHighlight : kRowColor);
@@ -200,20 +232,37 @@ void TClass_Logs::LogViewCustomDrawItem(plat::TListItem* item, plat::TCustomDraw
   canvas.FillRect(row);
   const int textTop = row.Top + (row.Bottom - row.Top - canvas.TextHeight(std::string_view("Wy"))) / 2;
 
-  plat::TListColumns& columns = LogView->Columns();
-  // Cells are measured from the row's left edge, which moves with the
-  // horizontal scroll, and each text is clipped to its own cell.
-  int left = row.Left;
-  for (int c = 0; c < columns.Count(); ++c) {
-    const int width = columns.Items(c)->Width();
-    const plat::TRect cell{left, row.Top, left + width, row.Bottom};
-    if (c == 0)
-      canvas.TextRect(cell, cell.Left + kCaptionOffset, textTop, item->Caption());
-    else
-      canvas.TextRect(cell, cell.Left + kCellOffset, textTop, SubItemText(item, c - 1));
-    left += width;
+  // Each text is clipped to its own cell; one cut short ends in an ellipsis
+  // and shows whole in the hint.
+  const std::vector<plat::TRect> cells = CellRects(row);
+  for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+    const plat::TRect& cell = cells[c];
+    const std::string text = CellText(item, c);
+    if (TextFits(canvas, text, cell, c)) {
+      canvas.TextRect(cell, TextLeft(cell, c), textTop, text);
+    } else {
+      plat::TRect box{TextLeft(cell, c), textTop, cell.Right - kInkSlack, cell.Bottom};
+      canvas.TextRect(box, text, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
   }
   defaultDraw = false;
+}
+
+bool TClass_Logs::LogViewHintShow(plat::THintInfo& info) {
+  plat::TListItem* item = LogView->GetItemAt(info.CursorPos.X, info.CursorPos.Y);
+  if (!item) return false;
+  const std::vector<plat::TRect> cells = CellRects(item->DisplayRect(plat::drBounds));
+  for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+    if (!cells[c].Contains(info.CursorPos)) continue;
+    const std::string text = CellText(item, c);
+    plat::TBitmap measure;
+    measure.Canvas().SetFont(LogView->Font());
+    if (TextFits(measure.Canvas(), text, cells[c], c)) return false;
+    info.HintStr = plat::AnsiToWide(text);
+    info.CursorRect = cells[c];  // another cell asks again
+    return true;
+  }
+  return false;
 }
 
 void TClass_Logs::LogViewInsert() {

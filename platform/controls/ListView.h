@@ -237,6 +237,9 @@ class TListView : public TWinControl {
   TListItem* Selected() const;
   void SetSelected(TListItem* item);
   TListItem* ItemFocused() const;
+  // The row under a point of the client area, anywhere across its columns;
+  // null between or below the rows (and before the window exists).
+  TListItem* GetItemAt(int x, int y) const;
 
   // Sorts the rows with OnCompare, or by caption ignoring case without it.
   void AlphaSort() { CustomSort(nullptr, 0); }

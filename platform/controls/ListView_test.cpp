@@ -164,6 +164,26 @@ TEST_F(ListViewTest, RowsKnowTheirPositionThroughInsertsDeletesAndSorts) {
 
 // One row is selected at a time: selecting a row takes the selection from
 // the row that had it, without a message that walks every row of the window.
+TEST_F(ListViewTest, TheRowUnderAPointIsFoundInEveryColumnAndNoneBelowTheRows) {
+  for (const bool rowSelect : {true, false}) {
+    SCOPED_TRACE(rowSelect ? "whole-row selection" : "caption selection");
+    TListView* view = MakeView();
+    view->SetRowSelect(rowSelect);
+    EXPECT_EQ(view->GetItemAt(5, 5), nullptr) << "no window yet";
+    TListItem* first = AddRow("first", {"a", "b"});
+    TListItem* second = AddRow("second", {"c", "d"});
+    form_->Show();
+    PumpPending();
+    const TRect r1 = first->DisplayRect(), r2 = second->DisplayRect();
+    for (const int x : {r1.Left + 5, r1.Left + 150, r1.Left + 250}) {
+      EXPECT_EQ(view->GetItemAt(x, (r1.Top + r1.Bottom) / 2), first) << "x " << x;
+      EXPECT_EQ(view->GetItemAt(x, (r2.Top + r2.Bottom) / 2), second) << "x " << x;
+    }
+    EXPECT_EQ(view->GetItemAt(r1.Left + 5, r2.Bottom + 20), nullptr);
+    EXPECT_EQ(view->GetItemAt(r1.Left + 400, (r1.Top + r1.Bottom) / 2), nullptr) << "right of the last column";
+  }
+}
+
 TEST_F(ListViewTest, SelectingARowMovesTheSelectionWithoutVisitingEveryRow) {
   TListView* view = MakeView();
   std::vector<TListItem*> rows;

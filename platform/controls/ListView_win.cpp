@@ -285,6 +285,17 @@ TListItem* TListView::Selected() const {
   return nullptr;
 }
 
+TListItem* TListView::GetItemAt(int x, int y) const {
+  if (!HandleAllocated()) return nullptr;
+  // The sub-item hit test finds the row in every column, not only over its
+  // caption as the plain hit test does without whole-row selection.
+  LVHITTESTINFO hit{};
+  hit.pt = {x, y};
+  const auto index = static_cast<int>(
+      SendMessageW(const_cast<TListView*>(this)->Handle(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  return index >= 0 && index < items_.Count() && (hit.flags & LVHT_ONITEM) ? items_.Item(index) : nullptr;
+}
+
 void TListView::SetSelected(TListItem* item) {
   if (!HandleAllocated()) {
     for (const auto& each : items_.items_) each->selected_ = false;

@@ -173,6 +173,10 @@ void WinTest::SetUp() {
     }
   };
   SetModifiers(false, false);
+  // The real pointer, wherever an earlier test left it, would send its own
+  // moves to a window that opens under it: it waits in the screen's far
+  // corner, away from every test window.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
 void WinTest::TearDown() {

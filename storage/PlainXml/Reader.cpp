@@ -213,6 +213,8 @@ void TLibPlainXMLProps::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* 
       case 1:
         if (IsNamePart(c)) AppendCodePoint(name, c);
         else if (c == ':') prefix = std::move(name), name.clear();
+        // A name left empty by a prefix would be written back as a bare "=".
+        else if (name.empty()) Fail(UnexpectedInProperty(c));
         else if (c == '=') state = 2;
         else if (IsBlank(c)) state = 4;
         else Fail(UnexpectedInProperty(c));

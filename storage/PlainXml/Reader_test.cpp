@@ -127,6 +127,10 @@ TEST(PlainXmlReader, ErrorTable) {
       {"<r a=1/>",
        "Invalid XML Element: Unexpected character in property declaration. Expecting \" or ' but \"1\"  found"},
       {"<r $=\"1\"/>", "Invalid XML Element: Unexpected character in property declaration (\"$\" found)"},
+      // A prefix with no name after it would be written back as a bare "=".
+      {"<r a:=\"1\"/>", "Invalid XML Element: Unexpected character in property declaration (\"=\" found)"},
+      {"<r a::b:: =\"1\"/>", "Invalid XML Element: Unexpected character in property declaration (\" \" found)"},
+      {"<r a:b:c=\"1\"/>", ""},
       {"x<r/>", "Invalid Document: Unexpected text in file prolog"},
       {"<r/ >", "Invalid XML Element: Expected end of tag but \" \" found"},
       {"<r>a</r >", ""},
