@@ -226,12 +226,8 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
 
   // The row: all its data copied with Ctrl+Shift+C shows the new balance.
   EmptyTheClipboard();
-  {
-    ConsoleProcess::Modifiers chord(ConsoleProcess::ThreadOf(tree), true, true);
-    ASSERT_TRUE(chord.Attached());
-    PostKey(tree, 'C');
-    EXPECT_TRUE(WaitUntil([] { return !ClipboardText().empty(); }, 10000));
-  }
+  ASSERT_TRUE(ConsoleProcess::TypeChord(tree, {VK_CONTROL, VK_SHIFT, 'C'})) << "the list did not get the focus";
+  EXPECT_TRUE(WaitUntil([] { return !ClipboardText().empty(); }, 10000));
   const std::u16string copied = ClipboardText();
   EXPECT_NE(copied.find(plat::AnsiToWide(BalanceText(kChosenBalance + 50))), std::u16string::npos)
       << plat::WideToAnsi(copied);

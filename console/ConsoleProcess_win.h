@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -275,34 +277,27 @@ class ConsoleProcess {
     return found;
   }
 
-  // Presses the modifier keys for the program's input as far as its key
-  // state goes: the test's thread shares the program's input while the
-  // returned guard lives, and posted keys then read as chords.
-  class Modifiers {
-   public:
-    Modifiers(DWORD programThread, bool shift, bool ctrl) : thread_(programThread) {
-      attached_ = AttachThreadInput(GetCurrentThreadId(), thread_, TRUE) != FALSE;
-      Set(shift, ctrl);
-    }
-    ~Modifiers() {
-      Set(false, false);
-      if (attached_) AttachThreadInput(GetCurrentThreadId(), thread_, FALSE);
-    }
-    Modifiers(const Modifiers&) = delete;
-    Modifiers& operator=(const Modifiers&) = delete;
-    bool Attached() const { return attached_; }
-
-   private:
-    static void Set(bool shift, bool ctrl) {
-      BYTE keys[256];
-      GetKeyboardState(keys);
-      keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
-      keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
-      SetKeyboardState(keys);
-    }
-    DWORD thread_;
-    bool attached_ = false;
-  };
+  // Types a chord on the keyboard, as the operator would: `keys` go down in
+  // order and up in reverse, once `focus` has the keyboard focus of the
+  // program's active window and that window is the foreground one. Real
+  // input keeps the program's key state whole; modifier state set from
+  // outside is lost whenever the window manager's focus events resync it.
+  // False when `focus` did not get there in time.
+  static bool TypeChord(HWND focus, std::initializer_list<WORD> keys) {
+    const HWND top = GetAncestor(focus, GA_ROOT);
+    const DWORD thread = ThreadOf(focus);
+    const bool ready = WaitUntil([&] {
+      if (GetForegroundWindow() != top) SetForegroundWindow(top);
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return GetForegroundWindow() == top && GetGUIThreadInfo(thread, &info) && info.hwndFocus == focus;
+    }, 10000);
+    if (!ready) return false;
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) inputs.push_back(KeyInput(key, 0));
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(KeyInput(*key, KEYEVENTF_KEYUP));
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+  }
 
   // Chooses an item of `window`'s menu bar with the keyboard, as Alt with
   // the popup's underlined letter, then Down `position` times and Enter
@@ -320,6 +315,15 @@ class ConsoleProcess {
   static DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
 
  private:
+  static INPUT KeyInput(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
+  }
+
   UniqueHandle process_;
   DWORD id_ = 0;
 };
