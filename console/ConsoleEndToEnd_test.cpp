@@ -382,7 +382,12 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
 
   // The record and the start state.
   const std::string recordPath = rig_.Folder() + "OldSessions.xml";
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(start) != FALSE; })) << "no start state";
+  // The program sets its controls one after the other: the whole state is
+  // waited for, then each control is checked.
+  WaitUntil([&] {
+    return IsWindowEnabled(start) && IsWindowEnabled(transfer) && !IsWindowEnabled(groups) && !IsWindowEnabled(stop);
+  });
+  ASSERT_TRUE(IsWindowEnabled(start)) << "no start state";
   ASSERT_TRUE(fs::exists(recordPath));
   EXPECT_FALSE(IsWindowEnabled(groups));
   EXPECT_FALSE(IsWindowEnabled(stop));
@@ -457,7 +462,11 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
   // The start, carrying the remainder over.
   PostClick(start);
   ASSERT_TRUE(WaitUntil([&] { return !fs::exists(recordPath); })) << "the record is still there";
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(groups) != FALSE; })) << "no stop state";
+  WaitUntil([&] {
+    return IsWindowEnabled(groups) && !IsWindowEnabled(start) && !IsWindowEnabled(stop) &&
+           Ask(groups, LB_GETCOUNT) == LRESULT(before.groups.size());
+  });
+  ASSERT_TRUE(IsWindowEnabled(groups)) << "no stop state";
   EXPECT_FALSE(IsWindowEnabled(start));
   EXPECT_FALSE(IsWindowEnabled(stop));
   EXPECT_EQ(Ask(groups, LB_GETCOUNT), LRESULT(before.groups.size()));
