@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/ConsoleRig_win.h"
 #include "console/Settings.h"
@@ -21,6 +23,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/Format.h"
 #include "server/AdminData.h"
+#include "server/AdminDataPolling.h"
 #include "server/DemoData.h"
 #include "server/ServerTestData_win.h"
 #include "xml/XmlStore.h"
@@ -155,8 +158,11 @@ class ConsoleEndToEnd : public ::testing::Test {
     return WaitUntil([&] { return VisibleTreeRows(tree) == rows; });
   }
 
+  // The chosen user as the server's file holds it now; an empty user while
+  // the file is being replaced.
   roro::User ServerUser() const {
-    for (const roro::User& user : roro::LoadAdminData(rig_.DataPath()).users)
+    const std::optional<roro::AdminData> data = roro::test::AdminDataNow(rig_.DataPath());
+    for (const roro::User& user : data ? data->users : std::vector<roro::User>{})
       if (user.guid == chosenGuid_) return user;
     return {};
   }
@@ -167,8 +173,9 @@ class ConsoleEndToEnd : public ::testing::Test {
   roro::AdminData SavedWhen(const std::function<bool(const roro::AdminData&)>& done) const {
     roro::AdminData data;
     WaitUntil([&] {
-      data = roro::LoadAdminData(rig_.DataPath());
-      return done(data);
+      const std::optional<roro::AdminData> now = roro::test::AdminDataNow(rig_.DataPath());
+      if (now) data = *now;
+      return now && done(data);
     });
     return data;
   }

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "platform/core/Numbers.h"
 #include "platform/text/CodePage.h"
+#include "server/AdminDataPolling.h"
 #include "server/DemoData.h"
 
 namespace roro {
@@ -241,7 +243,7 @@ Variant SetBalance(AdminSession& session, const char* guid, double balance) {
 bool FileComesToHold(const std::string& path, const std::function<bool(const AdminData&)>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (done(LoadAdminData(path))) return true;
+    if (const std::optional<AdminData> data = test::AdminDataNow(path); data && done(*data)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;

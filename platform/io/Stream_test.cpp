@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/core/Exceptions.h"
 #include "platform/text/CodePage.h"
@@ -291,6 +294,34 @@ TEST_F(FileStreamTest, ReplaceFileWithMovesOverTheTarget) {
   EXPECT_THROW(ReplaceFileWith(Path("absent.txt"), target), EFCreateError);
   EXPECT_EQ(Contents(target), "new");
 }
+
+#ifdef _WIN32
+// Windows refuses to move over a file another handle holds: a reader that
+// lets go within a second is waited for, one that keeps it fails the move
+// and both files stay as they were.
+TEST_F(FileStreamTest, ReplaceFileWithWaitsForAReaderThatLetsGoSoon) {
+  const std::string source = Path("new.txt"), target = Path("old.txt");
+  Create(source, "new");
+  Create(target, "old");
+  auto reader = std::make_unique<TFileStream>(target, FileMode::OpenRead, FileShare::Exclusive);
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    reader.reset();
+  });
+  EXPECT_NO_THROW(ReplaceFileWith(source, target));
+  letGo.join();
+  EXPECT_EQ(Contents(target), "new");
+  EXPECT_FALSE(FileExists(source));
+
+  Create(source, "newer");
+  {
+    const TFileStream keeper(target, FileMode::OpenRead, FileShare::Exclusive);
+    EXPECT_THROW(ReplaceFileWith(source, target), EFCreateError);
+  }
+  EXPECT_EQ(Contents(source), "newer");
+  EXPECT_EQ(Contents(target), "new");
+}
+#endif
 
 TEST_F(FileStreamTest, WriteFileAtomicallyReplacesOrCreates) {
   const std::string path = Path("settings.xml");

@@ -118,10 +118,18 @@ bool DeleteFileAnsi(const std::string& fileName) {
 }
 
 void ReplaceFileWith(const std::string& source, const std::string& target) {
-  if (!MoveFileExW(AnsiToWString(source).c_str(), AnsiToWString(target).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // A program that reads the target holds it for a moment, and the move
+  // fails while it does: it is tried again for about a second before the
+  // save is given up.
+  constexpr int kAttempts = 50;
+  constexpr DWORD kPauseMs = 20;
+  const std::wstring from = AnsiToWString(source), to = AnsiToWString(target);
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
     const DWORD error = GetLastError();
-    throw EFCreateError("Cannot create file " + Quoted(target) + SystemMessage(error));
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    if (!held || attempt == kAttempts) throw EFCreateError("Cannot create file " + Quoted(target) + SystemMessage(error));
+    Sleep(kPauseMs);
   }
 }
 
