@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "platform/core/ExceptionGuard.h"
 #include "platform/gdi/GraphicsErrors.h"
@@ -18,9 +19,15 @@ namespace plat {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x51564331;
-// A wrapped standard window names its object in this property (the import
-// library has no GetWindowSubclass to read the subclass's data back).
-constexpr wchar_t kControlProp[] = L"QuorvendaControl";
+
+// The wrapped standard windows of this thread and their objects (the import
+// library has no GetWindowSubclass to read the subclass's data back). A
+// window property would do as well, but reading one is a round trip to the
+// wine server, and every message to a wrapped window asks.
+std::unordered_map<HWND, TWinControl*>& WrappedWindows() {
+  thread_local std::unordered_map<HWND, TWinControl*> windows;
+  return windows;
+}
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -43,10 +50,12 @@ int NextControlId() {
 
 TWinControl* ObjectOf(HWND window) {
   if (!window) return nullptr;
+  const auto& wrapped = WrappedWindows();
+  if (const auto found = wrapped.find(window); found != wrapped.end()) return found->second;
   if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
   if (reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC)) == &ControlWindowProc)
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return static_cast<TWinControl*>(GetPropW(window, kControlProp));
+  return nullptr;
 }
 
 }  // namespace
@@ -83,7 +92,7 @@ LRESULT TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
   if (msg == WM_NCDESTROY) {
     if (subclassed) {
       RemoveWindowSubclass(window, &ControlSubclassProc, kSubclassId);
-      RemovePropW(window, kControlProp);
+      WrappedWindows().erase(window);
     } else
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (handle_ == window) WindowGone();
@@ -182,7 +191,7 @@ void TWinControl::CreateWnd() {
   controlState_ &= ~csCreating;
   CheckResource(handle_);
   if (subclassed_) {
-    SetPropW(handle_, kControlProp, this);
+    WrappedWindows()[handle_] = this;
     SetWindowSubclass(handle_, &ControlSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
   PlaceInZOrder();
