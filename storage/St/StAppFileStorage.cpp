@@ -33,10 +33,10 @@ void TStCustomAppMemoryFileStorage::Relocate() {
   if (fileName_.empty() && location_ != flCustom) {
     fullFileName_.clear();
   } else if (location_ == flCustom) {
-    fullFileName_ = fileName_;
+    fullFileName_ = ActiveTranslateStringEngine().TranslateString(fileName_);
     if (onGetFileName_) onGetFileName_(*this, fullFileName_);
   } else {
-    fullFileName_ = LocateStorageFile(location_, fileName_);
+    fullFileName_ = LocateStorageFile(location_, ActiveTranslateStringEngine().TranslateString(fileName_));
   }
   physicalReadOnly_ = !fullFileName_.empty() && FileIsReadOnly(fullFileName_);
 }

@@ -132,8 +132,22 @@ void TStCustomAppStorage::AddSubStorage(std::u16string_view rootPath, TStCustomA
   if (storage) storage->FreeNotification(this);
 }
 
+void TStCustomAppStorage::SetTranslateStringEngine(TStTranslateString* engine) {
+  if (engine == translateEngine_) return;
+  if (translateEngine_) translateEngine_->RemoveFreeNotification(this);
+  translateEngine_ = engine;
+  if (translateEngine_) translateEngine_->FreeNotification(this);
+}
+
+TStTranslateString& TStCustomAppStorage::ActiveTranslateStringEngine() {
+  if (translateEngine_) return *translateEngine_;
+  if (!internalEngine_) internalEngine_.reset(new TStTranslateString(nullptr));
+  return *internalEngine_;
+}
+
 void TStCustomAppStorage::Notification(plat::TComponent* component, plat::TOperation operation) {
   plat::TComponent::Notification(component, operation);
+  if (operation == plat::opRemove && component == translateEngine_) translateEngine_ = nullptr;
   if (operation == plat::opRemove)
     std::erase_if(subStorages_, [component](const TStAppSubStorage& sub) { return sub.AppStorage == component; });
 }

@@ -16,6 +16,7 @@
 #include "platform/classes/TypeInfo.h"
 #include "platform/core/Exceptions.h"
 #include "storage/St/StAppStorageOptions.h"
+#include "storage/St/StTranslateString.h"
 
 namespace plat {
 class TPropInfo;
@@ -124,6 +125,10 @@ class TStCustomAppStorage : public plat::TComponent {
   void DoError(const std::string& message);
   // Runs `method` holding a named system mutex made from `name`.
   void Synchronize(const std::function<void()>& method, const std::u16string& name);
+  // The macro engine file names pass through: the one set, else its own.
+  TStTranslateString* TranslateStringEngine() const { return translateEngine_; }
+  void SetTranslateStringEngine(TStTranslateString* engine);
+  TStTranslateString& ActiveTranslateStringEngine();
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value) { readOnly_ = value; }
   virtual bool PhysicalReadOnly() const { return false; }
@@ -200,6 +205,8 @@ class TStCustomAppStorage : public plat::TComponent {
   std::u16string currentPath_;
   std::vector<TStAppSubStorage> subStorages_;
   bool readOnly_ = false;
+  plat::ComponentPtr<TStTranslateString> internalEngine_;
+  TStTranslateString* translateEngine_ = nullptr;
 };
 
 }  // namespace storage

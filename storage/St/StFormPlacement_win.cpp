@@ -8,7 +8,10 @@ TStFormPlacement::TStFormPlacement(plat::TComponent* owner) : plat::TComponent(o
   if (dynamic_cast<plat::TForm*>(owner)) Options = kDefaultPlacementOptions;
 }
 
-TStFormPlacement::~TStFormPlacement() { UnchainFormEvents(); }
+TStFormPlacement::~TStFormPlacement() {
+  // Going with the form: its handlers go with it.
+  if (!(ComponentState() & plat::csDestroying)) UnchainFormEvents();
+}
 
 plat::TCustomForm* TStFormPlacement::Form() const { return dynamic_cast<plat::TCustomForm*>(Owner()); }
 
