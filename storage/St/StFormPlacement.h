@@ -14,6 +14,7 @@
 #include "platform/gdi/NotifyEvent.h"
 #include "platform/win/Form.h"
 #include "storage/St/StAppStorage.h"
+#include "storage/St/StWndProcHook.h"
 
 namespace storage {
 
@@ -35,6 +36,18 @@ plat::TRect FitRectInto(const plat::TRect& rect, const plat::TRect& workArea);
 // "(<width>x<height>)" of the primary screen.
 std::u16string ScreenSizeSuffix();
 
+// Size limits laid over the system's: each value that is not 0 replaces the
+// system's (tracking sizes, maximised size and position).
+struct TStWinMinMaxInfo {
+  int32_t MaxPosLeft = 0, MaxPosTop = 0, MaxSizeHeight = 0, MaxSizeWidth = 0;
+  int32_t MaxTrackHeight = 0, MaxTrackWidth = 0, MinTrackHeight = 0, MinTrackWidth = 0;
+  bool IsDefault() const {
+    return !MaxPosLeft && !MaxPosTop && !MaxSizeHeight && !MaxSizeWidth && !MaxTrackHeight && !MaxTrackWidth &&
+           !MinTrackHeight && !MinTrackWidth;
+  }
+  bool operator==(const TStWinMinMaxInfo&) const = default;
+};
+
 class TStFormPlacement : public plat::TComponent {
  public:
   explicit TStFormPlacement(plat::TComponent* owner);
@@ -52,6 +65,14 @@ class TStFormPlacement : public plat::TComponent {
   TStFormPlacementVersionCheck VersionCheck = fpvcCheckGreaterEqual;
   bool Saved() const { return saved_; }
   bool Restored() const { return restored_; }
+
+  // Freezes the form's size: no frame dragging, no maximise button.
+  bool PreventResize() const { return preventResize_; }
+  void SetPreventResize(bool value);
+  const TStWinMinMaxInfo& MinMaxInfo() const { return minMaxInfo_; }
+  void SetMinMaxInfo(const TStWinMinMaxInfo& value);
+  // The window hook watches the form only while it is needed.
+  TStWindowHook& WindowHook() { return *winHook_; }
 
   void SaveFormPlacement();
   void RestoreFormPlacement();
@@ -91,6 +112,9 @@ class TStFormPlacement : public plat::TComponent {
 
  private:
   void ChainFormEvents();
+  void SyncHookAttachment();
+  void AdjustBorderIcons();
+  void PlacementHookMessage(plat::TMessage& message);
   void UnchainFormEvents();
   std::u16string KeyPath(const std::u16string& name, bool reading);
   // Runs `step`, handing any exception to the application's handler.
@@ -101,6 +125,10 @@ class TStFormPlacement : public plat::TComponent {
   bool saved_ = false;
   bool restored_ = false;
   bool chained_ = false;
+  bool preventResize_ = false;
+  bool defMaximize_ = true;
+  TStWinMinMaxInfo minMaxInfo_;
+  TStWindowHook* winHook_;
   plat::TNotifyEvent savedOnShow_;
   plat::TCloseQueryEvent savedOnCloseQuery_;
   plat::TNotifyEvent savedOnDestroy_;

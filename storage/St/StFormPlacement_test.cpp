@@ -193,5 +193,41 @@ TEST_F(FormPlacementTest, AFailingVersionCheckSkipsTheRestoreButCountsAsRestored
   EXPECT_EQ(WindowRect().Left, 100);
 }
 
+TEST_F(FormPlacementTest, SizeLimitsReplaceTheSystemsWhereTheyAreSet) {
+  MakeForm();
+  TStWinMinMaxInfo limits;
+  limits.MinTrackWidth = 333;
+  limits.MaxTrackHeight = 444;
+  placement_->SetMinMaxInfo(limits);
+  EXPECT_EQ(placement_->WindowHook().Control(), form_);
+  ShowForm();
+  MINMAXINFO info{};
+  info.ptMinTrackSize = {11, 12};
+  info.ptMaxTrackSize = {21, 22};
+  SendMessageW(form_->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 333);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 444);
+  EXPECT_NE(info.ptMaxTrackSize.x, 0);  // a 0 keeps the system's value
+  placement_->SetMinMaxInfo({});
+  EXPECT_EQ(placement_->WindowHook().Control(), nullptr);
+}
+
+TEST_F(FormPlacementTest, PreventResizeFreezesTheFrame) {
+  MakeForm();
+  placement_->SetPreventResize(true);
+  ShowForm();
+  EXPECT_FALSE(form_->BorderIcons() & plat::biMaximize);
+  RECT r{};
+  GetWindowRect(form_->Handle(), &r);
+  const LRESULT hit = SendMessageW(form_->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.right - 1, r.bottom - 1));
+  EXPECT_EQ(hit, HTNOWHERE);
+  MINMAXINFO info{};
+  SendMessageW(form_->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, form_->Width());
+  EXPECT_EQ(info.ptMaxTrackSize.y, form_->Height());
+  placement_->SetPreventResize(false);
+  EXPECT_TRUE(form_->BorderIcons() & plat::biMaximize);
+}
+
 }  // namespace
 }  // namespace storage

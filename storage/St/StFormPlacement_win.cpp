@@ -4,13 +4,18 @@
 
 namespace storage {
 
-TStFormPlacement::TStFormPlacement(plat::TComponent* owner) : plat::TComponent(owner) {
+TStFormPlacement::TStFormPlacement(plat::TComponent* owner)
+    : plat::TComponent(owner), winHook_(new TStWindowHook(this)) {
   if (dynamic_cast<plat::TForm*>(owner)) Options = kDefaultPlacementOptions;
+  winHook_->SetAfterMessage([this](plat::TPersistent*, plat::TMessage& message, bool&) { PlacementHookMessage(message); });
 }
 
 TStFormPlacement::~TStFormPlacement() {
   // Going with the form: its handlers go with it.
-  if (!(ComponentState() & plat::csDestroying)) UnchainFormEvents();
+  if (!(ComponentState() & plat::csDestroying)) {
+    winHook_->SetControl(nullptr);
+    UnchainFormEvents();
+  }
 }
 
 plat::TCustomForm* TStFormPlacement::Form() const { return dynamic_cast<plat::TCustomForm*>(Owner()); }
@@ -50,6 +55,88 @@ void TStFormPlacement::Loaded() {
   if (ComponentState() & plat::csDesigning) return;
   ResolvePath();
   if (wasLoading) ChainFormEvents();
+  SyncHookAttachment();
+}
+
+void TStFormPlacement::SyncHookAttachment() {
+  const bool needed = preventResize_ || !minMaxInfo_.IsDefault();
+  winHook_->SetControl(needed ? Form() : nullptr);
+}
+
+void TStFormPlacement::SetMinMaxInfo(const TStWinMinMaxInfo& value) {
+  if (value == minMaxInfo_) return;
+  minMaxInfo_ = value;
+  UpdatePlacement();
+  if (!(ComponentState() & plat::csLoading)) SyncHookAttachment();
+}
+
+void TStFormPlacement::SetPreventResize(bool value) {
+  if (!Form() || value == preventResize_) return;
+  preventResize_ = value;
+  UpdatePlacement();
+  AdjustBorderIcons();
+  if (!(ComponentState() & plat::csLoading)) SyncHookAttachment();
+}
+
+void TStFormPlacement::AdjustBorderIcons() {
+  plat::TCustomForm* form = Form();
+  if (!form || (ComponentState() & plat::csDesigning)) return;
+  if (preventResize_) defMaximize_ = form->BorderIcons() & plat::biMaximize;
+  const bool wasActive = Active;
+  Active = false;
+  if (preventResize_ || !defMaximize_ || form->BorderStyle() == plat::bsDialog)
+    form->SetBorderIcons(form->BorderIcons() & ~plat::biMaximize);
+  else
+    form->SetBorderIcons(form->BorderIcons() | plat::biMaximize);
+  Active = wasActive;
+}
+
+void TStFormPlacement::PlacementHookMessage(plat::TMessage& message) {
+  plat::TCustomForm* form = Form();
+  if (preventResize_ && form) {
+    switch (message.Msg) {
+      case WM_GETMINMAXINFO:
+        if (form->HandleAllocated() && IsWindowVisible(form->Handle())) {
+          auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
+          info->ptMinTrackSize = {form->Width(), form->Height()};
+          info->ptMaxTrackSize = {form->Width(), form->Height()};
+        }
+        message.Result = 1;
+        return;
+      case WM_NCHITTEST:
+        if (message.Result >= HTLEFT && message.Result <= HTBOTTOMRIGHT) message.Result = HTNOWHERE;
+        return;
+      case WM_INITMENUPOPUP:
+        if (HIWORD(message.LParam) != 0) {
+          auto menu = reinterpret_cast<HMENU>(message.WParam);
+          EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+          EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+          message.Result = 1;
+        }
+        return;
+      default:
+        return;
+    }
+  }
+  if (message.Msg != WM_GETMINMAXINFO) return;
+  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
+  const TStWinMinMaxInfo& m = minMaxInfo_;
+  if (m.IsDefault()) {
+    info->ptMaxPosition = {0, 0};
+  } else {
+    const auto take = [](LONG& target, int32_t value) {
+      if (value) target = value;
+    };
+    take(info->ptMaxPosition.x, m.MaxPosLeft);
+    take(info->ptMaxPosition.y, m.MaxPosTop);
+    take(info->ptMaxSize.x, m.MaxSizeWidth);
+    take(info->ptMaxSize.y, m.MaxSizeHeight);
+    take(info->ptMaxTrackSize.x, m.MaxTrackWidth);
+    take(info->ptMaxTrackSize.y, m.MaxTrackHeight);
+    take(info->ptMinTrackSize.x, m.MinTrackWidth);
+    take(info->ptMinTrackSize.y, m.MinTrackHeight);
+  }
+  message.Result = 1;
 }
 
 void TStFormPlacement::ChainFormEvents() {
@@ -59,6 +146,8 @@ void TStFormPlacement::ChainFormEvents() {
   savedOnShow_ = form->OnShow;
   savedOnCloseQuery_ = form->OnCloseQuery;
   savedOnDestroy_ = form->OnDestroy;
+  defMaximize_ = form->BorderIcons() & plat::biMaximize;
+  if (preventResize_) AdjustBorderIcons();
   form->OnShow = [this](plat::TPersistent* sender) {
     if (Active && appStorage_ && !restored_) Guarded([this] { RestoreFormPlacement(); });
     if (savedOnShow_) savedOnShow_(sender);
@@ -157,6 +246,7 @@ void TStFormPlacement::DoRestorePlacement() {
 void TStFormPlacement::UpdatePlacement() {
   plat::TCustomForm* form = Form();
   if (!form || !form->HandleAllocated() || (ComponentState() & plat::csLoading)) return;
+  if (preventResize_ || !minMaxInfo_.IsDefault()) return;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   HWND window = form->Handle();
