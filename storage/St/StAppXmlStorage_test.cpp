@@ -7,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace storage {
 namespace {
 
@@ -34,8 +38,10 @@ class StAppXmlFile : public ::testing::Test {
     out << bytes;
   }
   // Set up as the console's main window sets up its storage.
-  plat::ComponentPtr<TStAppXMLFileStorage> Open() const {
+  plat::ComponentPtr<TStAppXMLFileStorage> Open(std::vector<std::string>* errors = nullptr) const {
     plat::ComponentPtr<TStAppXMLFileStorage> s(new TStAppXMLFileStorage(nullptr));
+    if (errors)
+      s->OnError = [errors](TStCustomAppStorage&, const std::string& message) { errors->push_back(message); };
     s->SetRootNodeName(u"pos");
     s->SetLocation(flCustom);
     s->SetFileName(File());
@@ -146,12 +152,12 @@ TEST_F(StAppXmlFile, ADamagedOrEmptyFileGivesDefaultsAndIsReplacedByASoundOne) {
     Put(bytes);
     std::vector<std::string> errors;
     {
-      auto s = Open();
-      s->OnError = [&errors](TStCustomAppStorage&, const std::string& message) { errors.push_back(message); };
+      auto s = Open(&errors);
       EXPECT_EQ(s->ReadInteger(Key(u"ShowCmd"), 1), 1);
       WriteConsoleKeys(*s);
     }
     EXPECT_EQ(Bytes(), Golden());
+    EXPECT_EQ(errors.size(), bytes.empty() ? errors.size() : 1u);
   }
 }
 
@@ -211,6 +217,29 @@ TEST_F(StAppXmlFile, AFailedSaveLeavesThePreviousFile) {
   fs::remove_all(folder_ / "Position.xml.tmp");
   if (!errors.empty()) EXPECT_EQ(Bytes(), before);
 }
+
+#ifdef _WIN32
+TEST_F(StAppXmlFile, AFileThatCannotBeReadIsNotReplacedWithLess) {
+  {
+    auto s = Open();
+    WriteConsoleKeys(*s);
+  }
+  const std::string before = Bytes();
+  // Another program holds the file without sharing it.
+  HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(File().c_str()), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::vector<std::string> errors;
+  {
+    auto s = Open(&errors);
+    EXPECT_EQ(s->ReadInteger(Key(u"ShowCmd"), 7), 7);
+    s->WriteInteger(Key(u"ShowCmd"), 3);
+  }
+  CloseHandle(held);
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(Bytes(), before);
+}
+#endif
 
 }  // namespace
 }  // namespace storage

@@ -122,6 +122,8 @@ TEST_F(FormPlacementTest, APlacementOutsideEveryMonitorComesBackOnScreen) {
     const char16_t* norm;
   } cases[] = {{u"5000,5000,5400,5300"}, {u"-3000,-2000,-2600,-1700"}, {u"0,0,9000,7000"}, {u"-50,-50,9000,7000"}};
   for (const Case& c : cases) {
+    // Only the plain value: the qualified one the last form wrote goes.
+    storage_->DeleteValue(u"MainForm\\NormPos" + ScreenSizeSuffix());
     storage_->WriteString(u"MainForm\\NormPos", c.norm);
     MakeForm();
     ShowForm();
