@@ -19,6 +19,7 @@
 #include "storage/St/StTranslateString.h"
 
 namespace plat {
+class TCollection;
 class TPropInfo;
 class TStrings;
 }  // namespace plat
@@ -101,6 +102,11 @@ class TStCustomAppStorage : public plat::TComponent {
   int ReadStringList(std::u16string_view path, plat::TStrings& list, bool clearFirst = true,
                      std::u16string_view itemName = u"Item");
   void WriteStringList(std::u16string_view path, const plat::TStrings& list, std::u16string_view itemName = u"Item");
+  // Collections: the items' published properties below numbered item paths,
+  // then the collection's own. Reading without ClearFirst appends.
+  int ReadCollection(std::u16string_view path, plat::TCollection& collection, bool clearFirst = true,
+                     std::u16string_view itemName = u"Item");
+  void WriteCollection(std::u16string_view path, plat::TCollection& collection, std::u16string_view itemName = u"Item");
   // ItemName followed by the index ("Item0"), or "Item[0]" in the newer format.
   std::u16string ListItemName(std::u16string_view itemName, int index) const;
 
@@ -153,6 +159,16 @@ class TStCustomAppStorage : public plat::TComponent {
   // Path → key (before its last "\") and value name, both absolute.
   virtual void SplitKeyPath(std::u16string_view path, std::u16string& key, std::u16string& valueName) const;
 
+  // ---- Structure (paths relative to the storage) ----
+ public:
+  // The names of the sub-folders of a path (children that have children).
+  virtual void EnumFolders(std::u16string_view path, std::vector<std::u16string>& names) = 0;
+  // The names of the values of a path; with `reportListAsValue` a stored
+  // list's count and items are left out, and so are sub-folders and lists.
+  virtual void EnumValues(std::u16string_view path, std::vector<std::u16string>& names,
+                          bool reportListAsValue = true) = 0;
+
+ protected:
   // ---- Backend primitives (paths are resolved: "\" + the relative path) ----
   virtual bool DoIsFolder(std::u16string_view path, bool listIsValue) = 0;
   virtual bool DoValueStored(std::u16string_view path) = 0;

@@ -1,4 +1,5 @@
 // Published properties and whole objects through the application storage.
+#include "platform/classes/Collection.h"
 #include "platform/classes/PropInfo.h"
 #include "platform/lists/Strings.h"
 #include "platform/text/CodePage.h"
@@ -75,6 +76,8 @@ void TStCustomAppStorage::WriteProp(const std::u16string& path, plat::TPersisten
       plat::TPersistent* object = plat::GetObjectProp(instance, prop);
       if (auto* strings = dynamic_cast<plat::TStrings*>(object))
         WriteStringList(path, *strings, u"Item");
+      else if (auto* collection = dynamic_cast<plat::TCollection*>(object); collection && recursive)
+        WriteCollection(path, *collection, u"Item");
       else if (object && recursive)
         WriteStoredObject(path, object, recursive);
       break;
@@ -128,6 +131,8 @@ void TStCustomAppStorage::ReadProp(const std::u16string& path, plat::TPersistent
       plat::TPersistent* object = plat::GetObjectProp(instance, prop);
       if (auto* strings = dynamic_cast<plat::TStrings*>(object))
         ReadStringList(path, *strings, clearFirst, u"Item");
+      else if (auto* collection = dynamic_cast<plat::TCollection*>(object); collection && recursive)
+        ReadCollection(path, *collection, clearFirst, u"Item");
       else if (object && recursive)
         ReadStoredObject(path, object, clearFirst, recursive);
       break;
@@ -135,6 +140,36 @@ void TStCustomAppStorage::ReadProp(const std::u16string& path, plat::TPersistent
     default:
       break;
   }
+}
+
+int TStCustomAppStorage::ReadCollection(std::u16string_view path, plat::TCollection& collection, bool clearFirst,
+                                        std::u16string_view itemName) {
+  if (!ListStored(path, itemName) && StorageOptions().DefaultIfValueNotExists) return collection.Count();
+  collection.BeginUpdate();
+  struct Close {
+    plat::TCollection& c;
+    ~Close() { c.EndUpdate(); }
+  } close{collection};
+  if (clearFirst) collection.Clear();
+  ReadStoredObject(path, &collection, false, true);
+  return ReadList(path, itemName, [&collection](TStCustomAppStorage& storage, const std::u16string& p, int i,
+                                                const std::u16string& item) {
+    plat::TCollectionItem* added = collection.Add();
+    storage.ReadStoredObject(ConcatPaths({p, storage.ListItemName(item, i)}), added, true, true);
+  });
+}
+
+void TStCustomAppStorage::WriteCollection(std::u16string_view path, plat::TCollection& collection,
+                                          std::u16string_view itemName) {
+  WriteList(
+      path, collection.Count(), itemName,
+      [&collection](TStCustomAppStorage& storage, const std::u16string& p, int i, const std::u16string& item) {
+        storage.WriteStoredObject(ConcatPaths({p, storage.ListItemName(item, i)}), collection.Items(i), true);
+      },
+      [](TStCustomAppStorage& storage, const std::u16string& p, int first, int last, const std::u16string& item) {
+        for (int i = first; i <= last; ++i) storage.DeleteSubTree(ConcatPaths({p, storage.ListItemName(item, i)}));
+      });
+  WriteStoredObject(path, &collection, true);
 }
 
 void TStCustomAppStorage::WriteStoredObject(std::u16string_view path, plat::TPersistent* instance, bool recursive) {

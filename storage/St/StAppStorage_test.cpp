@@ -4,11 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/Collection.h"
+#include "platform/classes/PropertyTable.h"
 #include "platform/classes/TypeInfo.h"
 #include "platform/lists/StringList.h"
 #include "storage/St/StAppXmlStorage.h"
 
 namespace storage {
+
+class TStTestNamedItem : public plat::TCollectionItem {
+ public:
+  using TCollectionItem::TCollectionItem;
+  const char* ClassName() const override { return "TStTestNamedItem"; }
+  int32_t Size() const { return size_; }
+  void SetSize(int32_t value) { size_ = value; }
+
+ private:
+  int32_t size_ = 0;
+};
+
+QV_PUBLISHED_PROPERTIES(TStTestNamedItem, TCollectionItem) {
+  props.Add("Size", plat::TypeInteger(), &TStTestNamedItem::Size, &TStTestNamedItem::SetSize);
+}
+
 namespace {
 
 using Storage = plat::ComponentPtr<TStAppXMLFileStorage>;
@@ -158,6 +176,44 @@ TEST(StAppStorage, DeletingValuesAndSubTrees) {
   s->DeleteSubTree(u"");
   EXPECT_FALSE(s->Xml().Root().HasItems() && s->Xml().Root().Items().Count() > 0);
   EXPECT_EQ(s->RootNodeName(), u"Configuration");
+}
+
+TEST(StAppStorage, CollectionsReadWithoutClearingAppend) {
+  Storage s = NewStorage();
+  plat::TCollection written(plat::NewCollectionItem<TStTestNamedItem>);
+  for (int size : {3, 4, 5}) static_cast<TStTestNamedItem*>(written.Add())->SetSize(size);
+  s->WriteCollection(u"C", written);
+  EXPECT_EQ(s->ReadInteger(u"C\\Count"), 3);
+  EXPECT_EQ(s->ReadInteger(u"C\\Item2\\Size"), 5);
+  plat::TCollection read(plat::NewCollectionItem<TStTestNamedItem>);
+  read.Add();
+  read.Add();
+  EXPECT_EQ(s->ReadCollection(u"C", read, false), 3);
+  ASSERT_EQ(read.Count(), 5);
+  EXPECT_EQ(static_cast<TStTestNamedItem*>(read.Items(4))->Size(), 5);
+  // Two items written over three leave no third.
+  written.Delete(0);
+  s->WriteCollection(u"C", written);
+  EXPECT_FALSE(s->IsFolder(u"C\\Item2"));
+}
+
+TEST(StAppStorage, FoldersAndValuesOfAPath) {
+  Storage s = NewStorage();
+  s->WriteInteger(u"P\\A", 1);
+  s->WriteInteger(u"P\\B", 2);
+  s->WriteInteger(u"P\\Sub\\X", 3);
+  plat::TStringList list;
+  list.Add("x");
+  s->WriteStringList(u"P\\L", list);
+  std::vector<std::u16string> names;
+  s->EnumFolders(u"P", names);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Sub", u"L"}));
+  s->EnumValues(u"P", names);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"A", u"B"}));
+  s->EnumValues(u"P\\L", names);
+  EXPECT_TRUE(names.empty());
+  s->EnumValues(u"P\\L", names, false);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Item0", u"Count"}));
 }
 
 }  // namespace

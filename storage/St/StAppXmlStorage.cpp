@@ -313,6 +313,41 @@ void TStAppXMLFileStorage::DoWriteBoolean(std::u16string_view path, bool value) 
   WriteText(path, value ? u"-1" : u"0");
 }
 
+void TStAppXMLFileStorage::EnumFolders(std::u16string_view path, std::vector<std::u16string>& names) {
+  ReloadWhenDue();
+  std::u16string full = AbsolutePath(path);
+  if (full.empty()) full = u"EmptyPath";
+  TLibPlainXMLElem* element = Lookup(full);
+  if (!element) return;
+  names.clear();
+  if (!element->HasItems()) return;
+  for (int32_t i = 0; i < element->Items().Count(); ++i) {
+    TLibPlainXMLElem* child = element->Items().Item(i);
+    if (child->HasItems() && child->Items().Count() > 0) names.push_back(child->Name());
+  }
+}
+
+void TStAppXMLFileStorage::EnumValues(std::u16string_view path, std::vector<std::u16string>& names,
+                                      bool reportListAsValue) {
+  ReloadWhenDue();
+  std::u16string full = AbsolutePath(path);
+  if (full.empty()) full = u"EmptyPath";
+  TLibPlainXMLElem* element = Lookup(full);
+  if (!element) return;
+  names.clear();
+  if (!element->HasItems()) return;
+  const bool list = reportListAsValue && ListStored(path, u"Item");
+  for (int32_t i = 0; i < element->Items().Count(); ++i) {
+    const std::u16string& name = element->Items().Item(i)->Name();
+    if (list && (StrSame(name, u"Count") || IsListItemName(name))) continue;
+    names.push_back(name);
+  }
+  for (size_t i = names.size(); i-- > 0;) {
+    const std::u16string sub = ConcatPaths({path, names[i]});
+    if (ListStored(sub, u"Item") || IsFolder(sub, true)) names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 // ---- The file ----
 
 void TStAppXMLFileStorage::FlushStore() {

@@ -48,6 +48,8 @@ class TStAppXMLFileStorage : public TStCustomAppMemoryFileStorage {
   std::u16string DefaultExtension() const override { return u"xml"; }
   void FlushStore() override;
   void ReloadStore() override;
+  void EnumFolders(std::u16string_view path, std::vector<std::u16string>& names) override;
+  void EnumValues(std::u16string_view path, std::vector<std::u16string>& names, bool reportListAsValue = true) override;
 
  protected:
   std::unique_ptr<TStCustomAppStorageOptions> MakeStorageOptions() const override;

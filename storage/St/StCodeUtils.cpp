@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 #include "platform/core/Exceptions.h"
+#include "platform/core/Variant.h"
 
 namespace storage {
 
@@ -100,5 +103,17 @@ std::u16string ExtractWord(size_t n, std::u16string_view text, std::u16string_vi
   while (end < text.size() && !IsDelimiter(text[end], delimiters)) ++end;
   return std::u16string(text.substr(position - 1, end - (position - 1)));
 }
+
+bool VariantIsInteger(const plat::Variant& value) {
+  switch (value.Type()) {
+    case plat::varSmallint: case plat::varInteger: case plat::varShortInt:
+    case plat::varByte: case plat::varWord: case plat::varLongWord:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CompareMem(const void* a, const void* b, size_t length) { return length == 0 || std::memcmp(a, b, length) == 0; }
 
 }  // namespace storage

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace plat {
+class Variant;
+}
+
 namespace storage {
 
 // Two upper-case hexadecimal digits per byte.
@@ -30,5 +34,10 @@ std::u16string XorDecodeText(std::u16string_view key, std::u16string_view hex);
 size_t WordPosition(size_t n, std::u16string_view text, std::u16string_view delimiters);
 // The n-th word, "" when there is none.
 std::u16string ExtractWord(size_t n, std::u16string_view text, std::u16string_view delimiters);
+
+// True for the 8-, 16- and 32-bit integer variant types (not Int64).
+bool VariantIsInteger(const plat::Variant& value);
+// Whether two buffers hold the same `length` bytes.
+bool CompareMem(const void* a, const void* b, size_t length);
 
 }  // namespace storage

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Variant.h"
 
 namespace storage {
 namespace {
@@ -54,6 +55,25 @@ TEST(StCodeUtils, Words) {
   }
   // Characters above 255 are never delimiters.
   EXPECT_EQ(ExtractWord(1, u"a\u0120b c", u" \x20"), u"a\u0120b");
+}
+
+TEST(StCodeUtils, VariantIsIntegerForTheSmallIntegerTypesOnly) {
+  using V = plat::Variant;
+  EXPECT_TRUE(VariantIsInteger(V::FromInteger(1)));
+  EXPECT_TRUE(VariantIsInteger(V::FromLongWord(1)));
+  EXPECT_TRUE(VariantIsInteger(V::FromByte(1)));
+  EXPECT_TRUE(VariantIsInteger(V::FromSmallint(1)));
+  EXPECT_FALSE(VariantIsInteger(V::FromInt64(1)));
+  EXPECT_FALSE(VariantIsInteger(V::FromDouble(1)));
+  EXPECT_FALSE(VariantIsInteger(V::FromBoolean(true)));
+  EXPECT_FALSE(VariantIsInteger(V::FromUString(u"1")));
+}
+
+TEST(StCodeUtils, CompareMem) {
+  const char a[] = "abcdefghi", b[] = "abcdefghX";
+  EXPECT_TRUE(CompareMem(a, b, 8));
+  EXPECT_FALSE(CompareMem(a, b, 9));
+  EXPECT_TRUE(CompareMem(a, b, 0));
 }
 
 }  // namespace

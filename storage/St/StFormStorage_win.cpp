@@ -21,10 +21,8 @@ void TStStoredValue::StoreToStorage() {
   plat::Variant v = Value;
   if (OnSave) OnSave(*this, v);
   if (!KeyString.empty()) return owner_.WriteString(key, XorEncodeText(KeyString, v.ToWide()));
+  if (VariantIsInteger(v)) return owner_.WriteInt(key, static_cast<int32_t>(v.AsRawInteger()));
   switch (v.Type()) {
-    case plat::varSmallint: case plat::varInteger: case plat::varShortInt:
-    case plat::varByte: case plat::varWord: case plat::varLongWord:
-      return owner_.WriteInt(key, static_cast<int32_t>(v.AsRawInteger()));
     case plat::varSingle: case plat::varDouble: case plat::varCurrency:
       return owner_.WriteFloat(key, v.ToFloat());
     case plat::varDate:
@@ -42,12 +40,10 @@ void TStStoredValue::LoadFromStorage() {
   if (!KeyString.empty()) {
     const std::u16string stored = owner_.ReadString(key, XorEncodeText(KeyString, Value.ToWide()));
     result = plat::Variant::FromUString(XorDecodeText(KeyString, stored));
+  } else if (VariantIsInteger(Value)) {
+    result = plat::Variant::FromInteger(owner_.ReadInt(key, static_cast<int32_t>(Value.AsRawInteger())));
   } else {
     switch (Value.Type()) {
-      case plat::varSmallint: case plat::varInteger: case plat::varShortInt:
-      case plat::varByte: case plat::varWord: case plat::varLongWord:
-        result = plat::Variant::FromInteger(owner_.ReadInt(key, static_cast<int32_t>(Value.AsRawInteger())));
-        break;
       case plat::varSingle: case plat::varDouble: case plat::varCurrency:
         result = plat::Variant::FromDouble(static_cast<double>(owner_.ReadFloat(key, Value.ToFloat())));
         break;
