@@ -723,7 +723,12 @@ TEST_F(ConsolePositionFile, ADamagedFileStartsWithTheDefaultsAndIsReplacedAtExit
   ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
   EXPECT_TRUE(console_->TopWindows(L"TMessageForm").empty());
-  CloseConsole(main);
+  // The program ends without closing its window (its message loop is told
+  // to quit): the window still saves as it goes.
+  PostThreadMessageW(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(console_->Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
 
   const std::string file = ReadAll(PositionPath());
   EXPECT_EQ(PositionValue(file, "sbtnShowOnlyOnline_Down"), "FALSE");

@@ -38,7 +38,22 @@ int Item(const std::u16string& text, int n, int defaultValue) {
   return end && *end == 0 ? static_cast<int>(value) : defaultValue;
 }
 
-bool IsMainForm(plat::TCustomForm& form) { return plat::Application().MainForm() == &form; }
+// The application and the screen may be going already when a form is saved
+// from its destruction at the program's end.
+plat::TCustomForm* MainForm() {
+  plat::TApplication* app = plat::detail::CurrentApplication();
+  return app ? app->MainForm() : nullptr;
+}
+
+bool IsMainForm(plat::TCustomForm& form) { return MainForm() == &form; }
+
+int PixelsPerInch() {
+  if (plat::TScreen* screen = plat::detail::CurrentScreen()) return screen->PixelsPerInch();
+  HDC dc = GetDC(nullptr);
+  const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return ppi;
+}
 
 bool Has(TPlacementOptions options, TPlacementOption option) { return options & PlacementBit(option); }
 
@@ -63,13 +78,13 @@ void WriteFormPlacement(plat::TCustomForm& form, TStCustomAppStorage& storage, c
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   GetWindowPlacement(form.Handle(), &placement);
-  if (IsMainForm(form) && IsIconic(plat::Application().Handle())) placement.showCmd = SW_SHOWMINIMIZED;
+  if (IsMainForm(form) && IsIconic(plat::detail::CurrentApplication()->Handle())) placement.showCmd = SW_SHOWMINIMIZED;
   if (form.FormStyle() == plat::fsMDIChild && form.WindowState() == plat::wsMinimized)
     placement.flags |= WPF_SETMINPOSITION;
   if (Has(options, fpState)) storage.WriteInteger(Key(path, u"ShowCmd"), static_cast<int32_t>(placement.showCmd));
   if (!Has(options, fpSize) && !Has(options, fpLocation)) return;
   storage.WriteInteger(Key(path, u"Flags"), static_cast<int32_t>(placement.flags));
-  storage.WriteInteger(Key(path, u"PixelsPerInch"), plat::Screen().PixelsPerInch());
+  storage.WriteInteger(Key(path, u"PixelsPerInch"), PixelsPerInch());
   WriteQualified(storage, Key(path, u"MinMaxPos"),
                  Four(placement.ptMinPosition.x, placement.ptMinPosition.y, placement.ptMaxPosition.x,
                       placement.ptMaxPosition.y));
@@ -111,7 +126,7 @@ void ReadFormPlacement(plat::TCustomForm& form, TStCustomAppStorage& storage, co
       }
     }
     if (found) {
-      const int ppi = plat::Screen().PixelsPerInch();
+      const int ppi = PixelsPerInch();
       found = storage.ReadInteger(Key(path, u"PixelsPerInch"), ppi) == ppi;
     }
     if (found) {
@@ -143,7 +158,7 @@ void ReadFormPlacement(plat::TCustomForm& form, TStCustomAppStorage& storage, co
     }
   }
   if (Has(options, fpState)) {
-    plat::TCustomForm* main = plat::Application().MainForm();
+    plat::TCustomForm* main = MainForm();
     plat::TWindowState state = plat::wsNormal;
     if ((!main || main == &form) && (form.FormStyle() == plat::fsMDIForm ||
                                      (form.FormStyle() == plat::fsNormal && form.Position() == plat::poDefault)))
