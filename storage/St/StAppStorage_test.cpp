@@ -197,6 +197,22 @@ TEST(StAppStorage, CollectionsReadWithoutClearingAppend) {
   EXPECT_FALSE(s->IsFolder(u"C\\Item2"));
 }
 
+TEST(StAppStorage, TheNewerItemFormatCountsTheItemElements) {
+  Storage s = NewStorage();
+  s->StorageOptions().UseOldItemNameFormat = false;
+  plat::TStringList lines;
+  for (const char* line : {"a", "b", "c"}) lines.Add(line);
+  s->WriteStringList(u"L", lines);
+  EXPECT_FALSE(s->ValueStored(u"L\\Count"));
+  EXPECT_EQ(s->ReadString(u"L\\Item[2]"), u"c");
+  EXPECT_NE(s->ContentText().find("<Item>c</Item>"), std::string::npos);
+  plat::TStringList back;
+  EXPECT_EQ(s->ReadStringList(u"L", back), 3);
+  EXPECT_EQ(back.Strings(1), "b");
+  EXPECT_TRUE(s->PathExists(u"L\\Item"));
+  EXPECT_FALSE(s->PathExists(u"L\\Item[0]"));
+}
+
 TEST(StAppStorage, FoldersAndValuesOfAPath) {
   Storage s = NewStorage();
   s->WriteInteger(u"P\\A", 1);

@@ -211,6 +211,38 @@ void TStAppXMLFileStorage::WriteText(std::u16string_view path, const std::u16str
 
 bool TStAppXMLFileStorage::DoValueStored(std::u16string_view path) { return FindValue(path) != nullptr; }
 
+bool TStAppXMLFileStorage::PathExists(std::u16string_view path) {
+  std::u16string key, valueName;
+  SplitKeyPath(path, key, valueName);
+  TLibPlainXMLElem* parent = Lookup(key);
+  return parent && parent->HasItems() && parent->Items().IndexOf(valueName) >= 0;
+}
+
+bool TStAppXMLFileStorage::DoListStored(std::u16string_view path, std::u16string_view itemName) {
+  if (StorageOptions().UseOldItemNameFormat) return TStCustomAppStorage::DoListStored(path, itemName);
+  return ReadListItemCount(path, itemName) > 0;
+}
+
+int TStAppXMLFileStorage::ReadListItemCount(std::u16string_view path, std::u16string_view itemName) {
+  if (StorageOptions().UseOldItemNameFormat) return TStCustomAppStorage::ReadListItemCount(path, itemName);
+  // The newer format keeps no count: the items are the elements of that name.
+  ReloadWhenDue();
+  TLibPlainXMLElem* element = Lookup(AbsolutePath(path));
+  if (!element || !element->HasItems()) return 0;
+  std::u16string name(itemName);
+  while (!name.empty() && IsBlank(name.back())) name.pop_back();
+  while (!name.empty() && IsBlank(name.front())) name.erase(0, 1);
+  const std::u16string translated = TranslateName(name);
+  int count = 0;
+  for (int32_t i = 0; i < element->Items().Count(); ++i)
+    if (StrSame(element->Items().Item(i)->Name(), translated)) ++count;
+  return count;
+}
+
+void TStAppXMLFileStorage::WriteListItemCount(std::u16string_view path, int count, std::u16string_view itemName) {
+  if (StorageOptions().UseOldItemNameFormat) TStCustomAppStorage::WriteListItemCount(path, count, itemName);
+}
+
 bool TStAppXMLFileStorage::DoIsFolder(std::u16string_view path, bool listIsValue) {
   ReloadWhenDue();
   std::u16string full = AbsolutePath(path);

@@ -40,6 +40,9 @@ class TStAppXMLFileStorage : public TStCustomAppMemoryFileStorage {
   void SetRootNodeName(const std::u16string& value);
   TLibPlainXML& Xml() { return *xml_; }
 
+  // Whether the key's element has a child of exactly the value's name (no
+  // translation, no index).
+  bool PathExists(std::u16string_view path);
   // The name with blanks and characters outside the XML name set replaced.
   std::u16string TranslateName(std::u16string_view name);
 
@@ -56,6 +59,9 @@ class TStAppXMLFileStorage : public TStCustomAppMemoryFileStorage {
   void SplitKeyPath(std::u16string_view path, std::u16string& key, std::u16string& valueName) const override;
   bool DoIsFolder(std::u16string_view path, bool listIsValue) override;
   bool DoValueStored(std::u16string_view path) override;
+  bool DoListStored(std::u16string_view path, std::u16string_view itemName) override;
+  int ReadListItemCount(std::u16string_view path, std::u16string_view itemName) override;
+  void WriteListItemCount(std::u16string_view path, int count, std::u16string_view itemName) override;
   void DoDeleteValue(std::u16string_view path) override;
   void DoDeleteSubTree(std::u16string_view path) override;
   int32_t DoReadInteger(std::u16string_view path, int32_t defaultValue) override;
