@@ -594,5 +594,148 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   EXPECT_EQ(code, 0u);
 }
 
+// ---- "Position.xml": the window, the view choices and the columns between runs ----
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    fclose(file);
+  }
+  return bytes;
+}
+
+// The text of one value element of the file, "<none>" without it.
+std::string PositionValue(const std::string& file, const std::string& name) {
+  const std::string open = "<" + name + ">";
+  const size_t at = file.find(open);
+  if (at == std::string::npos) return "<none>";
+  const size_t end = file.find("</" + name + ">", at);
+  return end == std::string::npos ? "<none>" : file.substr(at + open.size(), end - at - open.size());
+}
+
+RECT WindowRectOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// A right click on the list's header band opens the column menu; the keys
+// go to that menu: Down `index + 1` times, then Enter.
+bool ToggleColumnFromTheHeaderMenu(ConsoleProcess& console, HWND tree, int index) {
+  POINT origin{0, 0};
+  ClientToScreen(tree, &origin);
+  const LPARAM at = MAKELPARAM(origin.x + 40, origin.y - 8);
+  PostMessageW(tree, WM_NCRBUTTONDOWN, HTBORDER, at);
+  PostMessageW(tree, WM_NCRBUTTONUP, HTBORDER, at);
+  const HWND menu = console.WaitForWindow(L"#32768", 10000);
+  if (!menu) return false;
+  for (int i = 0; i <= index; ++i) PostKey(menu, VK_DOWN);
+  PostKey(menu, VK_RETURN);
+  return WaitUntil([&] { return !IsWindowVisible(menu); });
+}
+
+class ConsolePositionFile : public ConsoleEndToEnd {
+ protected:
+  std::string PositionPath() const { return sandbox_.Dir() + "program\\Position.xml"; }
+
+  // Closes the main window as the operator does and expects a clean end.
+  void CloseConsole(HWND main) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(console_->Ended(30000, &code));
+    EXPECT_EQ(code, 0u);
+  }
+};
+
+TEST_F(ConsolePositionFile, TheWindowTheViewChoicesAndTheColumnsComeBackAfterARestart) {
+  fs::remove(PositionPath());
+  HWND main = StartConsole();
+  ASSERT_NE(main, nullptr) << "no main window";
+  HWND tree = FindDescendant(main, L"TLazyStringTree");
+  HWND combo = FindDescendant(main, L"ComboBox");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
+
+  // The operator makes the window larger and moves it, hides the password
+  // column, chooses the login filter and shows only the users online.
+  SetWindowPos(main, nullptr, 60, 50, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(main).right - WindowRectOf(main).left == 900; }));
+  ASSERT_TRUE(ToggleColumnFromTheHeaderMenu(*console_, tree, 3)) << "no column menu";
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  const HWND panel = GetParent(combo);
+  PostMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(19, 20));
+  PostMessageW(panel, WM_LBUTTONUP, 0, MAKELPARAM(19, 20));
+  int online = -1;
+  ASSERT_TRUE(WaitUntil([&] {
+    online = VisibleTreeRows(tree);
+    return online > 0 && online < kUserCount;
+  })) << online;
+  CloseConsole(main);
+
+  const std::string first = ReadAll(PositionPath());
+  EXPECT_EQ(first.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<pos>\r\n  <RoroDuroDeviDerudaForm>\r\n", 0),
+            0u)
+      << first;
+  EXPECT_EQ(PositionValue(first, "FormVersion"), "0");
+  EXPECT_EQ(PositionValue(first, "ShowCmd"), "1");
+  EXPECT_EQ(PositionValue(first, "NormPos"), "60,50,960,750");
+  EXPECT_EQ(PositionValue(first, "sbtnShowOnlyOnline_Down"), "TRUE");
+  EXPECT_EQ(PositionValue(first, "cbPFind_ItemIndex"), "1");
+  EXPECT_EQ(PositionValue(first, "ColVisible3"), "FALSE");
+  EXPECT_EQ(PositionValue(first, "ColWidth3"), "<none>");
+  EXPECT_EQ(PositionValue(first, "ColVisible2"), "TRUE");
+  EXPECT_EQ(PositionValue(first, "SortColumn"), "0");
+
+  // Started again, the program shows all of it from the first fill on.
+  main = StartConsole();
+  ASSERT_NE(main, nullptr) << "no main window after the restart";
+  tree = FindDescendant(main, L"TLazyStringTree");
+  combo = FindDescendant(main, L"ComboBox");
+  ASSERT_TRUE(ListShows(tree, online)) << VisibleTreeRows(tree);
+  const RECT r = WindowRectOf(main);
+  EXPECT_EQ(r.left, 60);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 900);
+  EXPECT_EQ(r.bottom - r.top, 700);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+  // Kept beside the test program: the window as it came back.
+  SaveScreenshot(main, AnsiOf(ModuleDirectory()) + "console-restored-layout.bmp");
+  CloseConsole(main);
+
+  // The second run saved what it had restored.
+  const std::string second = ReadAll(PositionPath());
+  EXPECT_EQ(PositionValue(second, "ColVisible3"), "FALSE");
+  EXPECT_EQ(PositionValue(second, "NormPos"), "60,50,960,750");
+  EXPECT_EQ(PositionValue(second, "sbtnShowOnlyOnline_Down"), "TRUE");
+  EXPECT_EQ(PositionValue(second, "cbPFind_ItemIndex"), "1");
+}
+
+TEST_F(ConsolePositionFile, ADamagedFileStartsWithTheDefaultsAndIsReplacedAtExit) {
+  WriteFile(PositionPath(),
+            "<?xml version=\"1.0\"?>\r\n<pos>\r\n  <RoroDuroDeviDerudaForm>\r\n    <sbtnShowOnlyOnline_Down>TRUE</sbtnS");
+  const HWND main = StartConsole();
+  ASSERT_NE(main, nullptr) << "no main window";
+  const HWND tree = FindDescendant(main, L"TLazyStringTree");
+  const HWND combo = FindDescendant(main, L"ComboBox");
+  ASSERT_TRUE(ListShows(tree, kUserCount)) << VisibleTreeRows(tree);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(console_->TopWindows(L"TMessageForm").empty());
+  // The program ends without closing its window (its message loop is told
+  // to quit): the window still saves as it goes.
+  PostThreadMessageW(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(console_->Ended(30000, &code));
+  EXPECT_EQ(code, 0u);
+
+  const std::string file = ReadAll(PositionPath());
+  EXPECT_EQ(PositionValue(file, "sbtnShowOnlyOnline_Down"), "FALSE");
+  EXPECT_EQ(PositionValue(file, "ColVisible3"), "TRUE");
+  EXPECT_NE(PositionValue(file, "NormPos"), "<none>");
+  EXPECT_NO_THROW(LoadXml(PositionPath())) << file;
+}
+
 }  // namespace
 }  // namespace console::test

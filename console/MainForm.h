@@ -17,6 +17,8 @@
 #include "platform/win/Menus.h"
 #include "platform/win/Timer.h"
 #include "skin/controls/StandInControls.h"
+#include "storage/St/StAppXmlStorage.h"
+#include "storage/St/StFormStorage.h"
 #include "tree/StringTree.h"
 
 namespace console {
@@ -42,6 +44,9 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   plat::TImageList* ilUsersActive;
   plat::TTimer* PauseAtUpd;
   plat::TTimer* PausAftUpd;
+  // Placement, the two view choices and the column layout in "Position.xml".
+  storage::TStAppXMLFileStorage* AppXMLFileStorage;
+  storage::TStFormStorage* FormStorage;
 
   plat::TMainMenu* MainMenu;
   plat::TMenuItem* Data1;
@@ -110,6 +115,8 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   void mOperationsClick();
   void mRestartSessionClick();
   void mAboutClick();
+  void FormStorageRestorePlacement();
+  void FormStorageSavePlacement();
 
  protected:
   // The connection the creation handler makes.
@@ -122,6 +129,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   void BuildStatusBar();
   void BuildMenus();
   void BuildImages();
+  void BuildFormStorage();
   void DrawStatusPanel(plat::TStatusPanel* panel, const plat::TRect& rect);
   void DrawFilterItem(int index, const plat::TRect& rect, plat::TOwnerDrawState state);
   plat::TMenuItem* AddItem(plat::TMenuItem* parent, const char16_t* caption, plat::TShortCut shortCut,

@@ -28,6 +28,9 @@ void TRoroDuroDeviDerudaForm::FormCreate() {
   // ExeDir, AdminID, then the INI file and the registry.
   plat::GlobalFormatSettings().currencyFormat = 3;
   StartSettings(ProgramFolder());
+  // "Position.xml" beside the program; read now, written when the window goes.
+  AppXMLFileStorage->SetLocation(storage::flCustom);
+  AppXMLFileStorage->SetFileName(plat::AnsiToWide(ProgramFolder()) + u"Position.xml");
   ConsoleSettings& s = Settings();
   if (!s.NotAuth && ShowConnectionDialog() == plat::mrCancel) {
     // Ends the program before anything is shown or the server is touched.
@@ -219,7 +222,6 @@ void TRoroDuroDeviDerudaForm::mAboutClick() {
 }
 
 void TRoroDuroDeviDerudaForm::sbtnShowOnlyOnlineClick() {
-  userList_->SetShowOnlyOnline(sbtnShowOnlyOnline->Down());
   userList_->Rebuild();
   PausAftUpd->SetEnabled(true);
 }

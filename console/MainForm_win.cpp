@@ -55,6 +55,7 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   LTR->SetBounds(0, 40, 696, 560);
   LTR->SetAlign(plat::alClient);
   userList_ = std::make_unique<TUserList>(*LTR, Settings());
+  userList_->SetShowOnlyOnlineSource([this] { return sbtnShowOnlyOnline->Down(); });
 
   BuildMenus();
   LTR->SetPopupMenu(PopupMenu);
@@ -80,6 +81,8 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
     UserCount = userList_->RowCount();
     RefreshStatusBar();
   };
+
+  BuildFormStorage();
 
   // After the menu bar, which takes its height from the window.
   SetClientSize(696, 624);
@@ -131,6 +134,7 @@ void TRoroDuroDeviDerudaForm::BuildToolStrip() {
   band->SetControl(xPanel1);
 
   sbtnShowOnlyOnline = Child<skin::TxSpeedButton>(this, xPanel1);
+  sbtnShowOnlyOnline->SetName("sbtnShowOnlyOnline");
   sbtnShowOnlyOnline->SetBounds(6, 7, 26, 26);
   sbtnShowOnlyOnline->SetGroupIndex(1);
   sbtnShowOnlyOnline->SetAllowAllUp(true);
@@ -146,6 +150,7 @@ void TRoroDuroDeviDerudaForm::BuildToolStrip() {
   xLabel1->SetCaption(u"Фильтр по:");
 
   cbPFind = Child<skin::TxComboBox>(this, xPanel1);
+  cbPFind->SetName("cbPFind");
   cbPFind->SetBounds(104, 9, 120, 22);
   cbPFind->SetStyle(plat::csOwnerDrawFixed);
   cbPFind->SetItemHeight(18);

@@ -13,5 +13,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   plat::InstallErrorInfoCarrier();
   plat::Application().CreateForm<console::TRoroDuroDeviDerudaForm>();
   plat::Application().Run();
+  // The windows go while everything they use is still there: the main
+  // window saves its placement and columns and lets its server go.
+  plat::Application().DestroyComponents();
   return 0;
 }

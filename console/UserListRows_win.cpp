@@ -66,7 +66,7 @@ void TUserList::FillUserList() {
   const int32_t count = users->Count();
   for (int32_t i = 0; i < count; ++i) {
     xml::Ptr<xml::IXmlNode> element = users->Item(i);
-    if (showOnlyOnline_ && !element->AttrBool("UserActive", false)) continue;
+    if (ShowOnlyOnline() && !element->AttrBool("UserActive", false)) continue;
     // Read before the row exists: a balance that is no number raises here
     // and leaves no half-filled row behind.
     TUserNodeData user;

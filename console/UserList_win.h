@@ -56,8 +56,13 @@ class TUserList {
   // Clears the list and fills it again inside one update of the tree; the
   // row whose password is shown is forgotten.
   void Rebuild();
-  bool ShowOnlyOnline() const { return showOnlyOnline_; }
-  void SetShowOnlyOnline(bool value) { showOnlyOnline_ = value; }
+  // Read at every fill from its source (the main window's only-online
+  // button), so a state restored before the first fill already applies.
+  bool ShowOnlyOnline() const { return onlyOnline_ && onlyOnline_(); }
+  void SetShowOnlyOnlineSource(std::function<bool()> source) { onlyOnline_ = std::move(source); }
+  void SetShowOnlyOnline(bool value) {
+    onlyOnline_ = [value] { return value; };
+  }
   // Top-level rows.
   int32_t RowCount() const;
 
@@ -108,7 +113,7 @@ class TUserList {
   lazytree::TLazyStringTree& tree_;
   const ConsoleSettings& settings_;
   xml::Ptr<xml::IXmlDocument> document_;
-  bool showOnlyOnline_ = false;
+  std::function<bool()> onlyOnline_;
   lazytree::PLazyNode shownPasswordNode_ = nullptr;
   uint8_t lastFindLength_ = 0;
   // The online and offline icons; the tree only borrows them.

@@ -4,12 +4,20 @@
 
 #include <algorithm>
 
+#include "platform/classes/PropertyTable.h"
 #include "platform/controls/CanvasDcScope.h"
 #include "platform/controls/ListWindowLines.h"
 #include "platform/gdi/WinGeometry.h"
 #include "platform/text/CodePage.h"
 
 namespace plat {
+
+// Stored by name (a form's stored properties).
+QV_PUBLISHED_PROPERTIES(TComboBox, TComponent) {
+  props.Add(
+      "ItemIndex", TypeInteger(), [](const TComboBox& box) { return const_cast<TComboBox&>(box).ItemIndex(); },
+      [](TComboBox& box, int value) { box.SetItemIndex(value); });
+}
 
 // ---- TComboBoxStrings ----
 

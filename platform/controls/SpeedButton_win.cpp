@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/classes/PropertyTable.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/WinGeometry.h"
 
 namespace plat {
+
+// Stored by name (a form's stored properties).
+QV_PUBLISHED_PROPERTIES(TSpeedButton, TComponent) {
+  props.Add("Down", TypeBoolean(), &TSpeedButton::Down, &TSpeedButton::SetDown).Default(0);
+}
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
   // Clicks come from MouseUp, which knows about groups.

@@ -1,7 +1,11 @@
 // TxSpeedButton: its image from an image list.
 #include "skin/controls/xSpeedButton.h"
 
+#include "platform/classes/PropertyTable.h"
+
 namespace skin {
+
+QV_PUBLISHED_PROPERTIES(TxSpeedButton, TSpeedButton) {}
 
 using namespace plat;
 
