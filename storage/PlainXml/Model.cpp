@@ -313,7 +313,7 @@ void TLibPlainXMLNamedElems::Clear() {
 }
 
 TLibPlainXMLProp* TLibPlainXMLProps::Add(std::u16string name, std::u16string value) {
-  if (props_.empty()) props_.reserve(4);
+  if (props_.empty()) props_.reserve(8);
   props_.push_back(std::make_unique<TLibPlainXMLProp>(this, std::move(name), std::move(value)));
   return props_.back().get();
 }

@@ -1,6 +1,6 @@
 // Reading the simple XML document from text: small state machines, one
-// character at a time, with a read cursor and a look-ahead cursor on the
-// text stream. The list and prolog parsers only look ahead to see which kind
+// character at a time (names, values and texts in runs), with a read cursor
+// and a look-ahead cursor on the text stream. The list and prolog parsers only look ahead to see which kind
 // of node starts; the node then reads itself from the read cursor.
 #include "platform/text/CodePage.h"
 #include "storage/LibPlainXml.h"
@@ -22,6 +22,9 @@ bool IsNameChar(char32_t c) {
 }
 
 bool IsNamePart(char32_t c) { return IsNameChar(c) || c == '-' || c == '.'; }
+
+// A lambda, not a function, so that the runs inline it.
+constexpr auto EndsName = [](char32_t c) { return !IsNamePart(c); };
 
 std::string Ansi(char32_t c) {
   std::u16string s;
@@ -208,6 +211,8 @@ void TLibPlainXMLProps::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* 
       state = 1;
       continue;
     }
+    if (state == 1) s.ReadUntil(name, EndsName);
+    else if (state == 3) s.ReadUntil(value, [quote](char32_t c) { return c == quote; });
     if (!s.ReadCodePoint(c)) return;
     switch (state) {
       case 1:
@@ -255,6 +260,8 @@ void TLibPlainXMLElemClassic::LoadFromStringStream(TLibStringStream& s, TLibPlai
   bool prefixTaken = false;
   int state = 0;
   while (state != 7) {
+    if (state == 1) s.ReadUntil(name, EndsName);
+    else if (state == 6) s.ReadUntil(endName, [](char32_t c) { return !IsNamePart(c) && c != ':'; });
     const char32_t c = Next(s, kElementEnd);
     switch (state) {
       case 0:
@@ -344,11 +351,7 @@ void TLibPlainXMLElemClassic::LoadFromStringStream(TLibStringStream& s, TLibPlai
 void TLibPlainXMLElemText::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* doc, int depth) {
   if (doc) doc->ReportLoadProgress(s);
   std::u16string text;
-  char32_t c;
-  while (s.PeekCodePoint(c) && c != '<') {
-    s.ReadCodePoint(c);
-    AppendCodePoint(text, c);
-  }
+  s.ReadUntil(text, [](char32_t c) { return c == '<'; });
   Decode(doc, text);
   ValueParsed(doc, u"", text);
   size_t start = 0;
@@ -362,6 +365,7 @@ void TLibPlainXMLElemComment::LoadFromStringStream(TLibStringStream& s, TLibPlai
   MatchOpening(s, u"<!--", kComment, kCommentEnd);
   std::u16string content;
   while (true) {
+    s.ReadUntil(content, [](char32_t c) { return c == '-'; });
     const char32_t c = Next(s, kCommentEnd);
     if (c != '-') {
       AppendCodePoint(content, c);
@@ -385,6 +389,7 @@ void TLibPlainXMLElemCData::LoadFromStringStream(TLibStringStream& s, TLibPlainX
   MatchOpening(s, u"<![CDATA[", kCData, kCDataEnd);
   std::u16string content;
   while (true) {
+    s.ReadUntil(content, [](char32_t c) { return c == ']'; });
     const char32_t c = Next(s, kCDataEnd);
     if (c != ']') {
       AppendCodePoint(content, c);

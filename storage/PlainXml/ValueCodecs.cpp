@@ -79,39 +79,57 @@ std::u16string Encode(std::u16string_view text, bool references) {
   return out;
 }
 
-std::u16string Decode(std::u16string_view text, bool references) {
-  if (text.find(u'&') == text.npos) return std::u16string(text);
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] != u'&') {
-      out.push_back(text[i++]);
+// Decodes in place (the text never grows): each character is written at
+// or before where it was read.
+void DecodeInPlace(std::u16string& text, bool references) {
+  size_t to = text.find(u'&');
+  if (to == text.npos) return;
+  const std::u16string_view view(text);
+  for (size_t i = to; i < view.size();) {
+    if (view[i] != u'&') {
+      text[to++] = view[i++];
       continue;
     }
     bool done = false;
-    for (const Entity& e : kEntities) {
-      if (StartsWithFolded(text, i, e.text)) {
-        out.push_back(e.ch);
-        i += e.text.size();
-        done = true;
-        break;
+    // No entity starts with "&#": references are looked at at once.
+    const bool reference = i + 1 < view.size() && view[i + 1] == u'#';
+    if (!reference) {
+      for (const Entity& e : kEntities) {
+        if (StartsWithFolded(view, i, e.text)) {
+          text[to++] = e.ch;
+          i += e.text.size();
+          done = true;
+          break;
+        }
       }
     }
     char16_t ch;
     size_t length;
-    if (!done && references && i + 1 < text.size() && text[i + 1] == u'#' && ReadReference(text, i, ch, length)) {
-      out.push_back(ch);
+    if (!done && references && reference && ReadReference(view, i, ch, length)) {
+      text[to++] = ch;
       i += length;
       done = true;
     }
-    if (!done) out.push_back(text[i++]);
+    if (!done) text[to++] = view[i++];
   }
-  return out;
+  text.resize(to);
+}
+
+std::u16string Decode(std::u16string_view text, bool references) {
+  std::u16string decoded(text);
+  DecodeInPlace(decoded, references);
+  return decoded;
 }
 
 }  // namespace
 
 std::u16string EncodeEntities(std::u16string_view text) { return Encode(text, false); }
+
+void TLibPlainXML::DecodeValue(std::u16string& text) {
+  if (HasOption(sxoAutoEncodeValue)) DecodeInPlace(text, true);
+  else if (HasOption(sxoAutoEncodeEntity)) DecodeInPlace(text, false);
+  if (OnDecodeValue) OnDecodeValue(*this, text);
+}
 
 std::u16string EncodeValueFull(std::u16string_view text) { return Encode(text, true); }
 
