@@ -24,8 +24,9 @@ const std::u16string_view* EntityOf(char16_t c) {
 
 bool StartsWithFolded(std::u16string_view text, size_t at, std::u16string_view prefix) {
   if (text.size() - at < prefix.size()) return false;
+  const auto& lower = Tables().lower;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (LowerChar(text[at + i]) != LowerChar(prefix[i])) return false;
+    if (lower[text[at + i]] != lower[prefix[i]]) return false;
   return true;
 }
 

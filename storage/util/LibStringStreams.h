@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,16 +139,17 @@ class TLibStringStream : public TLibBufferedStream {
     if (offset < 0 || offset > last) return;
     const uint8_t* const begin = buffer_.data() + offset;
     const uint8_t* const end = begin + (last - offset) / width * width + width;
+    // Collected in pieces on the stack: one pass, few appends.
+    char16_t piece[256];
+    size_t n = 0;
     const uint8_t* p = begin;
-    while (p < end) {
+    for (; p < end; p += width) {
       const char32_t c = unitAt(p);
       if (c > 0xFFFF || stop(c)) break;
-      p += width;
+      piece[n++] = static_cast<char16_t>(c);
+      if (n == std::size(piece)) out.append(piece, n), n = 0;
     }
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>((p - begin) / width));
-    char16_t* to = out.data() + at;
-    for (const uint8_t* q = begin; q < p; q += width) *to++ = static_cast<char16_t>(unitAt(q));
+    out.append(piece, n);
     position_ += p - begin;
     peekPosition_ = position_;
   }
