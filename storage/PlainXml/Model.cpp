@@ -90,7 +90,7 @@ TLibPlainXMLElems& TLibPlainXMLElem::Items() {
 }
 
 TLibPlainXMLProps& TLibPlainXMLElem::Properties() {
-  if (!props_) props_ = std::make_unique<TLibPlainXMLProps>(this);
+  if (!props_) props_.emplace(this);
   return *props_;
 }
 

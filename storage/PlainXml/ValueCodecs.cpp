@@ -44,16 +44,16 @@ bool ReadReference(std::u16string_view text, size_t at, char16_t& ch, size_t& le
   size_t i = at + 2;
   const bool hex = i < text.size() && (text[i] == u'x' || text[i] == u'X');
   if (hex) ++i;
-  const size_t semicolon = text.find(u';', i);
-  if (semicolon == text.npos || semicolon == i) return false;
+  // One pass: whatever stops it before a ";" makes it no reference.
+  size_t semicolon = i;
   uint64_t value = 0;
-  for (size_t k = i; k < semicolon; ++k) {
-    const int digit = DigitValue(text[k], hex);
+  for (; semicolon < text.size() && text[semicolon] != u';'; ++semicolon) {
+    const int digit = DigitValue(text[semicolon], hex);
     if (digit < 0) return false;
     value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
     if (value > 0x7FFFFFFF) return false;
   }
-  if (value == 0) return false;
+  if (semicolon == text.size() || semicolon == i || value == 0) return false;
   ch = static_cast<char16_t>(value & 0xFFFF);
   length = semicolon + 1 - at;
   return true;
