@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,7 +89,9 @@ class TLibPlainXMLProps {
   const TLibPlainXMLProp* Find(const std::u16string& name) const;
 
   TLibPlainXMLElem* parent_;
-  std::vector<std::unique_ptr<TLibPlainXMLProp>> props_;
+  // A deque keeps each attribute where it is as more are added, without an
+  // allocation of its own for each.
+  std::deque<TLibPlainXMLProp> props_;
 };
 
 class TLibPlainXMLElem {
