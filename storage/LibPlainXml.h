@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,7 @@
 namespace storage {
 
 class TLibPlainXML;
+class TLibPlainXMLElem;
 class TLibPlainXMLElems;
 class TLibPlainXMLProps;
 
@@ -46,6 +49,50 @@ std::u16string EncodeEntities(std::u16string_view text);
 std::u16string EncodeValueFull(std::u16string_view text);
 std::u16string DecodeEntities(std::u16string_view text);
 std::u16string DecodeValueFull(std::u16string_view text, bool collapseBlanks = false);
+
+class TLibPlainXMLProp {
+ public:
+  TLibPlainXMLProp(TLibPlainXMLProps* parent, std::u16string name, std::u16string value)
+      : Name(std::move(name)), Value(std::move(value)), parent_(parent) {}
+  TLibPlainXMLProps* Parent() const { return parent_; }
+  std::u16string FullName() const { return NameSpace.empty() ? Name : NameSpace + u":" + Name; }
+
+  std::u16string Name;
+  std::u16string Value;
+  std::u16string NameSpace;
+
+ private:
+  TLibPlainXMLProps* parent_;
+};
+
+// The attributes of one element, in order; a name may occur twice.
+class TLibPlainXMLProps {
+ public:
+  explicit TLibPlainXMLProps(TLibPlainXMLElem* parent) : parent_(parent) {}
+
+  TLibPlainXMLElem* Parent() const { return parent_; }
+  TLibPlainXMLProp* Add(std::u16string name, std::u16string value);
+  int32_t Count() const { return static_cast<int32_t>(props_.size()); }
+  // An index outside the list raises EStringListError.
+  TLibPlainXMLProp* Item(int32_t index) const;
+  TLibPlainXMLProp* ItemNamed(const std::u16string& name) { return ItemNamedDefault(name, u""); }
+  TLibPlainXMLProp* ItemNamedDefault(const std::u16string& name, const std::u16string& defaultValue);
+  // The value of the first attribute of that name, else `defaultValue`.
+  std::u16string Value(const std::u16string& name, const std::u16string& defaultValue = u"") const;
+  void Clear() { props_.clear(); }
+  // Reads attributes up to "/", ">" or "?" (left unread) or the end of the data.
+  void LoadFromStringStream(TLibStringStream& stream, TLibPlainXML* doc);
+  // Each attribute as a blank, its name, "=" and its quoted, encoded value.
+  void SaveToStringStream(TLibStringStream& stream, TLibPlainXML* doc) const;
+
+ private:
+  const TLibPlainXMLProp* Find(const std::u16string& name) const;
+
+  TLibPlainXMLElem* parent_;
+  // A deque keeps each attribute where it is as more are added, without an
+  // allocation of its own for each.
+  std::deque<TLibPlainXMLProp> props_;
+};
 
 class TLibPlainXMLElem {
  public:
@@ -110,7 +157,7 @@ class TLibPlainXMLElem {
   TLibPlainXML* owningDocument_ = nullptr;
   TLibPlainXMLElems* holdingList_ = nullptr;
   std::unique_ptr<TLibPlainXMLElems> items_;
-  std::unique_ptr<TLibPlainXMLProps> props_;
+  std::optional<TLibPlainXMLProps> props_;
 };
 
 // An ordinary element: start tag with attributes, content, end tag.
@@ -255,48 +302,6 @@ class TLibPlainXMLElems {
   mutable std::unordered_map<std::u16string_view, int32_t, FoldHash, FoldEqual> firstOfName_;
   mutable bool firstOfNameValid_ = false;
   std::vector<std::unique_ptr<TLibPlainXMLNamedElems>> nameIndex_;
-};
-
-class TLibPlainXMLProp {
- public:
-  TLibPlainXMLProp(TLibPlainXMLProps* parent, std::u16string name, std::u16string value)
-      : Name(std::move(name)), Value(std::move(value)), parent_(parent) {}
-  TLibPlainXMLProps* Parent() const { return parent_; }
-  std::u16string FullName() const { return NameSpace.empty() ? Name : NameSpace + u":" + Name; }
-
-  std::u16string Name;
-  std::u16string Value;
-  std::u16string NameSpace;
-
- private:
-  TLibPlainXMLProps* parent_;
-};
-
-// The attributes of one element, in order; a name may occur twice.
-class TLibPlainXMLProps {
- public:
-  explicit TLibPlainXMLProps(TLibPlainXMLElem* parent) : parent_(parent) {}
-
-  TLibPlainXMLElem* Parent() const { return parent_; }
-  TLibPlainXMLProp* Add(std::u16string name, std::u16string value);
-  int32_t Count() const { return static_cast<int32_t>(props_.size()); }
-  // An index outside the list raises EStringListError.
-  TLibPlainXMLProp* Item(int32_t index) const;
-  TLibPlainXMLProp* ItemNamed(const std::u16string& name) { return ItemNamedDefault(name, u""); }
-  TLibPlainXMLProp* ItemNamedDefault(const std::u16string& name, const std::u16string& defaultValue);
-  // The value of the first attribute of that name, else `defaultValue`.
-  std::u16string Value(const std::u16string& name, const std::u16string& defaultValue = u"") const;
-  void Clear() { props_.clear(); }
-  // Reads attributes up to "/", ">" or "?" (left unread) or the end of the data.
-  void LoadFromStringStream(TLibStringStream& stream, TLibPlainXML* doc);
-  // Each attribute as a blank, its name, "=" and its quoted, encoded value.
-  void SaveToStringStream(TLibStringStream& stream, TLibPlainXML* doc) const;
-
- private:
-  const TLibPlainXMLProp* Find(const std::u16string& name) const;
-
-  TLibPlainXMLElem* parent_;
-  std::vector<std::unique_ptr<TLibPlainXMLProp>> props_;
 };
 
 // The items before the root element, in order.

@@ -130,20 +130,22 @@ int Base64Value(char c) {
 
 }  // namespace
 
-std::string BytesToBase64Text(const void* data, int32_t size, int32_t lineLength) {
-  if (size <= 0) return {};
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  std::string plain;
-  plain.reserve((static_cast<size_t>(size) + 2) / 3 * 4);
-  for (int32_t i = 0; i < size; i += 3) {
-    const int left = size - i;
+void EncodeBase64Groups(const uint8_t* bytes, size_t size, char* out) {
+  for (size_t i = 0; i < size; i += 3) {
+    const size_t left = size - i;
     const uint32_t group = (uint32_t{bytes[i]} << 16) | (left > 1 ? uint32_t{bytes[i + 1]} << 8 : 0) |
                            (left > 2 ? uint32_t{bytes[i + 2]} : 0);
-    plain += kBase64Alphabet[(group >> 18) & 63];
-    plain += kBase64Alphabet[(group >> 12) & 63];
-    plain += left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=';
-    plain += left > 2 ? kBase64Alphabet[group & 63] : '=';
+    *out++ = kBase64Alphabet[(group >> 18) & 63];
+    *out++ = kBase64Alphabet[(group >> 12) & 63];
+    *out++ = left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=';
+    *out++ = left > 2 ? kBase64Alphabet[group & 63] : '=';
   }
+}
+
+std::string BytesToBase64Text(const void* data, int32_t size, int32_t lineLength) {
+  if (size <= 0) return {};
+  std::string plain((static_cast<size_t>(size) + 2) / 3 * 4, '\0');
+  EncodeBase64Groups(static_cast<const uint8_t*>(data), static_cast<size_t>(size), plain.data());
   if (lineLength <= 0 || plain.size() <= static_cast<size_t>(lineLength)) return plain;
   std::string out;
   out.reserve(plain.size() + plain.size() / lineLength * 2);

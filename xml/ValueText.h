@@ -22,6 +22,9 @@ double XmlStrToFloat(std::string_view text);
 std::string XmlDateTimeToStr(plat::TDateTime d);
 // Missing fields read as 0; an impossible date raises the conversion error.
 plat::TDateTime XmlStrToDateTime(std::string_view text);
+// Writes (size + 2) / 3 * 4 characters to `out`: each group of three bytes
+// as four, a last shorter group padded with "=".
+void EncodeBase64Groups(const uint8_t* bytes, size_t size, char* out);
 // Lines of `lineLength` characters joined by CR LF; 0 gives one line.
 std::string BytesToBase64Text(const void* data, int32_t size, int32_t lineLength);
 // Blanks and control bytes are skipped; characters outside the alphabet

@@ -134,15 +134,6 @@ void TLibPlainXML::EncodeValue(std::u16string& text) {
   if (needed) text = full ? EncodeValueFull(text) : EncodeEntities(text);
 }
 
-void TLibPlainXML::DecodeValue(std::u16string& text) {
-  // Only an "&" starts something to decode.
-  if (text.find(u'&') != text.npos) {
-    if (HasOption(sxoAutoEncodeValue)) text = DecodeValueFull(text, false);
-    else if (HasOption(sxoAutoEncodeEntity)) text = DecodeEntities(text);
-  }
-  if (OnDecodeValue) OnDecodeValue(*this, text);
-}
-
 void TLibPlainXML::ReportLoadProgress(int64_t position, int64_t total) {
   if (OnLoadProgress) OnLoadProgress(*this, position, total);
 }

@@ -90,7 +90,7 @@ TLibPlainXMLElems& TLibPlainXMLElem::Items() {
 }
 
 TLibPlainXMLProps& TLibPlainXMLElem::Properties() {
-  if (!props_) props_ = std::make_unique<TLibPlainXMLProps>(this);
+  if (!props_) props_.emplace(this);
   return *props_;
 }
 
@@ -313,19 +313,17 @@ void TLibPlainXMLNamedElems::Clear() {
 }
 
 TLibPlainXMLProp* TLibPlainXMLProps::Add(std::u16string name, std::u16string value) {
-  if (props_.empty()) props_.reserve(4);
-  props_.push_back(std::make_unique<TLibPlainXMLProp>(this, std::move(name), std::move(value)));
-  return props_.back().get();
+  return &props_.emplace_back(this, std::move(name), std::move(value));
 }
 
 TLibPlainXMLProp* TLibPlainXMLProps::Item(int32_t index) const {
   if (index < 0 || index >= Count()) IndexOutOfBounds(index);
-  return props_[static_cast<size_t>(index)].get();
+  return const_cast<TLibPlainXMLProp*>(&props_[static_cast<size_t>(index)]);
 }
 
 const TLibPlainXMLProp* TLibPlainXMLProps::Find(const std::u16string& name) const {
   for (const auto& p : props_)
-    if (SameFolded(p->Name, name)) return p.get();
+    if (SameFolded(p.Name, name)) return &p;
   return nullptr;
 }
 

@@ -1,7 +1,9 @@
 // Reading the simple XML document from text: small state machines, one
-// character at a time, with a read cursor and a look-ahead cursor on the
-// text stream. The list and prolog parsers only look ahead to see which kind
+// character at a time (names, values and texts in runs), with a read cursor
+// and a look-ahead cursor on the text stream. The list and prolog parsers only look ahead to see which kind
 // of node starts; the node then reads itself from the read cursor.
+#include <array>
+
 #include "platform/text/CodePage.h"
 #include "storage/LibPlainXml.h"
 #include "storage/util/CharDecoding.h"
@@ -13,7 +15,7 @@ namespace {
 bool IsBlank(char32_t c) { return c == 32 || (c >= 9 && c <= 13); }
 
 // The name characters of XML 1.0 (Fifth Edition) other than "-", "." and ":".
-bool IsNameChar(char32_t c) {
+constexpr bool IsNameChar(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   return c == 0xB7 || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x37D) ||
          (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || c == 0x203F || c == 0x2040 ||
@@ -21,7 +23,16 @@ bool IsNameChar(char32_t c) {
          (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
 }
 
-bool IsNamePart(char32_t c) { return IsNameChar(c) || c == '-' || c == '.'; }
+constexpr auto kAsciiNamePart = [] {
+  std::array<bool, 128> parts{};
+  for (char32_t c = 0; c < 128; ++c) parts[c] = IsNameChar(c) || c == '-' || c == '.';
+  return parts;
+}();
+
+bool IsNamePart(char32_t c) { return c < 128 ? kAsciiNamePart[c] : IsNameChar(c); }
+
+// A lambda, not a function, so that the runs inline it.
+constexpr auto EndsName = [](char32_t c) { return !IsNamePart(c); };
 
 std::string Ansi(char32_t c) {
   std::u16string s;
@@ -176,7 +187,7 @@ void TLibPlainXMLElems::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* 
       // after the "<", so this character is seen again.
       containsText = false;
       load(std::make_unique<TLibPlainXMLElemText>(parent_));
-    } else {
+    } else if (lead.size() < 2 || lead[1] == u'!') {  // only "<!" may start a CDATA section or a comment
       if (!IsBlank(c) || lead != u"<![CDATA") AppendCodePoint(lead, c);
       if (lead == u"<![CDATA[") {
         load(std::make_unique<TLibPlainXMLElemCData>(parent_));
@@ -208,6 +219,8 @@ void TLibPlainXMLProps::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* 
       state = 1;
       continue;
     }
+    if (state == 1) s.ReadUntil(name, EndsName);
+    else if (state == 3) s.ReadUntil(value, [quote](char32_t c) { return c == quote; });
     if (!s.ReadCodePoint(c)) return;
     switch (state) {
       case 1:
@@ -235,7 +248,10 @@ void TLibPlainXMLProps::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* 
         }
         Decode(doc, value);
         // Copied, not moved: the two buffers keep their room for the next attribute.
-        Add(name, value)->NameSpace = prefix;
+        {
+          TLibPlainXMLProp* added = Add(name, value);
+          if (!prefix.empty()) added->NameSpace = prefix;
+        }
         state = 0;
         break;
       case 4:
@@ -255,6 +271,8 @@ void TLibPlainXMLElemClassic::LoadFromStringStream(TLibStringStream& s, TLibPlai
   bool prefixTaken = false;
   int state = 0;
   while (state != 7) {
+    if (state == 1) s.ReadUntil(name, EndsName);
+    else if (state == 6) s.ReadUntil(endName, [](char32_t c) { return !IsNamePart(c) && c != ':'; });
     const char32_t c = Next(s, kElementEnd);
     switch (state) {
       case 0:
@@ -344,11 +362,7 @@ void TLibPlainXMLElemClassic::LoadFromStringStream(TLibStringStream& s, TLibPlai
 void TLibPlainXMLElemText::LoadFromStringStream(TLibStringStream& s, TLibPlainXML* doc, int depth) {
   if (doc) doc->ReportLoadProgress(s);
   std::u16string text;
-  char32_t c;
-  while (s.PeekCodePoint(c) && c != '<') {
-    s.ReadCodePoint(c);
-    AppendCodePoint(text, c);
-  }
+  s.ReadUntil(text, [](char32_t c) { return c == '<'; });
   Decode(doc, text);
   ValueParsed(doc, u"", text);
   size_t start = 0;
@@ -362,6 +376,7 @@ void TLibPlainXMLElemComment::LoadFromStringStream(TLibStringStream& s, TLibPlai
   MatchOpening(s, u"<!--", kComment, kCommentEnd);
   std::u16string content;
   while (true) {
+    s.ReadUntil(content, [](char32_t c) { return c == '-'; });
     const char32_t c = Next(s, kCommentEnd);
     if (c != '-') {
       AppendCodePoint(content, c);
@@ -385,6 +400,7 @@ void TLibPlainXMLElemCData::LoadFromStringStream(TLibStringStream& s, TLibPlainX
   MatchOpening(s, u"<![CDATA[", kCData, kCDataEnd);
   std::u16string content;
   while (true) {
+    s.ReadUntil(content, [](char32_t c) { return c == ']'; });
     const char32_t c = Next(s, kCDataEnd);
     if (c != ']') {
       AppendCodePoint(content, c);

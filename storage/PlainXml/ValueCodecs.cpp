@@ -24,8 +24,9 @@ const std::u16string_view* EntityOf(char16_t c) {
 
 bool StartsWithFolded(std::u16string_view text, size_t at, std::u16string_view prefix) {
   if (text.size() - at < prefix.size()) return false;
+  const auto& lower = Tables().lower;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (LowerChar(text[at + i]) != LowerChar(prefix[i])) return false;
+    if (lower[text[at + i]] != lower[prefix[i]]) return false;
   return true;
 }
 
@@ -43,16 +44,16 @@ bool ReadReference(std::u16string_view text, size_t at, char16_t& ch, size_t& le
   size_t i = at + 2;
   const bool hex = i < text.size() && (text[i] == u'x' || text[i] == u'X');
   if (hex) ++i;
-  const size_t semicolon = text.find(u';', i);
-  if (semicolon == text.npos || semicolon == i) return false;
+  // One pass: whatever stops it before a ";" makes it no reference.
+  size_t semicolon = i;
   uint64_t value = 0;
-  for (size_t k = i; k < semicolon; ++k) {
-    const int digit = DigitValue(text[k], hex);
+  for (; semicolon < text.size() && text[semicolon] != u';'; ++semicolon) {
+    const int digit = DigitValue(text[semicolon], hex);
     if (digit < 0) return false;
     value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
     if (value > 0x7FFFFFFF) return false;
   }
-  if (value == 0) return false;
+  if (semicolon == text.size() || semicolon == i || value == 0) return false;
   ch = static_cast<char16_t>(value & 0xFFFF);
   length = semicolon + 1 - at;
   return true;
@@ -79,39 +80,57 @@ std::u16string Encode(std::u16string_view text, bool references) {
   return out;
 }
 
-std::u16string Decode(std::u16string_view text, bool references) {
-  if (text.find(u'&') == text.npos) return std::u16string(text);
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] != u'&') {
-      out.push_back(text[i++]);
+// Decodes in place (the text never grows): each character is written at
+// or before where it was read.
+void DecodeInPlace(std::u16string& text, bool references) {
+  size_t to = text.find(u'&');
+  if (to == text.npos) return;
+  const std::u16string_view view(text);
+  for (size_t i = to; i < view.size();) {
+    if (view[i] != u'&') {
+      text[to++] = view[i++];
       continue;
     }
     bool done = false;
-    for (const Entity& e : kEntities) {
-      if (StartsWithFolded(text, i, e.text)) {
-        out.push_back(e.ch);
-        i += e.text.size();
-        done = true;
-        break;
+    // No entity starts with "&#": references are looked at at once.
+    const bool reference = i + 1 < view.size() && view[i + 1] == u'#';
+    if (!reference) {
+      for (const Entity& e : kEntities) {
+        if (StartsWithFolded(view, i, e.text)) {
+          text[to++] = e.ch;
+          i += e.text.size();
+          done = true;
+          break;
+        }
       }
     }
     char16_t ch;
     size_t length;
-    if (!done && references && i + 1 < text.size() && text[i + 1] == u'#' && ReadReference(text, i, ch, length)) {
-      out.push_back(ch);
+    if (!done && references && reference && ReadReference(view, i, ch, length)) {
+      text[to++] = ch;
       i += length;
       done = true;
     }
-    if (!done) out.push_back(text[i++]);
+    if (!done) text[to++] = view[i++];
   }
-  return out;
+  text.resize(to);
+}
+
+std::u16string Decode(std::u16string_view text, bool references) {
+  std::u16string decoded(text);
+  DecodeInPlace(decoded, references);
+  return decoded;
 }
 
 }  // namespace
 
 std::u16string EncodeEntities(std::u16string_view text) { return Encode(text, false); }
+
+void TLibPlainXML::DecodeValue(std::u16string& text) {
+  if (HasOption(sxoAutoEncodeValue)) DecodeInPlace(text, true);
+  else if (HasOption(sxoAutoEncodeEntity)) DecodeInPlace(text, false);
+  if (OnDecodeValue) OnDecodeValue(*this, text);
+}
 
 std::u16string EncodeValueFull(std::u16string_view text) { return Encode(text, true); }
 

@@ -25,16 +25,16 @@ void Progress(TLibPlainXML* doc) {
 void TLibPlainXMLProps::SaveToStringStream(TLibStringStream& s, TLibPlainXML* doc) const {
   for (const auto& prop : props_) {
     Put(s, u" ");
-    if (!prop->NameSpace.empty()) {
-      Put(s, prop->NameSpace);
+    if (!prop.NameSpace.empty()) {
+      Put(s, prop.NameSpace);
       Put(s, u":");
     }
-    Put(s, prop->Name);
+    Put(s, prop.Name);
     Put(s, u"=\"");
     if (doc) {
-      Put(s, Encoded(doc, prop->Value));
+      Put(s, Encoded(doc, prop.Value));
     } else {
-      Put(s, prop->Value);
+      Put(s, prop.Value);
     }
     Put(s, u"\"");
   }

@@ -1,5 +1,6 @@
-// Base 64: the encoders are the XML store's; the MIME decoder skips what is
-// not in the alphabet and keeps its state between chunks.
+// Base 64: the encoders fill buffers sized by the length formulas through
+// the XML store's group encoder; the MIME decoder skips what is not in the
+// alphabet and keeps its state between chunks.
 #include "storage/util/LibMime.h"
 
 #include <array>
@@ -9,7 +10,8 @@
 namespace storage {
 namespace {
 
-constexpr int kMimeLineLength = 76;
+constexpr size_t kLineBytes = 57;
+constexpr size_t kLineStride = 78;  // 76 characters and CR LF
 constexpr uint8_t kSkip = 255;
 
 const std::array<uint8_t, 256>& DecodeTable() {
@@ -23,23 +25,39 @@ const std::array<uint8_t, 256>& DecodeTable() {
   return table;
 }
 
-std::string Encode(std::string_view s, int lineLength) {
-  // The encoder counts bytes in 32 bits; longer texts go in whole groups.
-  constexpr size_t kPiece = size_t{57} * 1024 * 1024 * 16;
-  if (s.size() <= kPiece) return xml::BytesToBase64Text(s.data(), static_cast<int32_t>(s.size()), lineLength);
-  std::string out;
-  for (size_t at = 0; at < s.size(); at += kPiece) {
-    if (at > 0 && lineLength > 0) out += "\r\n";
-    out += Encode(s.substr(at, kPiece), lineLength);
-  }
-  return out;
-}
+const uint8_t* BytesOf(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 }  // namespace
 
-std::string MimeEncodeText(std::string_view s) { return Encode(s, kMimeLineLength); }
+void MimeEncodeUnbroken(const uint8_t* input, size_t n, char* output) { xml::EncodeBase64Groups(input, n, output); }
 
-std::string Base64TextOf(std::string_view s) { return Encode(s, 0); }
+void MimeEncodeWholeLines(const uint8_t* input, size_t n, char* output) {
+  const size_t lines = n / kLineBytes;
+  for (size_t line = 0; line < lines; ++line) {
+    char* out = output + line * kLineStride;
+    MimeEncodeUnbroken(input + line * kLineBytes, kLineBytes, out);
+    // No break after the text's very last character.
+    if (line + 1 < lines || n % kLineBytes != 0) out[76] = '\r', out[77] = '\n';
+  }
+}
+
+void MimeEncodeBuffer(const uint8_t* input, size_t n, char* output) {
+  MimeEncodeWholeLines(input, n, output);
+  const size_t whole = n / kLineBytes;
+  MimeEncodeUnbroken(input + whole * kLineBytes, n % kLineBytes, output + whole * kLineStride);
+}
+
+std::string MimeEncodeText(std::string_view s) {
+  std::string out(MimeTextLength(s.size()), '\0');
+  MimeEncodeBuffer(BytesOf(s), s.size(), out.data());
+  return out;
+}
+
+std::string Base64TextOf(std::string_view s) {
+  std::string out((s.size() + 2) / 3 * 4, '\0');
+  MimeEncodeUnbroken(BytesOf(s), s.size(), out.data());
+  return out;
+}
 
 size_t MimeTextLength(size_t n) { return n == 0 ? 0 : (n + 2) / 3 * 4 + (n - 1) / 57 * 2; }
 

@@ -25,6 +25,15 @@ size_t MimeDataLength(size_t n);
 size_t MimeDecodeChunk(const uint8_t* input, size_t n, uint8_t* output, int& needed, uint32_t& accumulator);
 size_t MimeDecodeFinish(uint8_t* output, uint32_t accumulator, int needed);
 
+// The encoders under the texts above; `output` has room for what they
+// write. Unbroken: n / 3 groups of four characters and the padded tail.
+// WholeLines: each complete 57-byte line as 76 characters and CR LF, with
+// no break after the last one when n is a multiple of 57. Buffer: the whole
+// lines, then the rest unbroken (MimeTextLength(n) characters in all).
+void MimeEncodeUnbroken(const uint8_t* input, size_t n, char* output);
+void MimeEncodeWholeLines(const uint8_t* input, size_t n, char* output);
+void MimeEncodeBuffer(const uint8_t* input, size_t n, char* output);
+
 // Plain base 64 without line breaks.
 std::string Base64TextOf(std::string_view s);
 

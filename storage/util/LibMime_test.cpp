@@ -40,6 +40,45 @@ TEST(LibMime, LinesOf76Characters) {
   EXPECT_EQ(MimeTextLength(0), 0u);
 }
 
+// Each encoder writes exactly its share of the buffer: the "#" around and
+// after what it writes stay.
+TEST(LibMime, EncoderRoutinesTable) {
+  using Encoder = void (*)(const uint8_t*, size_t, char*);
+  struct Case {
+    const char* routine;
+    Encoder encode;
+    size_t n;  // bytes of "x"
+    std::string written;
+  };
+  std::string l;  // 57 bytes of "x": one line of 76 characters
+  for (int i = 0; i < 19; ++i) l += "eHh4";
+  const Case cases[] = {
+      {"Unbroken", MimeEncodeUnbroken, 0, ""},
+      {"Unbroken", MimeEncodeUnbroken, 1, "eA=="},
+      {"Unbroken", MimeEncodeUnbroken, 2, "eHg="},
+      {"Unbroken", MimeEncodeUnbroken, 57, l},
+      {"Unbroken", MimeEncodeUnbroken, 60, l + "eHh4"},
+      {"WholeLines", MimeEncodeWholeLines, 56, ""},
+      {"WholeLines", MimeEncodeWholeLines, 57, l},
+      {"WholeLines", MimeEncodeWholeLines, 58, l + "\r\n"},
+      {"WholeLines", MimeEncodeWholeLines, 114, l + "\r\n" + l},
+      {"WholeLines", MimeEncodeWholeLines, 116, l + "\r\n" + l + "\r\n"},
+      {"Buffer", MimeEncodeBuffer, 0, ""},
+      {"Buffer", MimeEncodeBuffer, 3, "eHh4"},
+      {"Buffer", MimeEncodeBuffer, 57, l},
+      {"Buffer", MimeEncodeBuffer, 58, l + "\r\neA=="},
+      {"Buffer", MimeEncodeBuffer, 114, l + "\r\n" + l},
+      {"Buffer", MimeEncodeBuffer, 116, l + "\r\n" + l + "\r\neHg="},
+  };
+  for (const auto& c : cases) {
+    const std::string input(c.n, 'x');
+    std::string buffer(MimeTextLength(c.n) + 8, '#');
+    c.encode(reinterpret_cast<const uint8_t*>(input.data()), c.n, buffer.data());
+    const std::string expected = c.written + std::string(buffer.size() - c.written.size(), '#');
+    EXPECT_EQ(buffer, expected) << c.routine << " of " << c.n << " bytes";
+  }
+}
+
 TEST(LibMime, DecodeTable) {
   struct Case {
     std::string_view text, decoded;

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "storage/util/CharDecoding.h"
 #include "storage/util/LibStreams.h"
 
 namespace storage {
@@ -59,6 +61,21 @@ class TLibStringStream : public TLibBufferedStream {
     peekPosition_ = position_;
     return ok;
   }
+  // Appends characters to `out` for as long as `stop` refuses them; the
+  // same as looking ahead and reading one at a time: the character that
+  // stops it is looked at (the look-ahead past it, the position before it).
+  // False when the data ends first.
+  template <class Stop>
+  bool ReadUntil(std::u16string& out, Stop stop) {
+    char32_t c;
+    while (true) {
+      if (peekPosition_ == position_) TakeSingleUnits(out, stop);
+      if (!PeekCodePoint(c)) return false;
+      if (stop(c)) return true;
+      ReadCodePoint(c);
+      AppendCodePoint(out, c);
+    }
+  }
   bool WriteCodePoint(char32_t ch);
   // Writes `count` units of `s` from the 1-based `start`; returns the units consumed.
   int32_t WriteText(std::u16string_view s, int32_t start, int32_t count);
@@ -95,6 +112,47 @@ class TLibStringStream : public TLibBufferedStream {
     return reader_(*this, ch);
   }
   bool DecodeSequence(char32_t& ch);
+
+  // Takes the characters of one code unit each that the buffer holds where
+  // DecodeAtPosition would decode them itself, up to the first that `stop`
+  // accepts or that takes more units, in one step instead of one by one.
+  template <class Stop>
+  void TakeSingleUnits(std::u16string& out, Stop stop) {
+    switch (codec_) {
+      case sseUtf8:
+        return TakeUnits(out, stop, 1, [](const uint8_t* p) { return p[0] < 0x80 ? p[0] : kNoSingleUnit; });
+      case sseUtf16:
+        return TakeUnits(out, stop, 2, [](const uint8_t* p) {
+          const char32_t unit = p[0] | (char32_t{p[1]} << 8);
+          return unit >= 0xD800 && unit <= 0xDFFF ? kNoSingleUnit : unit;
+        });
+      default:
+        return TakeUnits(out, stop, 1, [table = ansiToCodePoint_](const uint8_t* p) { return table[p[0]]; });
+    }
+  }
+  // `unitAt` gives the character of the unit at a byte, or kNoSingleUnit.
+  static constexpr char32_t kNoSingleUnit = 0xFFFFFFFF;
+  template <class Stop, class UnitAt>
+  void TakeUnits(std::u16string& out, Stop stop, int width, UnitAt unitAt) {
+    const int64_t offset = position_ - bufferStart_;
+    const int64_t last = valid_ - kLongestSequence;
+    if (offset < 0 || offset > last) return;
+    const uint8_t* const begin = buffer_.data() + offset;
+    const uint8_t* const end = begin + (last - offset) / width * width + width;
+    // Collected in pieces on the stack: one pass, few appends.
+    char16_t piece[256];
+    size_t n = 0;
+    const uint8_t* p = begin;
+    for (; p < end; p += width) {
+      const char32_t c = unitAt(p);
+      if (c > 0xFFFF || stop(c)) break;
+      piece[n++] = static_cast<char16_t>(c);
+      if (n == std::size(piece)) out.append(piece, n), n = 0;
+    }
+    out.append(piece, n);
+    position_ += p - begin;
+    peekPosition_ = position_;
+  }
   // Appends bytes at the position when they fit the buffer; else the
   // buffered write.
   bool PutBytes(const uint8_t* bytes, int n);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "storage/util/LibErrors.h"
 
 namespace storage {
@@ -77,6 +79,68 @@ TEST(LibStringStreams, DecodeTable) {
       else if (c.encoding == sseUtf16) s = std::make_unique<TLibUTF16Stream>(&inner);
       else s = std::make_unique<TLibAnsiStream>(&inner);
       EXPECT_EQ(ReadAll(*s), expected) << c.what << (padded ? " (padded)" : "");
+    }
+  }
+}
+
+std::unique_ptr<TLibStringStream> StreamOf(TStringStreamEncoding encoding, plat::TMemoryStream& inner) {
+  if (encoding == sseUtf8) return std::make_unique<TLibUTF8Stream>(&inner);
+  if (encoding == sseUtf16) return std::make_unique<TLibUTF16Stream>(&inner);
+  return std::make_unique<TLibAnsiStream>(&inner);
+}
+
+// ReadUntil takes runs from the buffer; it must leave the same text, the
+// same answer and the same read and look-ahead cursors as looking ahead and
+// reading one character at a time, across buffer ends, characters of several
+// units, malformed bytes and a look-ahead already ahead of the position.
+TEST(LibStringStreams, ReadUntilActsAsOneCharacterAtATime) {
+  struct Case {
+    const char* what;
+    TStringStreamEncoding encoding;
+    std::vector<uint8_t> unit;  // repeated to fill several buffers
+    int peeksFirst;
+  };
+  const Case cases[] = {
+      {"ANSI letters and Cyrillic", sseAnsi, {'a', 'b', 0xC0, ' ', 'c'}, 0},
+      {"UTF-8 with two- and four-byte characters", sseUtf8, {'a', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80, 'b'}, 0},
+      {"UTF-8 broken sequences", sseUtf8, {'a', 0xE2, 0x28, 0xA1, 0x80, 'b', 'c'}, 0},
+      {"UTF-16 with a pair and a lone surrogate", sseUtf16, {'a', 0, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xDC, 'b', 0}, 0},
+      {"look-ahead ahead of the position", sseUtf8, {'a', 'b', 0xC3, 0xA9, 'c'}, 2},
+  };
+  const auto stop = [](char32_t c) { return c == '<' || c == 0xE9; };
+  for (const auto& c : cases) {
+    for (const size_t tail : {size_t{0}, size_t{1}, size_t{3}}) {
+      std::vector<uint8_t> bytes;
+      while (bytes.size() < 3 * TLibBufferedStream::kDefaultBufferSize) bytes.insert(bytes.end(), c.unit.begin(), c.unit.end());
+      if (c.encoding == sseUtf16) bytes.insert(bytes.end(), {'<', 0, 'x', 0});
+      else bytes.insert(bytes.end(), {'<', 'x'});
+      bytes.insert(bytes.end(), c.unit.begin(), c.unit.begin() + static_cast<long>(std::min(tail, c.unit.size())));
+      plat::TMemoryStream innerRuns(bytes), innerSingle(bytes);
+      auto runs = StreamOf(c.encoding, innerRuns);
+      auto single = StreamOf(c.encoding, innerSingle);
+      char32_t a = 0, b = 0;
+      for (int i = 0; i < c.peeksFirst; ++i) runs->PeekCodePoint(a), single->PeekCodePoint(b);
+      // Until the stop characters, then to the end of the data.
+      for (int round = 0; round < 4; ++round) {
+        std::u16string fromRuns, fromSingle;
+        const bool runsStopped = runs->ReadUntil(fromRuns, round < 3 ? +stop : +[](char32_t) { return false; });
+        bool singleStopped;
+        while ((singleStopped = single->PeekCodePoint(b)) && !(round < 3 ? stop(b) : false)) {
+          single->ReadCodePoint(b);
+          AppendCodePoint(fromSingle, b);
+        }
+        const std::string what = std::string(c.what) + ", tail " + std::to_string(tail) + ", round " + std::to_string(round);
+        ASSERT_EQ(runsStopped, singleStopped) << what;
+        ASSERT_EQ(fromRuns, fromSingle) << what;
+        ASSERT_EQ(runs->Position(), single->Position()) << what;
+        // The look-ahead: the next peek and read agree too.
+        const bool peekedRuns = runs->PeekCodePoint(a), peekedSingle = single->PeekCodePoint(b);
+        ASSERT_EQ(peekedRuns, peekedSingle) << what;
+        if (peekedRuns) ASSERT_EQ(a, b) << what;
+        const bool readRuns = runs->ReadCodePoint(a), readSingle = single->ReadCodePoint(b);
+        ASSERT_EQ(readRuns, readSingle) << what;
+        if (readRuns) ASSERT_EQ(a, b) << what;
+      }
     }
   }
 }
