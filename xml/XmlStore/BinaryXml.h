@@ -104,29 +104,42 @@ class TStmXmlReader final : public TBinXmlReader {
   uint64_t available_ = 0;  // still in the stream, past the window
 };
 
+// Writers gather the bytes in a buffer and hand it on when it is full.
 class TBinXmlWriter {
  public:
   TBinXmlWriter(const TBinXmlWriter&) = delete;
   TBinXmlWriter& operator=(const TBinXmlWriter&) = delete;
   virtual ~TBinXmlWriter() = default;
 
-  void Write(const void* data, size_t count);
+  void Write(const void* data, size_t count) {
+    if (count <= static_cast<size_t>(end_ - cur_)) [[likely]] {
+      std::memcpy(cur_, data, count);
+      cur_ += count;
+      return;
+    }
+    WriteSlow(data, count);
+  }
   // Hands the buffered bytes on; call once the document is written.
   void Flush();
 
  protected:
-  TBinXmlWriter(size_t bufferSize) { buffer_.reserve(bufferSize); }
+  explicit TBinXmlWriter(size_t bufferSize);
   // Writes the signature and the options word.
   void WriteHeader(int32_t options);
   virtual void WriteOut(const void* data, size_t count) = 0;
 
  private:
+  void WriteSlow(const void* data, size_t count);
+
   std::vector<uint8_t> buffer_;
+  uint8_t* cur_ = nullptr;
+  uint8_t* end_ = nullptr;
 };
 
 class TStrXmlWriter final : public TBinXmlWriter {
  public:
-  explicit TStrXmlWriter(int32_t options, size_t bufferSize = 65536);
+  // Room for `sizeHint` bytes of output is made at once.
+  explicit TStrXmlWriter(int32_t options, size_t sizeHint = 0);
   // Everything written, the buffered bytes included.
   std::string& Text();
 
@@ -170,13 +183,29 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth = 0);
 // Reads `count` child records into the child list of `parent`.
 void ReadBinaryNodes(TBinXmlReader& reader, TXmlNode& parent, int32_t count, int depth);
 
-void WriteCompactInt(TBinXmlWriter& writer, int32_t value);
+// The same as ReadCompactInt reads.
+inline void WriteCompactInt(TBinXmlWriter& writer, int32_t value) {
+  if (value >= 0 && value <= 127) {
+    const auto byte = static_cast<uint8_t>(value);
+    writer.Write(&byte, 1);
+  } else if (value >= 128 && value <= 0x7EFF) {
+    const uint8_t bytes[2] = {static_cast<uint8_t>((value >> 8) | 0x80), static_cast<uint8_t>(value & 0xFF)};
+    writer.Write(bytes, 2);
+  } else {
+    uint8_t bytes[5] = {0xFF};
+    std::memcpy(bytes + 1, &value, sizeof value);
+    writer.Write(bytes, sizeof bytes);
+  }
+}
 void WriteBinaryString(TBinXmlWriter& writer, std::string_view text);
 void WriteBinaryWideString(TBinXmlWriter& writer, const std::u16string& text);
 void WriteTypedValue(TBinXmlWriter& writer, const plat::Variant& value);
 void WriteTypedValue(TBinXmlWriter& writer, const TXmlValue& value);
 void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table);
 void WriteBinaryNodeBody(TBinXmlWriter& writer, TXmlNode& node);
+// About the bytes WriteNameTable and WriteBinaryNodeBody write for `node`
+// and its table, rather more than fewer, so that the output grows once.
+size_t BinarySizeHint(TXmlNode& node);
 void WriteBinaryNodes(TBinXmlWriter& writer, TXmlNode& parent);
 
 }  // namespace xml

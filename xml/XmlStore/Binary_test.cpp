@@ -127,6 +127,57 @@ TEST(BinaryXml, EveryTypedValueRoundTrips) {
   EXPECT_EQ(back->Xml(), doc->Xml());
 }
 
+// A document of every node kind, with texts longer than the small buffers
+// below and numbers of several types.
+Ptr<IXmlDocument> MixedDocument() {
+  auto doc = NewXmlDocument("Root", "1.0", "", NewXmlNameTable(16));
+  auto root = doc->DocumentElement();
+  for (int i = 0; i < 40; ++i) {
+    auto item = root->AppendElement("item" + std::to_string(i % 7));
+    item->SetAttrText("name", std::string(static_cast<size_t>(i * 5), 'a' + static_cast<char>(i % 26)));
+    item->SetAttrInt("id", i * 1000);
+    item->SetAttrFloat("sum", i * 0.25);
+    item->SetAttrBool("on", i % 2 == 0);
+    item->SetAttrInt64("big", -7000000000LL * i);
+    if (i % 5 == 0) item->SetText(std::string(300, 'x'));
+  }
+  root->AppendComment("a comment");
+  root->AppendCDATA(std::string(200, 'c'));
+  root->AppendProcessingInstruction("pi", "data");
+  root->AppendText("tail");
+  return doc;
+}
+
+TEST(BinaryXml, StreamAndStringWritersAgreeAcrossBufferSeams) {
+  auto doc = MixedDocument();
+  auto* document = NodeOf(doc.get());
+  const std::string expected = doc->BinaryXml();
+  for (size_t bufferSize : {1, 2, 7, 64, 65536}) {
+    plat::TMemoryStream stream;
+    TStmXmlWriter writer(stream, bufferSize, 0);
+    WriteNameTable(writer, document->Names());
+    WriteBinaryNodeBody(writer, *document);
+    writer.Flush();
+    const auto& bytes = stream.Bytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected) << bufferSize;
+  }
+  // A string writer told to expect nothing grows to the same bytes.
+  TStrXmlWriter small(0, 0);
+  WriteNameTable(small, document->Names());
+  WriteBinaryNodeBody(small, *document);
+  EXPECT_EQ(small.Text(), expected);
+}
+
+TEST(BinaryXml, TheSizeHintCoversTheOutputClosely) {
+  auto empty = NewXmlDocument("R", "1.0", "", NewXmlNameTable(4096));
+  EXPECT_GE(BinarySizeHint(*NodeOf(empty.get())), empty->BinaryXml().size());
+  auto mixed = MixedDocument();
+  const size_t size = mixed->BinaryXml().size();
+  const size_t hint = BinarySizeHint(*NodeOf(mixed.get()));
+  EXPECT_GE(hint, size);
+  EXPECT_LE(hint, size + size / 4);
+}
+
 TEST(BinaryXml, StoresBooleansAndEmptyByteArraysAsDocumented) {
   auto doc = NewXmlDocument("R", "1.0", "", NewXmlNameTable(4096));
   doc->DocumentElement()->SetAttrBool("t", true);
