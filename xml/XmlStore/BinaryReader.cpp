@@ -16,7 +16,7 @@ using plat::Variant;
 
 namespace {
 
-[[noreturn]] void FailRead() { Fail("Ошибка чтения данных."); }
+[[noreturn, gnu::cold]] void FailRead() { Fail("Ошибка чтения данных."); }
 
 // A count from the file whose items take at least `minBytes` bytes each.
 int32_t ReadCount(TBinXmlReader& reader, uint64_t minBytes) {
@@ -81,36 +81,48 @@ std::string_view TBinXmlReader::ReadViewSlow(size_t count, std::string& scratch)
   return scratch;
 }
 
+int32_t TBinXmlReader::ReadCompactIntAtWindowEnd() {
+  const uint8_t first = ReadByte();
+  if (first < 0x80) return first;
+  if (first == 0xFF) {
+    int32_t value;
+    Read(&value, sizeof value);
+    return value;
+  }
+  return ((first & 0x7F) << 8) | ReadByte();
+}
+
 void TBinXmlReader::ReadOptions() { options_ = ReadFixed<int32_t>(*this); }
 
 TStrXmlReader::TStrXmlReader(const std::string& text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  SetWindow(bytes + std::min<size_t>(text.size(), 14), bytes + text.size());
+  SetWindow(bytes + std::min<size_t>(text.size(), 14), bytes + text.size(), 0);
   ReadOptions();
 }
 
 TStmXmlReader::TStmXmlReader(plat::TStream& stream, size_t bufferSize)
     : stream_(stream), buffer_(bufferSize > 0 ? bufferSize : 1) {
   const int64_t left = stream.Size() - stream.Position();
-  available_ = left > 0 ? static_cast<uint64_t>(left) : 0;
+  SetWindow(nullptr, nullptr, left > 0 ? static_cast<uint64_t>(left) : 0);
   ReadOptions();
 }
 
 void TStmXmlReader::NextWindow() {
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(available_, buffer_.size()));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(Pending(), buffer_.size()));
   stream_.ReadBuffer(buffer_.data(), want);
-  available_ -= want;
-  SetWindow(buffer_.data(), buffer_.data() + want);
+  SetWindow(buffer_.data(), buffer_.data() + want, Pending() - want);
 }
 
 namespace {
 
+[[noreturn, gnu::cold]] void FailLength(int32_t length) {
+  Fail("Ошибка чтения данных.\r\nLength = ", std::to_string(length));
+}
+
 // A string's length, checked against the bytes that remain.
 size_t ReadStringLength(TBinXmlReader& reader) {
   const int32_t length = ReadCompactInt(reader);
-  if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining()) {
-    Fail("Ошибка чтения данных.\r\nLength = ", std::to_string(length));
-  }
+  if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining()) FailLength(length);
   return static_cast<size_t>(length);
 }
 

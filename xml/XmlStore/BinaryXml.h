@@ -47,6 +47,25 @@ class TBinXmlReader {
     ReadSlow(&byte, 1);
     return byte;
   }
+  // One byte below 0x80; 0xFF and four bytes; else two bytes, big-endian.
+  // Read inline while the window holds the longest form.
+  int32_t ReadCompactInt() {
+    if (end_ - cur_ < 5) [[unlikely]]
+      return ReadCompactIntAtWindowEnd();
+    const uint8_t first = *cur_;
+    if (first < 0x80) {
+      cur_ += 1;
+      return first;
+    }
+    if (first != 0xFF) {
+      cur_ += 2;
+      return ((first & 0x7F) << 8) | cur_[-1];
+    }
+    int32_t value;
+    std::memcpy(&value, cur_ + 1, sizeof value);
+    cur_ += 5;
+    return value;
+  }
   std::string ReadText(size_t count);
   // `count` bytes: in the window when they lie there whole (valid until the
   // next read), else copied into `scratch`.
@@ -59,27 +78,30 @@ class TBinXmlReader {
     return ReadViewSlow(count, scratch);
   }
   // Bytes not read yet; every count in the file is checked against it.
-  uint64_t Remaining() const { return static_cast<uint64_t>(end_ - cur_) + Pending(); }
+  uint64_t Remaining() const { return static_cast<uint64_t>(end_ - cur_) + pending_; }
   int32_t Options() const { return options_; }
 
  protected:
   TBinXmlReader() = default;
-  void SetWindow(const uint8_t* begin, const uint8_t* end) {
+  // `pending` bytes follow the window.
+  void SetWindow(const uint8_t* begin, const uint8_t* end, uint64_t pending) {
     cur_ = begin;
     end_ = end;
+    pending_ = pending;
   }
+  uint64_t Pending() const { return pending_; }
   void ReadOptions();
-  // Bytes beyond the window.
-  virtual uint64_t Pending() const { return 0; }
   // Makes the next block the window; called only while Pending() > 0.
   virtual void NextWindow() {}
 
  private:
   void ReadSlow(void* buffer, size_t count);
   std::string_view ReadViewSlow(size_t count, std::string& scratch);
+  int32_t ReadCompactIntAtWindowEnd();
 
   const uint8_t* cur_ = nullptr;
   const uint8_t* end_ = nullptr;
+  uint64_t pending_ = 0;
   int32_t options_ = 0;
 };
 
@@ -95,13 +117,11 @@ class TStmXmlReader final : public TBinXmlReader {
   TStmXmlReader(plat::TStream& stream, size_t bufferSize = 65536);
 
  protected:
-  uint64_t Pending() const override { return available_; }
   void NextWindow() override;
 
  private:
   plat::TStream& stream_;
   std::vector<uint8_t> buffer_;
-  uint64_t available_ = 0;  // still in the stream, past the window
 };
 
 // Writers gather the bytes in a buffer and hand it on when it is full.
@@ -161,17 +181,7 @@ class TStmXmlWriter final : public TBinXmlWriter {
   plat::TStream& stream_;
 };
 
-// One byte below 0x80; 0xFF and four bytes; else two bytes, big-endian.
-[[gnu::always_inline]] inline int32_t ReadCompactInt(TBinXmlReader& reader) {
-  const uint8_t first = reader.ReadByte();
-  if (first < 0x80) return first;
-  if (first == 0xFF) {
-    int32_t value;
-    reader.Read(&value, sizeof value);
-    return value;
-  }
-  return ((first & 0x7F) << 8) | reader.ReadByte();
-}
+inline int32_t ReadCompactInt(TBinXmlReader& reader) { return reader.ReadCompactInt(); }
 std::string ReadBinaryString(TBinXmlReader& reader);
 std::u16string ReadBinaryWideString(TBinXmlReader& reader);
 plat::Variant ReadTypedValue(TBinXmlReader& reader);

@@ -58,6 +58,19 @@ TEST(BinaryXml, CompactIntegersUseOneTwoOrFiveBytes) {
     TStrXmlReader reader(file);
     EXPECT_EQ(ReadCompactInt(reader), c.value);
     EXPECT_EQ(reader.Remaining(), 0u);
+    // Read alike with bytes after it, and from a stream through windows
+    // that split it.
+    const std::string followed = file + "tail!";
+    TStrXmlReader inString(followed);
+    EXPECT_EQ(ReadCompactInt(inString), c.value);
+    EXPECT_EQ(inString.Remaining(), 5u);
+    for (size_t window : {1, 2, 3, 4, 5, 6}) {
+      plat::TMemoryStream stream(std::vector<uint8_t>(followed.begin(), followed.end()));
+      stream.SetPosition(static_cast<int64_t>(BinaryXmlSignature.size()));
+      TStmXmlReader inStream(stream, window);
+      EXPECT_EQ(ReadCompactInt(inStream), c.value) << c.value << " window " << window;
+      EXPECT_EQ(inStream.Remaining(), 5u);
+    }
   }
 }
 

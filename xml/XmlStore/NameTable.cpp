@@ -121,12 +121,6 @@ TXmlNameTable::BucketLists TXmlNameTable::Buckets() const {
   return lists;
 }
 
-std::string_view TXmlNameTable::NameOf(int32_t id) const {
-  if (id < 0 || id >= Count()) return {};
-  const auto at = static_cast<size_t>(id);
-  return std::string_view(text_).substr(offsets_[at], offsets_[at + 1] - offsets_[at]);
-}
-
 TXmlNameTable& StoreNameTable() {
   // Lives for the whole program, like every document made without a table.
   static TXmlNameTable* table = [] {
