@@ -174,16 +174,31 @@ Variant ReadPayload(TBinXmlReader& reader, int32_t type) {
 
 Variant ReadTypedValue(TBinXmlReader& reader) { return ReadPayload(reader, ReadCompactInt(reader)); }
 
-TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena) {
-  // The usual types go straight from the file's bytes into the value, texts
-  // into the arena; the others through a Variant.
+namespace {
+
+// The rarer paths of ReadValue, kept out of it so that it stays small.
+[[gnu::noinline]] TXmlValue ReadTextAcrossWindows(TBinXmlReader& reader, size_t length, TXmlArena* arena) {
+  return TXmlValue::FromText(reader.ReadText(length), arena);
+}
+
+[[gnu::noinline]] TXmlValue ReadOtherValue(TBinXmlReader& reader, int32_t type) {
+  return TXmlValue::FromVariant(ReadPayload(reader, type));
+}
+
+// A typed value in the store's form. The usual types go straight from the
+// file's bytes into the value, texts into the arena when one is given; the
+// others through a Variant. Inlined into the loops that read attributes and
+// nodes: a call per value was a sixth of a binary load.
+[[gnu::always_inline]] inline TXmlValue ReadValue(TBinXmlReader& reader, TXmlArena* arena) {
   const int32_t type = ReadCompactInt(reader);
   const auto code = static_cast<uint16_t>(type);
   switch (type) {
     case plat::varString: {
       const size_t length = ReadStringLength(reader);
-      std::string scratch;
-      return TXmlValue::FromText(reader.ReadView(length, scratch), arena);
+      std::string_view text;
+      if (reader.ReadViewInWindow(length, text)) [[likely]]
+        return TXmlValue::FromText(text, arena);
+      return ReadTextAcrossWindows(reader, length, arena);
     }
     case plat::varSmallint: return TXmlValue::FromInteger(code, ReadFixed<int16_t>(reader));
     case plat::varInteger: return TXmlValue::FromInteger(code, ReadFixed<int32_t>(reader));
@@ -191,11 +206,9 @@ TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena) {
     case plat::varDate: return TXmlValue::FromFloat(code, ReadFixed<double>(reader));
     case plat::varBoolean: return TXmlValue::FromInteger(code, ReadFixed<uint16_t>(reader) != 0 ? -1 : 0);
     case plat::varInt64: return TXmlValue::FromInteger(code, ReadFixed<int64_t>(reader));
-    default: return TXmlValue::FromVariant(ReadPayload(reader, type));
+    default: return ReadOtherValue(reader, type);
   }
 }
-
-namespace {
 
 // Registers the names of a stored table in id order, refusing one that does
 // not get its expected id. A table of many names is far bigger than the
@@ -286,7 +299,7 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth) {
   node.ReserveAttributes(static_cast<uint32_t>(attrCount));
   for (int32_t i = 0; i < attrCount; ++i) {
     const int32_t id = ReadNameId(reader, names);
-    TXmlValue value = ReadTypedValue(reader, node.Arena());
+    TXmlValue value = ReadValue(reader, node.Arena());
     names.RequireXmlNameId(id);
     node.AppendAttribute(id, std::move(value));
   }
@@ -306,14 +319,14 @@ void ReadBinaryNodes(TBinXmlReader& reader, TXmlNode& parent, int32_t count, int
       case NODE_ELEMENT: {
         Ptr<TXmlElement> element = TXmlNode::Make<TXmlElement>(arena, names, ReadXmlNameId(reader, names));
         list.Insert(element.get(), -1);
-        element->SetOwnValue(ReadTypedValue(reader, arena));
+        element->SetOwnValue(ReadValue(reader, arena));
         ReadBinaryNodeBody(reader, *element, depth + 1);
         break;
       }
       case NODE_TEXT: {
         Ptr<TXmlText> text = TXmlNode::Make<TXmlText>(arena, names, TXmlValue());
         list.Insert(text.get(), -1);
-        text->SetValue(ReadTypedValue(reader, arena));
+        text->SetValue(ReadValue(reader, arena));
         break;
       }
       case NODE_CDATA_SECTION: {

@@ -67,14 +67,20 @@ class TBinXmlReader {
     return value;
   }
   std::string ReadText(size_t count);
+  // When the window holds `count` bytes, reads them as `view` (valid until
+  // the next read); otherwise reads nothing.
+  bool ReadViewInWindow(size_t count, std::string_view& view) {
+    if (count > static_cast<size_t>(end_ - cur_)) return false;
+    view = std::string_view(reinterpret_cast<const char*>(cur_), count);
+    cur_ += count;
+    return true;
+  }
   // `count` bytes: in the window when they lie there whole (valid until the
   // next read), else copied into `scratch`.
   std::string_view ReadView(size_t count, std::string& scratch) {
-    if (count <= static_cast<size_t>(end_ - cur_)) [[likely]] {
-      const std::string_view view(reinterpret_cast<const char*>(cur_), count);
-      cur_ += count;
+    std::string_view view;
+    if (ReadViewInWindow(count, view)) [[likely]]
       return view;
-    }
     return ReadViewSlow(count, scratch);
   }
   // Bytes not read yet; every count in the file is checked against it.
@@ -185,8 +191,6 @@ inline int32_t ReadCompactInt(TBinXmlReader& reader) { return reader.ReadCompact
 std::string ReadBinaryString(TBinXmlReader& reader);
 std::u16string ReadBinaryWideString(TBinXmlReader& reader);
 plat::Variant ReadTypedValue(TBinXmlReader& reader);
-// The same into the store's form; texts are copied into `arena` when given.
-TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena);
 // Reads a stored table into `table`, replacing its names and buckets.
 void ReadNameTable(TBinXmlReader& reader, TXmlNameTable& table);
 void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth = 0);

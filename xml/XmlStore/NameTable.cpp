@@ -41,8 +41,15 @@ uint32_t TXmlNameTable::HashOf(std::string_view name) {
     h ^= h >> 31;
   }
   if (left > 0) {
+    // The last bytes as a word with zeros above them: the name's last eight
+    // bytes shifted down when it has eight, else byte by byte.
     uint64_t word = 0;
-    std::memcpy(&word, p, left);
+    if (name.size() >= 8) {
+      std::memcpy(&word, p + left - 8, 8);
+      word >>= 8 * (8 - left);
+    } else {
+      for (size_t i = 0; i < left; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
     h = (h ^ word) * 0x94D049BB133111EBu;
     h ^= h >> 29;
   }
