@@ -3,6 +3,16 @@
 // written and read as XML text and as binary XML, and the same text parsed
 // by pugixml for comparison. Prints MB/s and milliseconds, the best of
 // several runs, and the peak of heap memory a load takes per user record.
+//
+// Memory the process has not touched before costs a page fault per page,
+// which on a loaded virtual machine takes tens of microseconds: the heap is
+// set to keep what it frees, so that the best runs measure the code and not
+// where the C library happened to put a block, and the first writes, into
+// fresh memory, are reported apart with the fresh pages they touched.
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -90,6 +100,32 @@ xml::Ptr<xml::IXmlDocument> BuildUsers() {
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Pages the process has touched for the first time so far.
+long FreshPages() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// A write's best time over the rounds, and its time and fresh pages in the
+// first round.
+struct WriteStep {
+  double best = 1e30;
+  double first = 0;
+  long firstPages = 0;
+  void Run(int round, const std::function<void()>& write) {
+    const long pages = FreshPages();
+    const auto start = Clock::now();
+    write();
+    const double seconds = Seconds(start);
+    best = std::min(best, seconds);
+    if (round == 0) {
+      first = seconds;
+      firstPages = FreshPages() - pages;
+    }
+  }
+};
+
 // A load split in two timed halves, making the document and freeing it; the
 // best of each half is kept. `load` makes and fills the document, `release`
 // frees it.
@@ -136,18 +172,17 @@ double Ms(double seconds) { return seconds * 1e3; }
 }  // namespace
 
 int main() {
+  // Every block comes from the heap, and the heap is never given back.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   auto doc = BuildUsers();
   std::string text;
   std::string binary;
-  double bestWriteText = 1e30;
-  double bestWriteBinary = 1e30;
+  WriteStep writeText;
+  WriteStep writeBinary;
   for (int round = 0; round < kRuns; ++round) {
-    auto start = Clock::now();
-    text = doc->Xml();
-    bestWriteText = std::min(bestWriteText, Seconds(start));
-    start = Clock::now();
-    binary = doc->BinaryXml();
-    bestWriteBinary = std::min(bestWriteBinary, Seconds(start));
+    writeText.Run(round, [&] { text = doc->Xml(); });
+    writeBinary.Run(round, [&] { binary = doc->BinaryXml(); });
   }
   doc = nullptr;
 
@@ -174,10 +209,13 @@ int main() {
   RunRounds(steps);
 
   std::printf("document: %d users, text %.1f MB, binary %.1f MB\n", kUsers, text.size() / 1e6, binary.size() / 1e6);
-  std::printf("write text    %8.1f MB/s  %7.1f ms\n", MegabytesPerSecond(text.size(), bestWriteText),
-              Ms(bestWriteText));
-  std::printf("write binary  %8.1f MB/s  %7.1f ms\n", MegabytesPerSecond(binary.size(), bestWriteBinary),
-              Ms(bestWriteBinary));
+  auto reportWrite = [](const char* what, size_t bytes, const WriteStep& step) {
+    std::printf("%-13s %8.1f MB/s  %7.1f ms (first write %.1f ms, %ld fresh pages = %.2fx the output)\n", what,
+                MegabytesPerSecond(bytes, step.best), Ms(step.best), Ms(step.first), step.firstPages,
+                static_cast<double>(step.firstPages) * sysconf(_SC_PAGESIZE) / bytes);
+  };
+  reportWrite("write text", text.size(), writeText);
+  reportWrite("write binary", binary.size(), writeBinary);
   auto report = [](const char* what, size_t bytes, const Step& step) {
     std::printf("%-13s %8.1f MB/s  %7.1f ms (parse %.1f ms, free %.1f ms)\n", what,
                 MegabytesPerSecond(bytes, step.bestTotal), Ms(step.bestTotal), Ms(step.bestLoad),

@@ -17,8 +17,14 @@ namespace xml {
 inline void CopyBytes(void* to, const void* from, size_t count) {
   auto* out = static_cast<char*>(to);
   const auto* in = static_cast<const char*>(from);
-  if (count >= 16) {
+  if (count > 32) {
     std::memcpy(out, in, count);
+  } else if (count >= 16) {
+    char head[16], tail[16];
+    std::memcpy(head, in, 16);
+    std::memcpy(tail, in + count - 16, 16);
+    std::memcpy(out, head, 16);
+    std::memcpy(out + count - 16, tail, 16);
   } else if (count >= 8) {
     uint64_t head, tail;
     std::memcpy(&head, in, 8);
@@ -34,6 +40,27 @@ inline void CopyBytes(void* to, const void* from, size_t count) {
   } else {
     for (size_t i = 0; i < count; ++i) out[i] = in[i];
   }
+}
+
+// Whether `count` bytes at `a` and at `b` are the same; short runs, the
+// usual name, are compared inline.
+inline bool SameBytes(const void* a, const void* b, size_t count) {
+  const auto* x = static_cast<const char*>(a);
+  const auto* y = static_cast<const char*>(b);
+  // The first and the last `size` bytes, which overlap in between.
+  auto ends = [&]<class Word>(Word) {
+    Word x0, x1, y0, y1;
+    std::memcpy(&x0, x, sizeof(Word));
+    std::memcpy(&x1, x + count - sizeof(Word), sizeof(Word));
+    std::memcpy(&y0, y, sizeof(Word));
+    std::memcpy(&y1, y + count - sizeof(Word), sizeof(Word));
+    return x0 == y0 && x1 == y1;
+  };
+  if (count > 16) return std::memcmp(x, y, count) == 0;
+  if (count >= 8) return ends(uint64_t{});
+  if (count >= 4) return ends(uint32_t{});
+  if (count >= 2) return ends(uint16_t{});
+  return count == 0 || *x == *y;
 }
 
 class TXmlArena {

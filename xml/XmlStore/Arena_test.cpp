@@ -9,6 +9,7 @@
 #include "platform/io/Stream.h"
 #include "platform/text/CodePage.h"
 #include "xml/XmlStore.h"
+#include "xml/XmlStore/Arena.h"
 #include "xml/XmlStore/Document.h"
 
 namespace xml {
@@ -21,6 +22,25 @@ const std::string kUsers =
     "</Users>";
 
 Ptr<IXmlNode> Child(const Ptr<IXmlNode>& node, int32_t index) { return node->ChildNodes()->Item(index); }
+
+TEST(ArenaBytes, CopyAndCompareRunsOfEveryShortLength) {
+  std::string source;
+  for (int i = 0; i < 48; ++i) source += static_cast<char>('a' + i % 26 + (i % 3 == 0 ? 128 : 0));
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string copy(50, '#');
+    CopyBytes(copy.data() + 1, source.data() + 3, length);
+    EXPECT_EQ(copy.substr(1, length), source.substr(3, length)) << length;
+    EXPECT_EQ(copy.substr(length + 1), std::string(49 - length, '#')) << length;
+    EXPECT_EQ(copy[0], '#');
+    EXPECT_TRUE(SameBytes(copy.data() + 1, source.data() + 3, length)) << length;
+    // A difference anywhere in the run is seen.
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = copy;
+      other[1 + at] ^= 1;
+      EXPECT_FALSE(SameBytes(other.data() + 1, source.data() + 3, length)) << length << " at " << at;
+    }
+  }
+}
 
 TEST(ArenaLifetime, NodesOutliveTheirDocument) {
   Ptr<IXmlNode> user;

@@ -1,5 +1,7 @@
 // Typed attributes: storage in first-set order and the typed accessors.
+#include "platform/core/Exceptions.h"
 #include "platform/core/Numbers.h"
+#include "platform/text/CodePage.h"
 #include "xml/ValueText.h"
 #include "xml/XmlStore/Errors.h"
 #include "xml/XmlStore/Nodes.h"

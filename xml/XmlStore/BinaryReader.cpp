@@ -16,7 +16,7 @@ using plat::Variant;
 
 namespace {
 
-[[noreturn]] void FailRead() { Fail("Ошибка чтения данных."); }
+[[noreturn, gnu::cold]] void FailRead() { Fail("Ошибка чтения данных."); }
 
 // A count from the file whose items take at least `minBytes` bytes each.
 int32_t ReadCount(TBinXmlReader& reader, uint64_t minBytes) {
@@ -81,36 +81,48 @@ std::string_view TBinXmlReader::ReadViewSlow(size_t count, std::string& scratch)
   return scratch;
 }
 
+int32_t TBinXmlReader::ReadCompactIntAtWindowEnd() {
+  const uint8_t first = ReadByte();
+  if (first < 0x80) return first;
+  if (first == 0xFF) {
+    int32_t value;
+    Read(&value, sizeof value);
+    return value;
+  }
+  return ((first & 0x7F) << 8) | ReadByte();
+}
+
 void TBinXmlReader::ReadOptions() { options_ = ReadFixed<int32_t>(*this); }
 
 TStrXmlReader::TStrXmlReader(const std::string& text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  SetWindow(bytes + std::min<size_t>(text.size(), 14), bytes + text.size());
+  SetWindow(bytes + std::min<size_t>(text.size(), 14), bytes + text.size(), 0);
   ReadOptions();
 }
 
 TStmXmlReader::TStmXmlReader(plat::TStream& stream, size_t bufferSize)
     : stream_(stream), buffer_(bufferSize > 0 ? bufferSize : 1) {
   const int64_t left = stream.Size() - stream.Position();
-  available_ = left > 0 ? static_cast<uint64_t>(left) : 0;
+  SetWindow(nullptr, nullptr, left > 0 ? static_cast<uint64_t>(left) : 0);
   ReadOptions();
 }
 
 void TStmXmlReader::NextWindow() {
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(available_, buffer_.size()));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(Pending(), buffer_.size()));
   stream_.ReadBuffer(buffer_.data(), want);
-  available_ -= want;
-  SetWindow(buffer_.data(), buffer_.data() + want);
+  SetWindow(buffer_.data(), buffer_.data() + want, Pending() - want);
 }
 
 namespace {
 
+[[noreturn, gnu::cold]] void FailLength(int32_t length) {
+  Fail("Ошибка чтения данных.\r\nLength = ", std::to_string(length));
+}
+
 // A string's length, checked against the bytes that remain.
 size_t ReadStringLength(TBinXmlReader& reader) {
   const int32_t length = ReadCompactInt(reader);
-  if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining()) {
-    Fail("Ошибка чтения данных.\r\nLength = ", std::to_string(length));
-  }
+  if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining()) FailLength(length);
   return static_cast<size_t>(length);
 }
 
@@ -162,16 +174,31 @@ Variant ReadPayload(TBinXmlReader& reader, int32_t type) {
 
 Variant ReadTypedValue(TBinXmlReader& reader) { return ReadPayload(reader, ReadCompactInt(reader)); }
 
-TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena) {
-  // The usual types go straight from the file's bytes into the value, texts
-  // into the arena; the others through a Variant.
+namespace {
+
+// The rarer paths of ReadValue, kept out of it so that it stays small.
+[[gnu::noinline]] TXmlValue ReadTextAcrossWindows(TBinXmlReader& reader, size_t length, TXmlArena* arena) {
+  return TXmlValue::FromText(reader.ReadText(length), arena);
+}
+
+[[gnu::noinline]] TXmlValue ReadOtherValue(TBinXmlReader& reader, int32_t type) {
+  return TXmlValue::FromVariant(ReadPayload(reader, type));
+}
+
+// A typed value in the store's form. The usual types go straight from the
+// file's bytes into the value, texts into the arena when one is given; the
+// others through a Variant. Inlined into the loops that read attributes and
+// nodes: a call per value was a sixth of a binary load.
+[[gnu::always_inline]] inline TXmlValue ReadValue(TBinXmlReader& reader, TXmlArena* arena) {
   const int32_t type = ReadCompactInt(reader);
   const auto code = static_cast<uint16_t>(type);
   switch (type) {
     case plat::varString: {
       const size_t length = ReadStringLength(reader);
-      std::string scratch;
-      return TXmlValue::FromText(reader.ReadView(length, scratch), arena);
+      std::string_view text;
+      if (reader.ReadViewInWindow(length, text)) [[likely]]
+        return TXmlValue::FromText(text, arena);
+      return ReadTextAcrossWindows(reader, length, arena);
     }
     case plat::varSmallint: return TXmlValue::FromInteger(code, ReadFixed<int16_t>(reader));
     case plat::varInteger: return TXmlValue::FromInteger(code, ReadFixed<int32_t>(reader));
@@ -179,11 +206,9 @@ TXmlValue ReadTypedValue(TBinXmlReader& reader, TXmlArena* arena) {
     case plat::varDate: return TXmlValue::FromFloat(code, ReadFixed<double>(reader));
     case plat::varBoolean: return TXmlValue::FromInteger(code, ReadFixed<uint16_t>(reader) != 0 ? -1 : 0);
     case plat::varInt64: return TXmlValue::FromInteger(code, ReadFixed<int64_t>(reader));
-    default: return TXmlValue::FromVariant(ReadPayload(reader, type));
+    default: return ReadOtherValue(reader, type);
   }
 }
-
-namespace {
 
 // Registers the names of a stored table in id order, refusing one that does
 // not get its expected id. A table of many names is far bigger than the
@@ -274,7 +299,7 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth) {
   node.ReserveAttributes(static_cast<uint32_t>(attrCount));
   for (int32_t i = 0; i < attrCount; ++i) {
     const int32_t id = ReadNameId(reader, names);
-    TXmlValue value = ReadTypedValue(reader, node.Arena());
+    TXmlValue value = ReadValue(reader, node.Arena());
     names.RequireXmlNameId(id);
     node.AppendAttribute(id, std::move(value));
   }
@@ -294,14 +319,14 @@ void ReadBinaryNodes(TBinXmlReader& reader, TXmlNode& parent, int32_t count, int
       case NODE_ELEMENT: {
         Ptr<TXmlElement> element = TXmlNode::Make<TXmlElement>(arena, names, ReadXmlNameId(reader, names));
         list.Insert(element.get(), -1);
-        element->SetOwnValue(ReadTypedValue(reader, arena));
+        element->SetOwnValue(ReadValue(reader, arena));
         ReadBinaryNodeBody(reader, *element, depth + 1);
         break;
       }
       case NODE_TEXT: {
         Ptr<TXmlText> text = TXmlNode::Make<TXmlText>(arena, names, TXmlValue());
         list.Insert(text.get(), -1);
-        text->SetValue(ReadTypedValue(reader, arena));
+        text->SetValue(ReadValue(reader, arena));
         break;
       }
       case NODE_CDATA_SECTION: {

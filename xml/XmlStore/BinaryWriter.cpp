@@ -1,4 +1,5 @@
 // Writing binary XML through a 64 KB buffer.
+#include <algorithm>
 #include <cstring>
 
 #include "xml/XmlStore.h"
@@ -19,20 +20,22 @@ void WriteFixed(TBinXmlWriter& writer, T value) {
 
 }  // namespace
 
-void TBinXmlWriter::Write(const void* data, size_t count) {
-  if (buffer_.size() + count <= buffer_.capacity()) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    buffer_.insert(buffer_.end(), bytes, bytes + count);
-    return;
-  }
+TBinXmlWriter::TBinXmlWriter(size_t bufferSize) : buffer_(std::max<size_t>(bufferSize, 1)) {
+  cur_ = buffer_.data();
+  end_ = cur_ + buffer_.size();
+}
+
+void TBinXmlWriter::WriteSlow(const void* data, size_t count) {
   Flush();
-  WriteOut(data, count);
+  if (count >= buffer_.size()) return WriteOut(data, count);
+  std::memcpy(cur_, data, count);
+  cur_ += count;
 }
 
 void TBinXmlWriter::Flush() {
-  if (buffer_.empty()) return;
-  WriteOut(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  if (cur_ == buffer_.data()) return;
+  WriteOut(buffer_.data(), static_cast<size_t>(cur_ - buffer_.data()));
+  cur_ = buffer_.data();
 }
 
 void TBinXmlWriter::WriteHeader(int32_t options) {
@@ -40,7 +43,8 @@ void TBinXmlWriter::WriteHeader(int32_t options) {
   WriteFixed(*this, options);
 }
 
-TStrXmlWriter::TStrXmlWriter(int32_t options, size_t bufferSize) : TBinXmlWriter(bufferSize) {
+TStrXmlWriter::TStrXmlWriter(int32_t options, size_t sizeHint) : TBinXmlWriter(65536) {
+  text_.reserve(sizeHint);
   WriteHeader(options);
 }
 
@@ -54,18 +58,6 @@ TStmXmlWriter::TStmXmlWriter(plat::TStream& stream, size_t bufferSize, int32_t o
   WriteHeader(options);
 }
 
-void WriteCompactInt(TBinXmlWriter& writer, int32_t value) {
-  if (value >= 0 && value <= 127) {
-    WriteFixed(writer, static_cast<uint8_t>(value));
-  } else if (value >= 128 && value <= 0x7EFF) {
-    const uint8_t bytes[2] = {static_cast<uint8_t>((value >> 8) | 0x80), static_cast<uint8_t>(value & 0xFF)};
-    writer.Write(bytes, 2);
-  } else {
-    WriteFixed(writer, uint8_t{0xFF});
-    WriteFixed(writer, value);
-  }
-}
-
 void WriteBinaryString(TBinXmlWriter& writer, std::string_view text) {
   WriteCompactInt(writer, static_cast<int32_t>(text.size()));
   if (!text.empty()) writer.Write(text.data(), text.size());
@@ -75,6 +67,30 @@ void WriteBinaryWideString(TBinXmlWriter& writer, const std::u16string& text) {
   WriteCompactInt(writer, static_cast<int32_t>(text.size()));
   for (char16_t unit : text) WriteFixed(writer, static_cast<uint16_t>(unit));
 }
+
+namespace {
+
+// The fixed-size payload of a number, date, Boolean or Currency, from the
+// 64-bit integer or the double it is held in; empty and null have none.
+void WriteScalarPayload(TBinXmlWriter& writer, uint16_t type, int64_t integer, double real) {
+  switch (type) {
+    case plat::varSmallint: return WriteFixed(writer, static_cast<int16_t>(integer));
+    case plat::varInteger: return WriteFixed(writer, static_cast<int32_t>(integer));
+    case plat::varSingle: return WriteFixed(writer, static_cast<float>(real));
+    case plat::varDouble:
+    case plat::varDate: return WriteFixed(writer, real);
+    case plat::varCurrency: return WriteFixed(writer, integer);
+    case plat::varBoolean: return WriteFixed(writer, static_cast<uint16_t>(integer != 0 ? 0xFFFF : 0));
+    case plat::varShortInt: return WriteFixed(writer, static_cast<int8_t>(integer));
+    case plat::varByte: return WriteFixed(writer, static_cast<uint8_t>(integer));
+    case plat::varWord: return WriteFixed(writer, static_cast<uint16_t>(integer));
+    case plat::varLongWord: return WriteFixed(writer, static_cast<uint32_t>(integer));
+    case plat::varInt64: return WriteFixed(writer, integer);
+    default: return;
+  }
+}
+
+}  // namespace
 
 void WriteTypedValue(TBinXmlWriter& writer, const Variant& value) {
   const uint16_t type = value.Type();
@@ -102,19 +118,13 @@ void WriteTypedValue(TBinXmlWriter& writer, const Variant& value) {
   }
   WriteCompactInt(writer, type);
   switch (type) {
-    case plat::varSmallint: return WriteFixed(writer, static_cast<int16_t>(value.AsRawInteger()));
-    case plat::varInteger: return WriteFixed(writer, static_cast<int32_t>(value.AsRawInteger()));
-    case plat::varSingle: return WriteFixed(writer, static_cast<float>(value.AsRawFloat()));
+    case plat::varEmpty:
+    case plat::varNull: return;
+    case plat::varSingle:
     case plat::varDouble:
-    case plat::varDate: return WriteFixed(writer, value.AsRawFloat());
-    case plat::varCurrency: return WriteFixed(writer, value.AsRawCurrency().scaled);
+    case plat::varDate: return WriteScalarPayload(writer, type, 0, value.AsRawFloat());
+    case plat::varCurrency: return WriteScalarPayload(writer, type, value.AsRawCurrency().scaled, 0);
     case plat::varOleStr: return WriteBinaryWideString(writer, value.AsRawWide());
-    case plat::varBoolean: return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger() != 0 ? 0xFFFF : 0));
-    case plat::varShortInt: return WriteFixed(writer, static_cast<int8_t>(value.AsRawInteger()));
-    case plat::varByte: return WriteFixed(writer, static_cast<uint8_t>(value.AsRawInteger()));
-    case plat::varWord: return WriteFixed(writer, static_cast<uint16_t>(value.AsRawInteger()));
-    case plat::varLongWord: return WriteFixed(writer, static_cast<uint32_t>(value.AsRawInteger()));
-    case plat::varInt64: return WriteFixed(writer, static_cast<int64_t>(value.AsRawInteger()));
     case plat::varString: return WriteBinaryString(writer, value.AsRawAnsi());
     case plat::varByteArray: {
       const auto& bytes = value.AsRawBytes();
@@ -122,15 +132,20 @@ void WriteTypedValue(TBinXmlWriter& writer, const Variant& value) {
       if (!bytes.empty()) writer.Write(bytes.data(), bytes.size());
       return;
     }
-    default:
-      return;  // empty and null carry no payload
+    default: return WriteScalarPayload(writer, type, value.AsRawInteger(), 0);  // the integer codes and Booleans
   }
 }
 
 void WriteTypedValue(TBinXmlWriter& writer, const TXmlValue& value) {
-  if (!value.IsText()) return WriteTypedValue(writer, value.ToVariant());
-  WriteCompactInt(writer, plat::varString);
-  WriteBinaryString(writer, value.TextView());
+  if (value.IsText()) {
+    WriteCompactInt(writer, plat::varString);
+    return WriteBinaryString(writer, value.TextView());
+  }
+  if (!value.IsInPlace()) return WriteTypedValue(writer, value.ToVariant());
+  // Every type held in place is one the format has.
+  const uint16_t type = value.Type();
+  WriteCompactInt(writer, type);
+  WriteScalarPayload(writer, type, value.IntegerPayload(), value.FloatPayload());
 }
 
 void WriteNameTable(TBinXmlWriter& writer, const TXmlNameTable& table) {
@@ -197,6 +212,65 @@ void WriteBinaryNodes(TBinXmlWriter& writer, TXmlNode& parent) {
         Fail("Ошибка записи двоичного XML: некорректный тип узла");
     }
   }
+}
+
+namespace {
+
+size_t CompactIntSize(int32_t value) {
+  if (value >= 0 && value <= 127) return 1;
+  return value >= 128 && value <= 0x7EFF ? 2 : 5;
+}
+
+size_t StringSize(size_t size) { return CompactIntSize(static_cast<int32_t>(size)) + size; }
+
+// Texts exactly; anything else as the type code and eight bytes, the most a
+// number takes.
+size_t ValueSizeHint(const TXmlValue& value) { return value.IsText() ? 1 + StringSize(value.TextView().size()) : 9; }
+
+size_t NameTableSizeHint(const TXmlNameTable& table) {
+  // The three counts; each name, and its id in a bucket; each used bucket's
+  // index and size.
+  size_t size = 15;
+  for (int32_t id = 0; id < table.Count(); ++id) size += StringSize(table.NameOf(id).size()) + 4;
+  return size + static_cast<size_t>(std::min(table.BucketCount(), table.Count())) * 10;
+}
+
+// What WriteBinaryNodeBody writes.
+size_t BodySizeHint(TXmlNode& node) {
+  size_t size = 10;  // the attribute and child counts
+  for (const auto& attr : node.Attributes()) size += CompactIntSize(attr.nameId) + ValueSizeHint(attr.value);
+  TXmlNodeList* children = node.Children();
+  if (!children) return size;
+  for (int32_t i = 0; i < children->Size(); ++i) {
+    TXmlNode& child = *children->At(i);
+    size += 1;  // the node type
+    switch (child.NodeType()) {
+      case NODE_ELEMENT:
+        size += CompactIntSize(child.NodeNameID()) + ValueSizeHint(static_cast<TXmlElement&>(child).OwnValue()) +
+                BodySizeHint(child);
+        break;
+      case NODE_TEXT:
+        size += ValueSizeHint(static_cast<TXmlText&>(child).Value());
+        break;
+      case NODE_CDATA_SECTION:
+      case NODE_COMMENT:
+        size += StringSize(static_cast<TXmlCharacterData&>(child).Data().size());
+        break;
+      case NODE_PROCESSING_INSTRUCTION:
+        size += CompactIntSize(child.NodeNameID()) +
+                StringSize(static_cast<TXmlProcessingInstruction&>(child).Data().size()) + BodySizeHint(child);
+        break;
+      default:
+        break;
+    }
+  }
+  return size;
+}
+
+}  // namespace
+
+size_t BinarySizeHint(TXmlNode& node) {
+  return BinaryXmlSignature.size() + sizeof(int32_t) + NameTableSizeHint(node.Names()) + BodySizeHint(node);
 }
 
 }  // namespace xml

@@ -58,6 +58,19 @@ TEST(BinaryXml, CompactIntegersUseOneTwoOrFiveBytes) {
     TStrXmlReader reader(file);
     EXPECT_EQ(ReadCompactInt(reader), c.value);
     EXPECT_EQ(reader.Remaining(), 0u);
+    // Read alike with bytes after it, and from a stream through windows
+    // that split it.
+    const std::string followed = file + "tail!";
+    TStrXmlReader inString(followed);
+    EXPECT_EQ(ReadCompactInt(inString), c.value);
+    EXPECT_EQ(inString.Remaining(), 5u);
+    for (size_t window : {1, 2, 3, 4, 5, 6}) {
+      plat::TMemoryStream stream(std::vector<uint8_t>(followed.begin(), followed.end()));
+      stream.SetPosition(static_cast<int64_t>(BinaryXmlSignature.size()));
+      TStmXmlReader inStream(stream, window);
+      EXPECT_EQ(ReadCompactInt(inStream), c.value) << c.value << " window " << window;
+      EXPECT_EQ(inStream.Remaining(), 5u);
+    }
   }
 }
 
@@ -125,6 +138,57 @@ TEST(BinaryXml, EveryTypedValueRoundTrips) {
   EXPECT_EQ(loaded->ChildNodes()->Item(0)->DataType(), plat::varDouble);
   EXPECT_EQ(loaded->FindElement("typed")->NodeValue().AsRawInteger(), 77);
   EXPECT_EQ(back->Xml(), doc->Xml());
+}
+
+// A document of every node kind, with texts longer than the small buffers
+// below and numbers of several types.
+Ptr<IXmlDocument> MixedDocument() {
+  auto doc = NewXmlDocument("Root", "1.0", "", NewXmlNameTable(16));
+  auto root = doc->DocumentElement();
+  for (int i = 0; i < 40; ++i) {
+    auto item = root->AppendElement("item" + std::to_string(i % 7));
+    item->SetAttrText("name", std::string(static_cast<size_t>(i * 5), 'a' + static_cast<char>(i % 26)));
+    item->SetAttrInt("id", i * 1000);
+    item->SetAttrFloat("sum", i * 0.25);
+    item->SetAttrBool("on", i % 2 == 0);
+    item->SetAttrInt64("big", -7000000000LL * i);
+    if (i % 5 == 0) item->SetText(std::string(300, 'x'));
+  }
+  root->AppendComment("a comment");
+  root->AppendCDATA(std::string(200, 'c'));
+  root->AppendProcessingInstruction("pi", "data");
+  root->AppendText("tail");
+  return doc;
+}
+
+TEST(BinaryXml, StreamAndStringWritersAgreeAcrossBufferSeams) {
+  auto doc = MixedDocument();
+  auto* document = NodeOf(doc.get());
+  const std::string expected = doc->BinaryXml();
+  for (size_t bufferSize : {1, 2, 7, 64, 65536}) {
+    plat::TMemoryStream stream;
+    TStmXmlWriter writer(stream, bufferSize, 0);
+    WriteNameTable(writer, document->Names());
+    WriteBinaryNodeBody(writer, *document);
+    writer.Flush();
+    const auto& bytes = stream.Bytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected) << bufferSize;
+  }
+  // A string writer told to expect nothing grows to the same bytes.
+  TStrXmlWriter small(0, 0);
+  WriteNameTable(small, document->Names());
+  WriteBinaryNodeBody(small, *document);
+  EXPECT_EQ(small.Text(), expected);
+}
+
+TEST(BinaryXml, TheSizeHintCoversTheOutputClosely) {
+  auto empty = NewXmlDocument("R", "1.0", "", NewXmlNameTable(4096));
+  EXPECT_GE(BinarySizeHint(*NodeOf(empty.get())), empty->BinaryXml().size());
+  auto mixed = MixedDocument();
+  const size_t size = mixed->BinaryXml().size();
+  const size_t hint = BinarySizeHint(*NodeOf(mixed.get()));
+  EXPECT_GE(hint, size);
+  EXPECT_LE(hint, size + size / 4);
 }
 
 TEST(BinaryXml, StoresBooleansAndEmptyByteArraysAsDocumented) {

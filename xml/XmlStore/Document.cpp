@@ -33,7 +33,7 @@ Ptr<IXmlElement> TXmlDocument::DocumentElement() {
 }
 
 std::string TXmlDocument::BinaryXml() {
-  TStrXmlWriter writer(0);
+  TStrXmlWriter writer(0, BinarySizeHint(*this));
   WriteNameTable(writer, Names());
   WriteBinaryNodeBody(writer, *this);
   return std::move(writer.Text());

@@ -41,8 +41,15 @@ uint32_t TXmlNameTable::HashOf(std::string_view name) {
     h ^= h >> 31;
   }
   if (left > 0) {
+    // The last bytes as a word with zeros above them: the name's last eight
+    // bytes shifted down when it has eight, else byte by byte.
     uint64_t word = 0;
-    std::memcpy(&word, p, left);
+    if (name.size() >= 8) {
+      std::memcpy(&word, p + left - 8, 8);
+      word >>= 8 * (8 - left);
+    } else {
+      for (size_t i = 0; i < left; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
     h = (h ^ word) * 0x94D049BB133111EBu;
     h ^= h >> 29;
   }
@@ -119,12 +126,6 @@ TXmlNameTable::BucketLists TXmlNameTable::Buckets() const {
     lists.ids[static_cast<size_t>(fill[bucketOf[id]]++)] = static_cast<int32_t>(id);
   }
   return lists;
-}
-
-std::string_view TXmlNameTable::NameOf(int32_t id) const {
-  if (id < 0 || id >= Count()) return {};
-  const auto at = static_cast<size_t>(id);
-  return std::string_view(text_).substr(offsets_[at], offsets_[at + 1] - offsets_[at]);
 }
 
 TXmlNameTable& StoreNameTable() {

@@ -1,5 +1,6 @@
 // Operations every node kind shares: parents, the owner document, child
 // operations, lookups by name and the moving of subtrees between name tables.
+#include "platform/core/Exceptions.h"
 #include "xml/XmlStore/Document.h"
 #include "xml/XmlStore/Errors.h"
 #include "xml/XmlStore/TextWriter.h"

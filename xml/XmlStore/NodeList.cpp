@@ -50,11 +50,13 @@ void TXmlNodeList::Replace(int32_t index, TXmlNode* node) {
 }
 
 void TXmlNodeList::Clear() {
-  // Taken out first so that nodes freed below never see a half-cleared list.
+  // Taken out first so that nodes freed below never see a half-cleared list;
+  // each is let go of in the same pass, so that a big list is walked once.
   std::vector<Ptr<TXmlNode>> items = std::move(items_);
   items_.clear();
-  if (owner_) {
-    for (auto& item : items) item->SetParent(nullptr);
+  for (auto& item : items) {
+    if (owner_) item->SetParent(nullptr);
+    item = nullptr;
   }
 }
 

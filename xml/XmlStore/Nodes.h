@@ -62,7 +62,11 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
 
   // The empty text for an id the table does not hold. The view stays valid
   // until the next name is registered.
-  std::string_view NameOf(int32_t id) const;
+  std::string_view NameOf(int32_t id) const {
+    if (id < 0 || id >= Count()) return {};
+    const auto at = static_cast<size_t>(id);
+    return std::string_view(text_.data() + offsets_[at], offsets_[at + 1] - offsets_[at]);
+  }
   // Whether the id's name is one the text reader reads as a name.
   bool IsXmlNameId(int32_t id) const { return id >= 0 && id < Count() && isXmlName_[static_cast<size_t>(id)]; }
   // Raises the store's error unless IsXmlNameId.
@@ -105,7 +109,7 @@ class TXmlNameTable final : public TXmlBase, public IXmlNameTable {
   // offsets_[i]; one allocation serves all names.
   std::string text_;
   std::vector<uint32_t> offsets_;
-  std::vector<bool> isXmlName_;
+  std::vector<uint8_t> isXmlName_;  // bytes, not bits: read for every id a reader meets
   int32_t bucketCount_ = 1;
   std::vector<Slot> index_;  // a power of two in size, at most half full
 };

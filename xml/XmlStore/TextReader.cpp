@@ -36,7 +36,7 @@ class TextReader {
   bool IsNameChar(unsigned char c) const { return classes_[c] & kNameChar; }
 
   void SkipBlanks() {
-    while (!src_.AtEnd() && src_.Current() <= 32) src_.Next();
+    src_.SkipWhile([](unsigned char c) { return c <= 32; });
   }
   void ExpectChar(char c) {
     if (src_.AtEnd() || src_.Current() != static_cast<unsigned char>(c)) Fail("Ожидается \"", std::string(1, c), "\"");
@@ -109,6 +109,15 @@ std::string_view TextReader::ReadName() {
 }
 
 char TextReader::ReadReference() {
+  // The predefined entities, the usual references, are matched whole in the
+  // block first.
+  static constexpr struct {
+    std::string_view text;
+    char value;
+  } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  for (const auto& entity : kEntities) {
+    if (src_.SkipTextInBlock(entity.text, [](unsigned char) { return true; })) return entity.value;
+  }
   if (!src_.Next()) Fail("Ожидается \"#\" или имя упрамляющего символа");
   if (src_.Current() == '#') {
     if (!src_.Next()) Fail("Ожидается число");

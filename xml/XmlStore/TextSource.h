@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/io/Stream.h"
+#include "xml/XmlStore/Arena.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,10 +26,18 @@ struct AnyOf3 {
   bool operator()(unsigned char x) const { return x == a || x == b || x == c; }
 };
 
-// The first byte in [p, end) for which `stop` holds, or end.
+// The first byte in [p, end) for which `stop` holds, or end; four bytes a
+// step while four remain.
 template <class Stop>
 const char* FindStop(const char* p, const char* end, Stop stop) {
-  while (p != end && !stop(static_cast<unsigned char>(*p))) ++p;
+  auto at = [stop](const char* q) { return stop(static_cast<unsigned char>(*q)); };
+  for (; end - p >= 4; p += 4) {
+    if (at(p)) return p;
+    if (at(p + 1)) return p + 1;
+    if (at(p + 2)) return p + 2;
+    if (at(p + 3)) return p + 3;
+  }
+  while (p != end && !at(p)) ++p;
   return p;
 }
 
@@ -85,6 +94,20 @@ class TXmlSource {
     }
   }
 
+  // Moves past the bytes for which `skip` holds.
+  template <class Skip>
+  void SkipWhile(Skip skip) {
+    if (cur_ == end_ || !skip(current_)) return;  // the usual case: nothing to skip
+    while (cur_ != end_) {
+      cur_ = FindStop(cur_, end_, [skip](unsigned char c) { return !skip(c); });
+      if (cur_ != end_) {
+        current_ = static_cast<unsigned char>(*cur_);
+        return;
+      }
+      LoadNextBlock();
+    }
+  }
+
   // When a byte for which `stop` holds lies in the current block, makes it
   // the current byte and gives the bytes before it, still in the block (valid
   // until the source moves on), without copying; otherwise changes nothing.
@@ -103,7 +126,7 @@ class TXmlSource {
   // nothing.
   template <class After>
   bool SkipTextInBlock(std::string_view text, After after) {
-    if (static_cast<size_t>(end_ - cur_) <= text.size() || std::memcmp(cur_, text.data(), text.size()) != 0 ||
+    if (static_cast<size_t>(end_ - cur_) <= text.size() || !SameBytes(cur_, text.data(), text.size()) ||
         !after(static_cast<unsigned char>(cur_[text.size()]))) {
       return false;
     }

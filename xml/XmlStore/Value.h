@@ -86,6 +86,12 @@ class TXmlValue {
     const size_t size = meta_ & kSizeMask;
     return std::string_view(size <= sizeof payload_ ? reinterpret_cast<const char*>(payload_) : Pointer<char>(), size);
   }
+  // Held in place: neither a text nor a boxed Variant. The payload is then a
+  // 64-bit integer for the integer codes, Booleans and Currency, a double for
+  // the floating-point codes, nothing for empty and null.
+  bool IsInPlace() const { return !(meta_ & (kText | kOwned)); }
+  int64_t IntegerPayload() const { return PayloadAs<int64_t>(); }
+  double FloatPayload() const { return PayloadAs<double>(); }
   plat::Variant ToVariant() const;
   // The platform's Variant-to-text conversion of the value.
   std::string ToAnsi() const { return IsText() ? std::string(TextView()) : ToVariant().ToAnsi(); }

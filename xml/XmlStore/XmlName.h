@@ -18,10 +18,11 @@ const std::array<uint8_t, 256>& XmlNameClasses();
 inline bool IsXmlName(std::string_view text) {
   const auto& classes = XmlNameClasses();
   if (text.empty() || !(classes[static_cast<unsigned char>(text[0])] & kNameStart)) return false;
-  for (unsigned char c : text.substr(1)) {
-    if (!(classes[c] & kNameChar)) return false;
-  }
-  return true;
+  // The class bits of all bytes together, without a branch per byte: names
+  // are checked whole as they are registered, and nearly all pass.
+  uint8_t all = kNameChar;
+  for (unsigned char c : text.substr(1)) all &= classes[c];
+  return all & kNameChar;
 }
 
 // Raises the store's error for a name the text reader does not read.
