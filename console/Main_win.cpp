@@ -5,9 +5,12 @@
 #include "console/MainForm.h"
 #include "platform/com/ErrorInfoCarrier.h"
 #include "platform/win/Application.h"
+#include "platform/win/Screen.h"
+#include "storage/St/StDragCursors.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   plat::Application().Initialize();
+  storage::RegisterExtraDragCursors(&plat::Screen());
   // Under Wine the server's error texts reach the console only through the
   // carrier, which both ends of a call must have installed.
   plat::InstallErrorInfoCarrier();

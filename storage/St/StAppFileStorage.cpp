@@ -8,25 +8,25 @@ TStCustomAppMemoryFileStorage::TStCustomAppMemoryFileStorage(plat::TComponent* o
 
 void TStCustomAppMemoryFileStorage::SetFileName(const std::u16string& value) {
   if (value == fileName_) return;
-  if (!Loading()) FlushStore();
+  if (!Loading() && !IsUpdating()) FlushStore();
   fileName_ = value.empty() ? value : PathWithExtension(value, DefaultExtension());
   Relocate();
-  if (!Loading()) ReloadStore();
+  if (!Loading() && !IsUpdating()) ReloadStore();
 }
 
 void TStCustomAppMemoryFileStorage::SetLocation(TFileLocation value) {
   if (value == location_) return;
-  if (!Loading()) FlushStore();
+  if (!Loading() && !IsUpdating()) FlushStore();
   location_ = value;
   Relocate();
-  if (!Loading()) ReloadStore();
+  if (!Loading() && !IsUpdating()) ReloadStore();
 }
 
 void TStCustomAppMemoryFileStorage::SetOnGetFileName(GetFileNameEvent handler) {
-  if (!Loading()) FlushStore();
+  if (!Loading() && !IsUpdating()) FlushStore();
   onGetFileName_ = std::move(handler);
   Relocate();
-  if (!Loading()) ReloadStore();
+  if (!Loading() && !IsUpdating()) ReloadStore();
 }
 
 void TStCustomAppMemoryFileStorage::Relocate() {
@@ -48,7 +48,7 @@ void TStCustomAppMemoryFileStorage::ReloadStore() {
 
 void TStCustomAppMemoryFileStorage::Loaded() {
   TStCustomAppStorage::Loaded();
-  ReloadStore();
+  if (!IsUpdating()) ReloadStore();
 }
 
 void TStCustomAppMemoryFileStorage::FlushBeforeDestruction() {

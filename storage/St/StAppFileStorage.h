@@ -28,7 +28,7 @@ class TStCustomAppMemoryFileStorage : public TStCustomAppStorage {
 
   const std::u16string& FileName() const { return fileName_; }
   // Flushes the old file, adds the default extension, locates the new file
-  // and reloads (neither while loading).
+  // and reloads (neither while loading nor inside an update bracket).
   void SetFileName(const std::u16string& value);
   TFileLocation Location() const { return location_; }
   void SetLocation(TFileLocation value);
@@ -46,7 +46,7 @@ class TStCustomAppMemoryFileStorage : public TStCustomAppStorage {
 
  protected:
   void Loaded() override;
-  bool NeedsReload() const override { return !fileLoaded_ || AutoReload; }
+  bool NeedsReload() const override { return (!fileLoaded_ || AutoReload) && !IsUpdating(); }
   // Flush on destruction: backends call it from their own destructor, while
   // their document still exists.
   void FlushBeforeDestruction();

@@ -6,6 +6,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/lists/Strings.h"
 #include "platform/text/CodePage.h"
+#include "storage/util/LibMime.h"
 #include "storage/util/LibStrings.h"
 
 namespace storage {
@@ -199,7 +200,7 @@ std::u16string TStCustomAppStorage::ReadString(std::u16string_view path, const s
 
 void TStCustomAppStorage::WriteString(std::u16string_view path, const std::u16string& value) {
   Target t = Resolve(path);
-  if (!t.storage->TargetReadOnly()) t.storage->DoWriteString(t.path, value);
+  if (!t.storage->TargetReadOnly()) t.storage->InternalWriteString(t.path, value);
 }
 
 double TStCustomAppStorage::ReadDateTime(std::u16string_view path, double defaultValue) {
@@ -210,6 +211,17 @@ double TStCustomAppStorage::ReadDateTime(std::u16string_view path, double defaul
 void TStCustomAppStorage::WriteDateTime(std::u16string_view path, double value) {
   Target t = Resolve(path);
   if (!t.storage->TargetReadOnly()) t.storage->InternalWriteDateTime(t.path, value);
+}
+
+// Wide strings are written as UTF-8 would carry them (a lone surrogate
+// becomes U+FFFD) and read back as stored: decoding the stored text once
+// more through the system code page would garble everything outside ASCII.
+std::u16string TStCustomAppStorage::ReadWideString(std::u16string_view path, const std::u16string& defaultValue) {
+  return ReadString(path, plat::Utf8ToWide(plat::WideToUtf8(defaultValue)));
+}
+
+void TStCustomAppStorage::WriteWideString(std::u16string_view path, const std::u16string& value) {
+  WriteString(path, plat::Utf8ToWide(plat::WideToUtf8(value)));
 }
 
 bool TStCustomAppStorage::ReadBoolean(std::u16string_view path, bool defaultValue) {
@@ -315,17 +327,44 @@ int32_t TStCustomAppStorage::InternalReadInteger(std::u16string_view path, int32
 std::u16string TStCustomAppStorage::InternalReadString(std::u16string_view path, const std::u16string& defaultValue) {
   if (StorageOptions().DefaultIfValueNotExists && !DoValueStored(path)) return defaultValue;
   try {
-    return DoReadString(path, defaultValue);
+    return ReadText(path, defaultValue);
   } catch (const plat::EConvertError&) {
     if (StorageOptions().DefaultIfReadConvertError) return defaultValue;
     throw;
   }
 }
 
+void TStCustomAppStorage::InternalWriteString(std::u16string_view path, const std::u16string& value) {
+  WriteText(path, value);
+}
+
+// ---- Encryption of text values ----
+
+std::u16string TStCustomAppStorage::Encrypt(std::u16string value) {
+  if (!OnEncryptPropertyValue || !IsCryptEnabled()) return value;
+  OnEncryptPropertyValue(value);
+  return Wide(MimeEncodeText(Ansi(value)));
+}
+
+std::u16string TStCustomAppStorage::Decrypt(std::u16string value) {
+  if (!OnDecryptPropertyValue || !IsCryptEnabled()) return value;
+  value = Wide(MimeDecodeText(Ansi(value)));
+  OnDecryptPropertyValue(value);
+  return value;
+}
+
+std::u16string TStCustomAppStorage::ReadText(std::u16string_view path, const std::u16string& defaultValue) {
+  return Decrypt(DoReadString(path, Encrypt(defaultValue)));
+}
+
+void TStCustomAppStorage::WriteText(std::u16string_view path, const std::u16string& value) {
+  DoWriteString(path, Encrypt(value));
+}
+
 long double TStCustomAppStorage::InternalReadFloat(std::u16string_view path, long double defaultValue) {
   if (StorageOptions().DefaultIfValueNotExists && !DoValueStored(path)) return defaultValue;
   const auto asText = [&] {
-    return plat::StrToFloat(Ansi(DoReadString(path, Wide(plat::FloatToStr(defaultValue)))));
+    return plat::StrToFloat(Ansi(ReadText(path, Wide(plat::FloatToStr(defaultValue)))));
   };
   const auto asFloat = [&] { return DoReadFloat(path, defaultValue); };
   try {
@@ -342,7 +381,7 @@ long double TStCustomAppStorage::InternalReadFloat(std::u16string_view path, lon
 
 void TStCustomAppStorage::InternalWriteFloat(std::u16string_view path, long double value) {
   if (StorageOptions().FloatAsString)
-    DoWriteString(path, Wide(plat::FloatToStr(value)));
+    WriteText(path, Wide(plat::FloatToStr(value)));
   else
     DoWriteFloat(path, value);
 }
@@ -350,7 +389,7 @@ void TStCustomAppStorage::InternalWriteFloat(std::u16string_view path, long doub
 double TStCustomAppStorage::InternalReadDateTime(std::u16string_view path, double defaultValue) {
   if (StorageOptions().DefaultIfValueNotExists && !DoValueStored(path)) return defaultValue;
   const auto asText = [&] {
-    return plat::StrToDateTime(Ansi(DoReadString(path, Wide(plat::DateTimeToStr(defaultValue)))));
+    return plat::StrToDateTime(Ansi(ReadText(path, Wide(plat::DateTimeToStr(defaultValue)))));
   };
   const auto asFloat = [&] { return static_cast<double>(DoReadFloat(path, defaultValue)); };
   try {
@@ -367,7 +406,7 @@ double TStCustomAppStorage::InternalReadDateTime(std::u16string_view path, doubl
 
 void TStCustomAppStorage::InternalWriteDateTime(std::u16string_view path, double value) {
   if (StorageOptions().DateTimeAsString)
-    DoWriteString(path, Wide(plat::DateTimeToStr(value)));
+    WriteText(path, Wide(plat::DateTimeToStr(value)));
   else
     DoWriteFloat(path, value);
 }
@@ -385,7 +424,7 @@ bool TStCustomAppStorage::InternalReadBoolean(std::u16string_view path, bool def
   };
   if (!options.BooleanAsString()) return viaPrimitive();
   try {
-    const std::u16string s = DoReadString(path, defaultValue ? options.TrueWord() : options.FalseWord());
+    const std::u16string s = ReadText(path, defaultValue ? options.TrueWord() : options.FalseWord());
     if (TStCustomAppStorageOptions::IsValueListString(s, options.BooleanStringTrueValues())) return true;
     if (TStCustomAppStorageOptions::IsValueListString(s, options.BooleanStringFalseValues())) return false;
   } catch (const plat::EConvertError&) {
@@ -396,7 +435,7 @@ bool TStCustomAppStorage::InternalReadBoolean(std::u16string_view path, bool def
 void TStCustomAppStorage::InternalWriteBoolean(std::u16string_view path, bool value) {
   TStCustomAppStorageOptions& options = StorageOptions();
   if (options.BooleanAsString())
-    DoWriteString(path, value ? options.TrueWord() : options.FalseWord());
+    WriteText(path, value ? options.TrueWord() : options.FalseWord());
   else
     DoWriteBoolean(path, value);
 }
@@ -408,14 +447,14 @@ void TStCustomAppStorage::InternalWriteEnumeration(std::u16string_view path, con
     case plat::tkInteger: {
       std::string ident;
       if (StorageOptions().TypedIntegerAsString && type.IntToIdent() && type.IntToIdent()(value, ident))
-        return DoWriteString(path, Wide(ident));
+        return WriteText(path, Wide(ident));
       return DoWriteInteger(path, static_cast<int32_t>(value));
     }
     case plat::tkChar:
     case plat::tkWChar:
       return DoWriteInteger(path, static_cast<int32_t>(value));
     case plat::tkEnumeration:
-      if (StorageOptions().EnumerationAsString) return DoWriteString(path, Wide(plat::GetEnumName(type, value)));
+      if (StorageOptions().EnumerationAsString) return WriteText(path, Wide(plat::GetEnumName(type, value)));
       return DoWriteInteger(path, static_cast<int32_t>(value));
     default:
       throw EStLibAppStorageError("Invalid type");
@@ -480,7 +519,7 @@ std::u16string TStCustomAppStorage::ElementName(const plat::TTypeInfo& elementTy
 }
 
 void TStCustomAppStorage::InternalWriteSet(std::u16string_view path, const plat::TTypeInfo& type, uint64_t value) {
-  if (StorageOptions().SetAsString) return DoWriteString(path, Wide(plat::SetToString(type, value, true)));
+  if (StorageOptions().SetAsString) return WriteText(path, Wide(plat::SetToString(type, value, true)));
   const plat::TTypeInfo* element = type.ElementType();
   if (!element) throw EStLibAppStorageError("Unknown base type for given set");
   for (int64_t e = element->MinValue(); e <= element->MaxValue(); ++e) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,39 @@ QV_DECLARE_EXCEPTION(EStLibAppStorageError, EStLibException);
 
 class TStCustomAppStorage;
 
+// An object that keeps its own state in a storage: the stored-object walk
+// and the form storage hand it the storage and its path.
+class IStStorageAwareOwner {
+ public:
+  virtual void ReadFromAppStorage(TStCustomAppStorage& storage, const std::u16string& path) = 0;
+  virtual void WriteToAppStorage(TStCustomAppStorage& storage, const std::u16string& path) = 0;
+
+ protected:
+  virtual ~IStStorageAwareOwner() = default;
+};
+
+// Marks a storage-aware object whose published properties are stored too.
+class IStStorageWithProperties {
+ protected:
+  virtual ~IStStorageWithProperties() = default;
+};
+
+// Stores the objects held by class properties that it supports, in place of
+// the storage's own walk (only for recursive reads and writes). The first
+// registered engine that supports a property handles it.
+class TStPropertyEngine {
+ public:
+  virtual ~TStPropertyEngine() = default;
+  virtual bool Supports(plat::TPersistent* object, const plat::TPropInfo& prop) = 0;
+  virtual void ReadProperty(TStCustomAppStorage& storage, const std::u16string& path, bool clearFirst,
+                            bool recursive, const plat::TPropInfo& prop, plat::TPersistent* object) = 0;
+  virtual void WriteProperty(TStCustomAppStorage& storage, const std::u16string& path, bool recursive,
+                             const plat::TPropInfo& prop, plat::TPersistent* object) = 0;
+};
+// The process-wide engine list owns what it is given.
+void RegisterPropertyEngine(std::unique_ptr<TStPropertyEngine> engine);
+void UnregisterPropertyEngine(const TStPropertyEngine* engine);
+
 // One mounted storage: paths below RootPath go to AppStorage.
 struct TStAppSubStorage {
   std::u16string RootPath;
@@ -46,6 +80,7 @@ class TStCustomAppStorage : public plat::TComponent {
   using TranslateEvent =
       std::function<void(TStCustomAppStorage& sender, plat::TPersistent* instance, std::u16string& name, bool reading)>;
   using ErrorEvent = std::function<void(TStCustomAppStorage& sender, const std::string& message)>;
+  using CryptEvent = std::function<void(std::u16string& value)>;
 
   explicit TStCustomAppStorage(plat::TComponent* owner);
   ~TStCustomAppStorage() override;
@@ -81,6 +116,9 @@ class TStCustomAppStorage : public plat::TComponent {
   // them), characters and enumerations (by name).
   int64_t ReadEnumeration(std::u16string_view path, const plat::TTypeInfo& type, int64_t defaultValue);
   void WriteEnumeration(std::u16string_view path, const plat::TTypeInfo& type, int64_t value);
+  // The text as it was written, whatever characters it holds.
+  std::u16string ReadWideString(std::u16string_view path, const std::u16string& defaultValue = {});
+  void WriteWideString(std::u16string_view path, const std::u16string& value);
   // Sets: one text, or one Boolean per element.
   uint64_t ReadSet(std::u16string_view path, const plat::TTypeInfo& type, uint64_t defaultValue);
   void WriteSet(std::u16string_view path, const plat::TTypeInfo& type, uint64_t value);
@@ -116,9 +154,11 @@ class TStCustomAppStorage : public plat::TComponent {
   void WriteProperty(std::u16string_view path, plat::TPersistent& instance, std::string_view propName,
                      bool recursive = true);
   // Every published property of the instance below `path`.
+  // Properties named in `ignoreProperties` (any case) are left out.
   void ReadStoredObject(std::u16string_view path, plat::TPersistent* instance, bool clearFirst = true,
-                        bool recursive = true);
-  void WriteStoredObject(std::u16string_view path, plat::TPersistent* instance, bool recursive = true);
+                        bool recursive = true, std::span<const std::string> ignoreProperties = {});
+  void WriteStoredObject(std::u16string_view path, plat::TPersistent* instance, bool recursive = true,
+                         std::span<const std::string> ignoreProperties = {});
 
   // ---- Sub-storages ----
   const std::vector<TStAppSubStorage>& SubStorages() const { return subStorages_; }
@@ -147,6 +187,22 @@ class TStCustomAppStorage : public plat::TComponent {
   void ReloadWhenDue();
   void FlushWhenDue();
 
+  // Inside an update bracket the storage neither reloads nor flushes by
+  // itself; brackets nest, and a close without an open is ignored.
+  void BeginUpdate() { ++updateCount_; }
+  void EndUpdate() {
+    if (updateCount_ > 0) --updateCount_;
+  }
+  bool IsUpdating() const { return updateCount_ > 0; }
+
+  // While encryption is enabled (and OnEncryptPropertyValue is set), text
+  // values pass through the events and are stored as base 64. Nests.
+  void EnableCrypt() { ++cryptEnabledStatus_; }
+  void DisableCrypt() { --cryptEnabledStatus_; }
+  bool IsCryptEnabled() const { return cryptEnabledStatus_ > 0; }
+  CryptEvent OnEncryptPropertyValue;
+  CryptEvent OnDecryptPropertyValue;
+
   TranslateEvent OnTranslatePropertyName;
   ErrorEvent OnError;
 
@@ -154,8 +210,8 @@ class TStCustomAppStorage : public plat::TComponent {
   virtual std::unique_ptr<TStCustomAppStorageOptions> MakeStorageOptions() const;
   void SetStorageRoot(std::u16string root) { storageRoot_ = std::move(root); }
   void Notification(plat::TComponent* component, plat::TOperation operation) override;
-  virtual bool NeedsReload() const { return AutoReload; }
-  virtual bool NeedsFlush() const { return AutoFlush; }
+  virtual bool NeedsReload() const { return AutoReload && !IsUpdating(); }
+  virtual bool NeedsFlush() const { return AutoFlush && !IsUpdating(); }
   // Path → key (before its last "\") and value name, both absolute.
   virtual void SplitKeyPath(std::u16string_view path, std::u16string& key, std::u16string& valueName) const;
 
@@ -193,6 +249,7 @@ class TStCustomAppStorage : public plat::TComponent {
   long double InternalReadFloat(std::u16string_view path, long double defaultValue);
   void InternalWriteFloat(std::u16string_view path, long double value);
   std::u16string InternalReadString(std::u16string_view path, const std::u16string& defaultValue);
+  void InternalWriteString(std::u16string_view path, const std::u16string& value);
   double InternalReadDateTime(std::u16string_view path, double defaultValue);
   void InternalWriteDateTime(std::u16string_view path, double value);
   bool InternalReadBoolean(std::u16string_view path, bool defaultValue);
@@ -210,6 +267,11 @@ class TStCustomAppStorage : public plat::TComponent {
   // The storage a public path belongs to and the path within it.
   Target Resolve(std::u16string_view path);
   bool TargetReadOnly() const { return readOnly_ || PhysicalReadOnly(); }
+  std::u16string Encrypt(std::u16string value);
+  std::u16string Decrypt(std::u16string value);
+  // DoReadString with the default encrypted and the result decrypted.
+  std::u16string ReadText(std::u16string_view path, const std::u16string& defaultValue);
+  void WriteText(std::u16string_view path, const std::u16string& value);
   bool ReachesStorage(const TStCustomAppStorage* storage) const;
   std::u16string ElementName(const plat::TTypeInfo& elementType, int64_t element) const;
   void WriteProp(const std::u16string& path, plat::TPersistent& instance, const plat::TPropInfo& prop, bool recursive);
@@ -221,6 +283,8 @@ class TStCustomAppStorage : public plat::TComponent {
   std::u16string currentPath_;
   std::vector<TStAppSubStorage> subStorages_;
   bool readOnly_ = false;
+  uint32_t updateCount_ = 0;
+  int32_t cryptEnabledStatus_ = 0;
   plat::ComponentPtr<TStTranslateString> internalEngine_;
   TStTranslateString* translateEngine_ = nullptr;
 };

@@ -1,4 +1,7 @@
 // Published properties and whole objects through the application storage.
+#include <algorithm>
+#include <cctype>
+
 #include "platform/classes/Collection.h"
 #include "platform/classes/PropInfo.h"
 #include "platform/lists/Strings.h"
@@ -10,6 +13,33 @@ namespace storage {
 namespace {
 
 std::u16string Wide(std::string_view s) { return plat::AnsiToWide(s); }
+
+std::vector<std::unique_ptr<TStPropertyEngine>>& Engines() {
+  static std::vector<std::unique_ptr<TStPropertyEngine>> engines;
+  return engines;
+}
+
+TStPropertyEngine* EngineFor(plat::TPersistent* object, const plat::TPropInfo& prop) {
+  for (const auto& engine : Engines())
+    if (engine->Supports(object, prop)) return engine.get();
+  return nullptr;
+}
+
+bool Ignored(std::span<const std::string> ignore, std::string_view name) {
+  for (const std::string& item : ignore)
+    if (item.size() == name.size() &&
+        std::equal(item.begin(), item.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return true;
+  return false;
+}
+
+// Whether the walk stores the published properties: not for an object that
+// stores itself, unless it asks for them too.
+bool WalksProperties(plat::TPersistent* instance) {
+  return !dynamic_cast<IStStorageAwareOwner*>(instance) || dynamic_cast<IStStorageWithProperties*>(instance);
+}
 
 bool DiffersFromDefault(const plat::TPersistent& instance, const plat::TPropInfo& prop) {
   switch (prop.PropType().Kind()) {
@@ -25,6 +55,14 @@ bool DiffersFromDefault(const plat::TPersistent& instance, const plat::TPropInfo
 }
 
 }  // namespace
+
+void RegisterPropertyEngine(std::unique_ptr<TStPropertyEngine> engine) {
+  if (engine) Engines().push_back(std::move(engine));
+}
+
+void UnregisterPropertyEngine(const TStPropertyEngine* engine) {
+  std::erase_if(Engines(), [engine](const std::unique_ptr<TStPropertyEngine>& e) { return e.get() == engine; });
+}
 
 void TStCustomAppStorage::WriteProperty(std::u16string_view path, plat::TPersistent& instance,
                                         std::string_view propName, bool recursive) {
@@ -60,8 +98,11 @@ void TStCustomAppStorage::WriteProp(const std::u16string& path, plat::TPersisten
       else
         WriteFloat(path, plat::GetFloatProp(instance, prop));
       break;
-    case plat::tkString: case plat::tkLString: case plat::tkUString: case plat::tkWString:
+    case plat::tkString: case plat::tkLString: case plat::tkUString:
       WriteString(path, plat::GetWideStrProp(instance, prop));
+      break;
+    case plat::tkWString:
+      WriteWideString(path, plat::GetWideStrProp(instance, prop));
       break;
     case plat::tkSet:
       WriteSet(path, type, static_cast<uint64_t>(plat::GetOrdProp(instance, prop)));
@@ -74,7 +115,9 @@ void TStCustomAppStorage::WriteProp(const std::u16string& path, plat::TPersisten
       break;
     case plat::tkClass: {
       plat::TPersistent* object = plat::GetObjectProp(instance, prop);
-      if (auto* strings = dynamic_cast<plat::TStrings*>(object))
+      if (TStPropertyEngine* engine = recursive ? EngineFor(object, prop) : nullptr)
+        engine->WriteProperty(*this, path, recursive, prop, object);
+      else if (auto* strings = dynamic_cast<plat::TStrings*>(object))
         WriteStringList(path, *strings, u"Item");
       else if (auto* collection = dynamic_cast<plat::TCollection*>(object); collection && recursive)
         WriteCollection(path, *collection, u"Item");
@@ -102,8 +145,11 @@ void TStCustomAppStorage::ReadProp(const std::u16string& path, plat::TPersistent
       else
         plat::SetFloatProp(instance, prop, ReadFloat(path, plat::GetFloatProp(instance, prop)));
       break;
-    case plat::tkString: case plat::tkLString: case plat::tkUString: case plat::tkWString:
+    case plat::tkString: case plat::tkLString: case plat::tkUString:
       plat::SetWideStrProp(instance, prop, ReadString(path, plat::GetWideStrProp(instance, prop)));
+      break;
+    case plat::tkWString:
+      plat::SetWideStrProp(instance, prop, ReadWideString(path, plat::GetWideStrProp(instance, prop)));
       break;
     case plat::tkSet:
       plat::SetOrdProp(instance, prop,
@@ -129,7 +175,9 @@ void TStCustomAppStorage::ReadProp(const std::u16string& path, plat::TPersistent
     }
     case plat::tkClass: {
       plat::TPersistent* object = plat::GetObjectProp(instance, prop);
-      if (auto* strings = dynamic_cast<plat::TStrings*>(object))
+      if (TStPropertyEngine* engine = recursive ? EngineFor(object, prop) : nullptr)
+        engine->ReadProperty(*this, path, clearFirst, recursive, prop, object);
+      else if (auto* strings = dynamic_cast<plat::TStrings*>(object))
         ReadStringList(path, *strings, clearFirst, u"Item");
       else if (auto* collection = dynamic_cast<plat::TCollection*>(object); collection && recursive)
         ReadCollection(path, *collection, clearFirst, u"Item");
@@ -172,24 +220,29 @@ void TStCustomAppStorage::WriteCollection(std::u16string_view path, plat::TColle
   WriteStoredObject(path, &collection, true);
 }
 
-void TStCustomAppStorage::WriteStoredObject(std::u16string_view path, plat::TPersistent* instance, bool recursive) {
+void TStCustomAppStorage::WriteStoredObject(std::u16string_view path, plat::TPersistent* instance, bool recursive,
+                                            std::span<const std::string> ignoreProperties) {
   if (!instance) return;
+  if (auto* aware = dynamic_cast<IStStorageAwareOwner*>(instance)) aware->WriteToAppStorage(*this, std::u16string(path));
+  if (!WalksProperties(instance)) return;
   const plat::TPropClass* cls = plat::GetPropClass(*instance);
   if (!cls) return;
   for (const plat::TPropInfo* prop : plat::GetPropList(*cls)) {
-    if (prop->PropType().Kind() == plat::tkMethod) continue;
+    if (prop->PropType().Kind() == plat::tkMethod || Ignored(ignoreProperties, prop->Name())) continue;
     const std::u16string name = TranslatePropertyName(instance, Wide(prop->Name()), false);
     WriteProp(ConcatPaths({path, name}), *instance, *prop, recursive);
   }
 }
 
 void TStCustomAppStorage::ReadStoredObject(std::u16string_view path, plat::TPersistent* instance, bool clearFirst,
-                                           bool recursive) {
+                                           bool recursive, std::span<const std::string> ignoreProperties) {
   if (!instance) return;
+  if (auto* aware = dynamic_cast<IStStorageAwareOwner*>(instance)) aware->ReadFromAppStorage(*this, std::u16string(path));
+  if (!WalksProperties(instance)) return;
   const plat::TPropClass* cls = plat::GetPropClass(*instance);
   if (!cls) return;
   for (const plat::TPropInfo* prop : plat::GetPropList(*cls)) {
-    if (prop->PropType().Kind() == plat::tkMethod) continue;
+    if (prop->PropType().Kind() == plat::tkMethod || Ignored(ignoreProperties, prop->Name())) continue;
     const std::u16string name = TranslatePropertyName(instance, Wide(prop->Name()), true);
     ReadProp(ConcatPaths({path, name}), *instance, *prop, clearFirst, recursive);
   }

@@ -385,7 +385,10 @@ void TStAppXMLFileStorage::EnumValues(std::u16string_view path, std::vector<std:
 void TStAppXMLFileStorage::FlushStore() {
   const std::u16string& name = FullFileName();
   if (name.empty() || ReadOnly() || PhysicalReadOnly() || unreadable_) return;
-  if (!FileLoaded()) ReloadStore();  // never replace a file with less than it held
+  // Never replace a file with less than it held: a file not read yet (a
+  // reload is not possible inside an update bracket) is not written.
+  if (!FileLoaded()) ReloadStore();
+  if (!FileLoaded()) return;
   const auto save = [&] {
     const size_t slash = name.find_last_of(u"\\/");
     if (slash != std::u16string::npos && slash > 0) {
@@ -438,6 +441,7 @@ void TStAppXMLFileStorage::LoadFile() {
 }
 
 void TStAppXMLFileStorage::ReloadStore() {
+  if (IsUpdating()) return;
   TStCustomAppMemoryFileStorage::ReloadStore();
   if (SynchronizeFlushReload)
     Synchronize([this] { LoadFile(); }, FullFileName());

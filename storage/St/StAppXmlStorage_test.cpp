@@ -200,6 +200,26 @@ TEST_F(StAppXmlFile, NameTranslation) {
   EXPECT_THROW(s->SetRootNodeName(u""), plat::Exception);
 }
 
+TEST_F(StAppXmlFile, InsideAnUpdateBracketTheFileIsNeitherReadNorReplaced) {
+  {
+    auto s = Open();
+    s->WriteInteger(u"Kept", 5);
+  }
+  const std::string before = Bytes();
+  plat::ComponentPtr<TStAppXMLFileStorage> s(new TStAppXMLFileStorage(nullptr));
+  s->BeginUpdate();
+  s->SetRootNodeName(u"pos");
+  s->SetLocation(flCustom);
+  s->SetFileName(File());
+  EXPECT_FALSE(s->FileLoaded());
+  s->WriteInteger(u"Other", 1);
+  // Not read yet: writing now would put less in the file's place than it holds.
+  s->FlushStore();
+  EXPECT_EQ(Bytes(), before);
+  s->EndUpdate();
+  EXPECT_EQ(s->ReadInteger(u"Kept", 0), 5);
+}
+
 TEST_F(StAppXmlFile, AFailedSaveLeavesThePreviousFile) {
   {
     auto s = Open();

@@ -12,6 +12,21 @@
 namespace storage {
 namespace {
 
+// A form that keeps a state of its own in the form storage's storage.
+class AwareForm : public plat::TForm, public IStStorageAwareOwner {
+ public:
+  using TForm::TForm;
+  std::u16string state = u"made";
+  std::u16string readAt;
+  void ReadFromAppStorage(TStCustomAppStorage& storage, const std::u16string& path) override {
+    readAt = path;
+    state = storage.ReadString(TStCustomAppStorage::ConcatPaths({path, u"State"}), u"none");
+  }
+  void WriteToAppStorage(TStCustomAppStorage& storage, const std::u16string& path) override {
+    storage.WriteString(TStCustomAppStorage::ConcatPaths({path, u"State"}), state);
+  }
+};
+
 class FormStorageTest : public plat::test::WinTest {
  protected:
   void SetUp() override {
@@ -24,8 +39,8 @@ class FormStorageTest : public plat::test::WinTest {
     storage_.reset();
     WinTest::TearDown();
   }
-  TStFormStorage* MakeForm(const std::vector<std::string>& props) {
-    form_ = new plat::TForm(nullptr);
+  TStFormStorage* MakeForm(const std::vector<std::string>& props, bool aware = false) {
+    form_ = aware ? new AwareForm(nullptr) : new plat::TForm(nullptr);
     form_->SetBounds(100, 100, 400, 300);
     button_ = new plat::TSpeedButton(form_);
     button_->SetName("sbtnShowOnlyOnline");
@@ -58,6 +73,19 @@ class FormStorageTest : public plat::test::WinTest {
   plat::TComboBox* combo_ = nullptr;
   TStFormStorage* formStorage_ = nullptr;
 };
+
+TEST_F(FormStorageTest, AnOwnerThatStoresItselfIsReadAtRestoreAndWrittenAtSave) {
+  storage_->WriteString(u"RoroDuroDeviDerudaForm\\State", u"stored");
+  MakeForm({}, true);
+  auto* form = static_cast<AwareForm*>(form_);
+  EXPECT_EQ(form->state, u"made");
+  Show();
+  EXPECT_EQ(form->state, u"stored");
+  EXPECT_EQ(form->readAt, u"RoroDuroDeviDerudaForm\\");
+  form->state = u"changed";
+  formStorage_->SaveFormPlacement();
+  EXPECT_EQ(Text(u"State"), u"changed");
+}
 
 TEST_F(FormStorageTest, StoredPropertiesAreWrittenAsComponentUnderscoreProperty) {
   MakeForm({"sbtnShowOnlyOnline.Down", " cbPFind . itemindex "});

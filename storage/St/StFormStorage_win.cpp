@@ -138,6 +138,8 @@ void TStFormStorage::SavePlacement() {
   // A storage never restored keeps what the file holds.
   if (!Restored()) return;
   TStFormPlacement::SavePlacement();
+  if (auto* aware = dynamic_cast<IStStorageAwareOwner*>(Owner()); aware && AppStorage())
+    aware->WriteToAppStorage(*AppStorage(), AppStoragePath());
   SaveProperties();
   for (auto& value : values_) value->StoreToStorage();
 }
@@ -145,6 +147,8 @@ void TStFormStorage::SavePlacement() {
 void TStFormStorage::RestorePlacement() {
   TStFormPlacement::RestorePlacement();
   SetRestored(true);
+  if (auto* aware = dynamic_cast<IStStorageAwareOwner*>(Owner()); aware && AppStorage())
+    aware->ReadFromAppStorage(*AppStorage(), AppStoragePath());
   RestoreProperties();
   for (auto& value : values_) value->LoadFromStorage();
 }
