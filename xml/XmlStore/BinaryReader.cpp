@@ -297,11 +297,20 @@ void ReadBinaryNodeBody(TBinXmlReader& reader, TXmlNode& node, int depth) {
   const int32_t attrCount = ReadCount(reader, 2);
   node.RemoveAllAttrs();
   node.ReserveAttributes(static_cast<uint32_t>(attrCount));
+  // An attribute stored twice is taken as the text reader takes one written
+  // twice: it keeps its first place and the later value, so the document's
+  // text reads back as it is. A bit per id modulo 64 spares the search.
+  uint64_t seenIds = 0;
   for (int32_t i = 0; i < attrCount; ++i) {
     const int32_t id = ReadNameId(reader, names);
     TXmlValue value = ReadValue(reader, node.Arena());
     names.RequireXmlNameId(id);
-    node.AppendAttribute(id, std::move(value));
+    const uint64_t bit = uint64_t{1} << (static_cast<uint32_t>(id) & 63);
+    if ((seenIds & bit) && node.FindAttr(id)) [[unlikely]]
+      node.SetAttr(id, std::move(value));
+    else
+      node.AppendAttribute(id, std::move(value));
+    seenIds |= bit;
   }
   const int32_t childCount = ReadCount(reader, 1);
   if (childCount > 0) ReadBinaryNodes(reader, node, childCount, depth);
