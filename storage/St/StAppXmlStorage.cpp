@@ -243,11 +243,15 @@ void TStAppXMLFileStorage::WriteListItemCount(std::u16string_view path, int coun
   if (StorageOptions().UseOldItemNameFormat) TStCustomAppStorage::WriteListItemCount(path, count, itemName);
 }
 
-bool TStAppXMLFileStorage::DoIsFolder(std::u16string_view path, bool listIsValue) {
+TLibPlainXMLElem* TStAppXMLFileStorage::FolderElement(std::u16string_view path) {
   ReloadWhenDue();
   std::u16string full = AbsolutePath(path);
   if (full.empty()) full = u"EmptyPath";
-  TLibPlainXMLElem* element = Lookup(full);
+  return Lookup(full);
+}
+
+bool TStAppXMLFileStorage::DoIsFolder(std::u16string_view path, bool listIsValue) {
+  TLibPlainXMLElem* element = FolderElement(path);
   if (!element || !element->HasItems()) return false;
   TLibPlainXMLElems& items = element->Items();
   if (listIsValue && items.ItemNamed(u"Count")) {
@@ -346,10 +350,7 @@ void TStAppXMLFileStorage::DoWriteBoolean(std::u16string_view path, bool value) 
 }
 
 void TStAppXMLFileStorage::EnumFolders(std::u16string_view path, std::vector<std::u16string>& names) {
-  ReloadWhenDue();
-  std::u16string full = AbsolutePath(path);
-  if (full.empty()) full = u"EmptyPath";
-  TLibPlainXMLElem* element = Lookup(full);
+  TLibPlainXMLElem* element = FolderElement(path);
   if (!element) return;
   names.clear();
   if (!element->HasItems()) return;
@@ -361,10 +362,7 @@ void TStAppXMLFileStorage::EnumFolders(std::u16string_view path, std::vector<std
 
 void TStAppXMLFileStorage::EnumValues(std::u16string_view path, std::vector<std::u16string>& names,
                                       bool reportListAsValue) {
-  ReloadWhenDue();
-  std::u16string full = AbsolutePath(path);
-  if (full.empty()) full = u"EmptyPath";
-  TLibPlainXMLElem* element = Lookup(full);
+  TLibPlainXMLElem* element = FolderElement(path);
   if (!element) return;
   names.clear();
   if (!element->HasItems()) return;

@@ -80,6 +80,9 @@ class TStAppXMLFileStorage : public TStCustomAppMemoryFileStorage {
   // part is missing (created instead while sxoAutoCreate is set).
   TLibPlainXMLElem* Lookup(std::u16string_view path, TLibPlainXMLElem* start = nullptr);
   TLibPlainXMLElem* Create(std::u16string_view path);
+  // The element of a folder path, the file reread first when it is due; an
+  // empty path names the "EmptyPath" element.
+  TLibPlainXMLElem* FolderElement(std::u16string_view path);
   // The child for a value name (translated, indexed in the newer format).
   TLibPlainXMLElem* Child(TLibPlainXMLElem& parent, std::u16string_view name);
   // The value's element, or null.
