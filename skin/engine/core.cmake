@@ -1,0 +1,2 @@
+# skin_core: the skin tables and lookups, general helpers, gradients and the
+# colour transforms; portable.

@@ -1,0 +1,1 @@
+# The program's own skin: generated from its description at build time.

@@ -1,0 +1,1 @@
+# skin_loader: a skin's text and images into the tables; portable.

@@ -1,0 +1,1 @@
+# skin_pack: packed skin files and the packer; portable.

@@ -1,0 +1,1 @@
+# skin_png: the PNG reader; portable.
