@@ -5,6 +5,7 @@ qv_library(skin_core
     ColorShift.cpp
     SkinTables.cpp
     xGradient.cpp
+    zntPublishedProps.cpp
     zntUtils.cpp
   LIBS plat_gdi plat_classes plat_core)
 
@@ -14,5 +15,6 @@ qv_test(skin_core_test
     SkinMath_test.cpp
     SkinTables_test.cpp
     xGradient_test.cpp
+    zntPublishedProps_test.cpp
     zntUtils_test.cpp
   LIBS skin_core)
