@@ -92,6 +92,53 @@ bool IsValidFileName(std::string_view name);
 // gets ":\"; an empty path stays empty.
 std::string NormalizeDirPath(std::string_view s);
 
+#ifdef _WIN32
+// --- Windows: files, icons and system queries --------------------------------
+
+// The folder of the running program, ending in "\".
+std::string AppFolder();
+
+// File attributes of a search.
+inline constexpr uint32_t faReadOnly = 0x01;
+inline constexpr uint32_t faHidden = 0x02;
+inline constexpr uint32_t faSysFile = 0x04;
+inline constexpr uint32_t faVolumeID = 0x08;
+inline constexpr uint32_t faDirectory = 0x10;
+inline constexpr uint32_t faArchive = 0x20;
+inline constexpr uint32_t faAnyFile = 0x3F;
+
+// One file search: the entry found last, and the open search, which is
+// closed by SearchClose, by the next SearchFirst or when the record goes.
+struct TSearchRec {
+  std::string Name;
+  uint32_t Attr = 0;
+  int64_t Size = 0;
+
+  TSearchRec();
+  TSearchRec(const TSearchRec&) = delete;
+  TSearchRec& operator=(const TSearchRec&) = delete;
+  ~TSearchRec();
+
+  struct Search;
+  std::unique_ptr<Search> search;
+};
+
+// The first entry matching `path` (a folder and a mask such as
+// "c:\Skins\*.skz"). Entries that are hidden, system files, volume labels
+// or folders are found only when `attr` names that attribute. 0 when one
+// is found, else the system's error code.
+int SearchFirst(const std::string& path, uint32_t attr, TSearchRec& rec);
+int SearchNext(TSearchRec& rec);
+void SearchClose(TSearchRec& rec);
+
+// The shell's icon of a file (flags: 1 small, 0 large, or-ed with further
+// SHGFI_ flags); null when the file does not exist or has no icon.
+std::unique_ptr<plat::TIcon> GetFileIcon(const std::string& fileName, unsigned flags);
+// lfHeight of the system's caption font; 0 when the system does not say.
+int CaptionFontHeight();
+bool IsWinXPOrLater();
+#endif
+
 // --- Published properties by name ------------------------------------------
 
 bool HasPublishedProp(const plat::TPersistent& obj, std::string_view name);
