@@ -37,3 +37,7 @@ qv_test(skin_core_win_test WINDOWS_ONLY
 qv_fuzzer(skin_gradient_fuzz
   SOURCES xGradient_fuzz.cpp
   LIBS skin_core)
+
+qv_benchmark(skin_core_bench
+  SOURCES SkinCore_bench.cpp
+  LIBS skin_core)

@@ -1,6 +1,8 @@
 #include "skin/engine/xGradient.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Numbers.h"
 #include "platform/gdi/Color.h"
@@ -12,16 +14,17 @@ namespace skin {
 TxGradArray ParseGradientData(const std::string& text) {
   TxGradArray stops;
   if (text.empty()) return stops;
-  const CharSet delims(";");
-  const int count = CountWords(text, delims) / 5;
-  stops.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    TxGradStop& stop = stops[static_cast<size_t>(i)];
-    stop.Color1 = plat::StrToInt(GetNthWord(5 * i + 1, text, delims));
-    stop.Color2 = plat::StrToInt(GetNthWord(5 * i + 2, text, delims));
-    const int32_t percent = plat::StrToInt(GetNthWord(5 * i + 3, text, delims));
+  // The words in one pass: word k + 1 is what GetNthWord(k + 1) gives, and a
+  // long text costs no more than its length.
+  const std::vector<std::string_view> words = SplitWords(text, CharSet(";"));
+  stops.resize(words.size() / 5);
+  for (size_t i = 0; i < stops.size(); ++i) {
+    TxGradStop& stop = stops[i];
+    stop.Color1 = plat::StrToInt(words[5 * i]);
+    stop.Color2 = plat::StrToInt(words[5 * i + 1]);
+    const int32_t percent = plat::StrToInt(words[5 * i + 2]);
     stop.Percent = static_cast<uint8_t>(percent > 100 ? 100 : percent);
-    stop.Mode = plat::StrToInt(GetNthWord(5 * i + 4, text, delims));
+    stop.Mode = plat::StrToInt(words[5 * i + 3]);
   }
   return stops;
 }

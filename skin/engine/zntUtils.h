@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/Geometry.h"
 
@@ -39,6 +40,21 @@ class CharSet {
 // --- Text and numbers ------------------------------------------------------
 
 bool IsDelimiter(char ch, const CharSet& delims);
+// Calls visit(start, length) for each maximal run of non-delimiters of s in
+// order (start 0-based) until visit returns false.
+template <class Visit>
+void VisitWords(std::string_view s, const CharSet& delims, Visit visit) {
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsDelimiter(s[i], delims)) ++i;
+    if (i == s.size()) return;
+    const size_t start = i;
+    while (i < s.size() && !IsDelimiter(s[i], delims)) ++i;
+    if (!visit(start, i - start)) return;
+  }
+}
+// Every word in order, in one pass (word k is GetNthWord(k + 1, ...)).
+std::vector<std::string_view> SplitWords(std::string_view s, const CharSet& delims);
 // Number of maximal runs of non-delimiter characters.
 int CountWords(std::string_view s, const CharSet& delims);
 int CountWordsBySet(std::string_view s, const CharSet& delims);
