@@ -28,9 +28,12 @@ namespace skin {
 class CharSet {
  public:
   CharSet() = default;
-  CharSet(std::string_view chars) {  // NOLINT: a set is naturally written as its characters
+  // Implicit: a set is naturally written as its characters, GetNthWord(2, s, ";").
+  CharSet(std::string_view chars) {  // NOLINT(google-explicit-constructor)
     for (char c : chars) bits_.set(static_cast<unsigned char>(c));
   }
+  CharSet(const char* chars) : CharSet(std::string_view(chars)) {}         // NOLINT(google-explicit-constructor)
+  CharSet(const std::string& chars) : CharSet(std::string_view(chars)) {}  // NOLINT(google-explicit-constructor)
   bool Contains(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
 
  private:

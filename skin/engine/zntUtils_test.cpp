@@ -41,6 +41,11 @@ TEST(zntUtilsTest, WordsAreMaximalRunsOfNonDelimiters) {
   }
 }
 
+TEST(zntUtilsTest, DelimitersAreWrittenAsText) {
+  EXPECT_EQ(GetNthWord(2, "a!b^c", "!^"), "b");
+  EXPECT_EQ(CountWords(std::string("a b"), std::string(" ")), 2);
+}
+
 TEST(zntUtilsTest, IsDelimiter) {
   const CharSet delims("!;\xC0");
   EXPECT_TRUE(IsDelimiter('!', delims));
