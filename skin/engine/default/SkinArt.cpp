@@ -43,12 +43,6 @@ bool InRoundRect(double px, double py, const RectF& r, double radius) {
 
 namespace {
 
-template <class Inside>
-void FillShape(Cell& cell, Rgb colour, double alpha, Inside inside) {
-  for (int y = 0; y < cell.Height(); ++y)
-    for (int x = 0; x < cell.Width(); ++x) cell.Blend(x, y, colour, alpha * SampleCoverage(x, y, inside));
-}
-
 double SegmentDistance(double px, double py, Point a, Point b) {
   const double vx = b.x - a.x, vy = b.y - a.y;
   const double length2 = vx * vx + vy * vy;
@@ -61,22 +55,19 @@ double SegmentDistance(double px, double py, Point a, Point b) {
 }  // namespace
 
 void FillRoundRect(Cell& cell, const RectF& r, double radius, Rgb colour, double alpha) {
-  FillShape(cell, colour, alpha, [&](double px, double py) { return InRoundRect(px, py, r, radius); });
+  FillWhere(cell, colour, alpha, [&](double px, double py) { return InRoundRect(px, py, r, radius); });
 }
 
 void StrokeRoundRect(Cell& cell, const RectF& r, double radius, Rgb colour, double alpha, double width) {
   const RectF inner = r.Inset(width);
   const double innerRadius = std::max(0.0, radius - width);
-  FillShape(cell, colour, alpha, [&](double px, double py) {
+  FillWhere(cell, colour, alpha, [&](double px, double py) {
     return InRoundRect(px, py, r, radius) && !InRoundRect(px, py, inner, innerRadius);
   });
 }
 
 void MarkOutsideRoundRect(Cell& cell, const RectF& r, double radius) {
-  for (int y = 0; y < cell.Height(); ++y)
-    for (int x = 0; x < cell.Width(); ++x)
-      if (SampleCoverage(x, y, [&](double px, double py) { return InRoundRect(px, py, r, radius); }) == 0)
-        cell.MarkOutside(x, y);
+  MarkOutsideWhere(cell, [&](double px, double py) { return InRoundRect(px, py, r, radius); });
 }
 
 void FillRect(Cell& cell, int left, int top, int right, int bottom, Rgb colour, double alpha) {
@@ -94,7 +85,7 @@ void VerticalGradient(Cell& cell, const RectF& r, double radius, Rgb top, Rgb bo
 }
 
 void Polyline(Cell& cell, const std::vector<Point>& points, double width, Rgb colour, double alpha) {
-  FillShape(cell, colour, alpha, [&](double px, double py) {
+  FillWhere(cell, colour, alpha, [&](double px, double py) {
     for (size_t i = 1; i < points.size(); ++i)
       if (SegmentDistance(px, py, points[i - 1], points[i]) <= width / 2) return true;
     return false;
@@ -102,13 +93,13 @@ void Polyline(Cell& cell, const std::vector<Point>& points, double width, Rgb co
 }
 
 void Disc(Cell& cell, Point centre, double radius, Rgb colour, double alpha) {
-  FillShape(cell, colour, alpha, [&](double px, double py) {
+  FillWhere(cell, colour, alpha, [&](double px, double py) {
     return std::hypot(px - centre.x, py - centre.y) <= radius;
   });
 }
 
 void Ring(Cell& cell, Point centre, double radius, double width, Rgb colour, double alpha) {
-  FillShape(cell, colour, alpha, [&](double px, double py) {
+  FillWhere(cell, colour, alpha, [&](double px, double py) {
     const double d = std::hypot(px - centre.x, py - centre.y);
     return d <= radius && d > radius - width;
   });
@@ -116,7 +107,7 @@ void Ring(Cell& cell, Point centre, double radius, double width, Rgb colour, dou
 
 void Triangle(Cell& cell, Point a, Point b, Point c, Rgb colour, double alpha) {
   auto side = [](Point p, Point q, double x, double y) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x); };
-  FillShape(cell, colour, alpha, [&](double px, double py) {
+  FillWhere(cell, colour, alpha, [&](double px, double py) {
     const double s1 = side(a, b, px, py), s2 = side(b, c, px, py), s3 = side(c, a, px, py);
     return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
   });
@@ -133,6 +124,11 @@ MaskedPixel Resolve(const Cell& cell, int x, int y, EmptyPixels empty) {
   Rgb image = cell.Colour(x, y);
   if (image == kKey) image.g = 1;  // a drawn pixel must never read as transparent
   return {image, mask};
+}
+
+Rgb ThroughMask(Rgb dst, Rgb image, uint8_t mask) {
+  auto mix = [mask](uint8_t d, uint8_t s) { return static_cast<uint8_t>(((d - s) * mask + s * 256) >> 8); };
+  return Rgb{mix(dst.r, image.r), mix(dst.g, image.g), mix(dst.b, image.b)};
 }
 
 }  // namespace skingen

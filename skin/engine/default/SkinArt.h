@@ -79,6 +79,21 @@ double SampleCoverage(int x, int y, Inside inside) {
 
 bool InRoundRect(double px, double py, const RectF& r, double radius);
 
+// Fills the pixels an inside test covers, weighted by how much it covers.
+template <class Inside>
+void FillWhere(Cell& cell, Rgb colour, double alpha, Inside inside) {
+  for (int y = 0; y < cell.Height(); ++y)
+    for (int x = 0; x < cell.Width(); ++x) cell.Blend(x, y, colour, alpha * SampleCoverage(x, y, inside));
+}
+
+// Marks every pixel an inside test does not touch at all.
+template <class Inside>
+void MarkOutsideWhere(Cell& cell, Inside inside) {
+  for (int y = 0; y < cell.Height(); ++y)
+    for (int x = 0; x < cell.Width(); ++x)
+      if (SampleCoverage(x, y, inside) == 0) cell.MarkOutside(x, y);
+}
+
 // Shapes. Alphas scale the coverage.
 void FillRoundRect(Cell& cell, const RectF& r, double radius, Rgb colour, double alpha = 1.0);
 // A one-pixel (or `width`) outline just inside `r`.
@@ -105,5 +120,9 @@ enum class EmptyPixels {
   Key,         // undrawn pixels are key colour (glyphs, whose key pixels are skipped)
 };
 MaskedPixel Resolve(const Cell& cell, int x, int y, EmptyPixels empty);
+
+// What the skin's painters make of an image pixel over `dst` through its
+// mask byte: 0 shows the image, 255 keeps the destination.
+Rgb ThroughMask(Rgb dst, Rgb image, uint8_t mask);
 
 }  // namespace skingen

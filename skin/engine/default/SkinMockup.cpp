@@ -123,9 +123,7 @@ class Painter {
     const Rgb img = skin_.master.At(sx, sy);
     if (img == kKey) return;
     const uint8_t m = skin_.master.At(sx, sy + maskOffset).r;
-    Rgb& dst = picture_.At(x, y);
-    auto mix = [m](uint8_t d, uint8_t s) { return static_cast<uint8_t>(((d - s) * m + s * 256) >> 8); };
-    dst = Rgb{mix(dst.r, img.r), mix(dst.g, img.g), mix(dst.b, img.b)};
+    picture_.At(x, y) = ThroughMask(picture_.At(x, y), img, m);
   }
 
   const GeneratedSkin& skin_;

@@ -18,22 +18,9 @@ bool InTopRounded(double px, double py, const RectF& r, double radius) {
   return InRoundRect(px, py, RectF{r.left, r.top, r.right, r.bottom + radius}, radius);
 }
 
-template <class Inside>
-void Fill(Cell& cell, Rgb colour, double alpha, Inside inside) {
-  for (int y = 0; y < cell.Height(); ++y)
-    for (int x = 0; x < cell.Width(); ++x) cell.Blend(x, y, colour, alpha * SampleCoverage(x, y, inside));
-}
-
-template <class Inside>
-void MarkOutside(Cell& cell, Inside inside) {
-  for (int y = 0; y < cell.Height(); ++y)
-    for (int x = 0; x < cell.Width(); ++x)
-      if (SampleCoverage(x, y, inside) == 0) cell.MarkOutside(x, y);
-}
-
 // Rows [y0, y1) of the inside of a rounded rectangle.
 void FillRoundRows(Cell& cell, const RectF& r, double radius, double y0, double y1, Rgb colour, double alpha) {
-  Fill(cell, colour, alpha, [&](double px, double py) { return py >= y0 && py < y1 && InRoundRect(px, py, r, radius); });
+  FillWhere(cell, colour, alpha, [&](double px, double py) { return py >= y0 && py < y1 && InRoundRect(px, py, r, radius); });
 }
 
 RectF Whole(const Cell& cell) { return RectF{0, 0, static_cast<double>(cell.Width()), static_cast<double>(cell.Height())}; }
@@ -81,13 +68,13 @@ std::function<Cell(int)> PlainFrame(int size, double radius, Rgb colour, double 
 Cell TabTop(int state) {
   Cell cell(12, 12);
   const RectF r = Whole(cell);
-  MarkOutside(cell, [&](double px, double py) { return InTopRounded(px, py, r, 3); });
+  MarkOutsideWhere(cell, [&](double px, double py) { return InTopRounded(px, py, r, 3); });
   const Rgb outline[] = {Hex(0xB4C0CC), kAccentLight, kBorder};
   const RectF inner{1, 1, 11, 14};
   if (state == 2) {
-    Fill(cell, kAccent, 1.0, [&](double px, double py) { return py < 3 && InTopRounded(px, py, inner, 2); });
+    FillWhere(cell, kAccent, 1.0, [&](double px, double py) { return py < 3 && InTopRounded(px, py, inner, 2); });
   }
-  Fill(cell, outline[state], 1.0, [&](double px, double py) {
+  FillWhere(cell, outline[state], 1.0, [&](double px, double py) {
     return InTopRounded(px, py, r, 3) && !InTopRounded(px, py, inner, 2);
   });
   return cell;
@@ -153,12 +140,12 @@ Cell ScrollThumb(int state) {
 Cell FormFrame(int state) {
   Cell cell(12, 12);
   const RectF r = Whole(cell);
-  MarkOutside(cell, [&](double px, double py) { return InTopRounded(px, py, r, 4); });
-  Fill(cell, kFace, 1.0, [&](double px, double py) {
+  MarkOutsideWhere(cell, [&](double px, double py) { return InTopRounded(px, py, r, 4); });
+  FillWhere(cell, kFace, 1.0, [&](double px, double py) {
     return InTopRounded(px, py, r, 4) && !InTopRounded(px, py, r.Inset(4), 0);
   });
   const Rgb outline = state == 0 ? kTitleInactive : kTitleActiveBottom;
-  Fill(cell, outline, 1.0, [&](double px, double py) {
+  FillWhere(cell, outline, 1.0, [&](double px, double py) {
     return InTopRounded(px, py, r, 4) && !InTopRounded(px, py, r.Inset(1), 3);
   });
   return cell;
@@ -169,12 +156,12 @@ Cell TitleFrame(int state) {
   Cell cell(12, 12);
   const RectF r = Whole(cell);
   const RectF inner{1, 1, 11, 14};
-  MarkOutside(cell, [&](double px, double py) { return InTopRounded(px, py, r, 4); });
-  Fill(cell, kWhite, state == 0 ? 0.10 : 0.18, [&](double px, double py) {
+  MarkOutsideWhere(cell, [&](double px, double py) { return InTopRounded(px, py, r, 4); });
+  FillWhere(cell, kWhite, state == 0 ? 0.10 : 0.18, [&](double px, double py) {
     return py < 2 && InTopRounded(px, py, inner, 3);
   });
   const Rgb outline = state == 0 ? Hex(0x52687F) : Hex(0x345573);
-  Fill(cell, outline, 1.0, [&](double px, double py) {
+  FillWhere(cell, outline, 1.0, [&](double px, double py) {
     return InTopRounded(px, py, r, 4) && !InTopRounded(px, py, inner, 3);
   });
   return cell;
@@ -223,7 +210,6 @@ Cell Radio(int size, Check kind, int state) {
 enum class Direction { Up, Down, Left, Right };
 
 Cell Arrow(Direction direction, int state) {
-  Cell cell(9, 9);
   const Rgb colour[] = {Hex(0x4F5F70), kAccentDeep, Hex(0x1E3246)};
   // Drawn pointing down, then turned.
   Cell down(9, 9);

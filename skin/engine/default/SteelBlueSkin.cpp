@@ -325,8 +325,7 @@ MasterPicture Preview(const GeneratedSkin& skin, int scale) {
       for (int x = item.place.left; x < item.place.right; ++x) {
         const Rgb img = m.At(x, y);
         const uint8_t mask = m.At(x, y + half).r;
-        auto mix = [mask](uint8_t dst, uint8_t src) { return static_cast<uint8_t>(((dst - src) * mask + src * 256) >> 8); };
-        shown.At(x, y) = img == kKey ? kFace : Rgb{mix(kFace.r, img.r), mix(kFace.g, img.g), mix(kFace.b, img.b)};
+        shown.At(x, y) = img == kKey ? kFace : ThroughMask(kFace, img, mask);
         shown.At(x, y + half) = kFace;
       }
   }
