@@ -220,7 +220,7 @@ Cell Arrow(Direction direction, int state) {
     case Direction::Right: return down.Remapped(9, 9, [](int x, int y) { return std::pair{y, x}; });
     case Direction::Left: return down.Remapped(9, 9, [](int x, int y) { return std::pair{y, 8 - x}; });
   }
-  return cell;
+  return down;
 }
 
 // Three ridges in the middle of a scroll thumb, across its length.
