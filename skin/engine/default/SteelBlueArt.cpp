@@ -322,7 +322,7 @@ Cell Turned(const Cell& top, int turn) {
   switch (turn) {
     case 1: return top.Remapped(top.Width(), top.Height(), [](int x, int y) { return std::pair{y, x}; });
     case 2: return top.Remapped(top.Width(), top.Height(), [n](int x, int y) { return std::pair{x, n - y}; });
-    case 3: return top.Remapped(top.Width(), top.Height(), [n](int x, int y) { return std::pair{n - y, x}; });
+    case 3: return top.Remapped(top.Width(), top.Height(), [n](int x, int y) { return std::pair{y, n - x}; });
     default: return top;
   }
 }
