@@ -1,0 +1,111 @@
+// Small helpers of the skin library: word splitting of skin values,
+// hexadecimal numbers, integer and rectangle helpers, file names, and (on
+// Windows) file search, file icons and a few system queries, plus access to
+// published properties by name.
+//
+// Texts are byte strings in the program's ANSI code page or UTF-8. A byte
+// of 0x80 or above belongs to a non-ASCII letter (a Cyrillic one, say) and
+// never counts as a delimiter.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/Geometry.h"
+
+namespace plat {
+class TPersistent;
+class TIcon;
+}  // namespace plat
+
+namespace skin {
+
+// A set of 8-bit characters, such as the delimiters of a skin value.
+class CharSet {
+ public:
+  CharSet() = default;
+  CharSet(std::string_view chars) {  // NOLINT: a set is naturally written as its characters
+    for (char c : chars) bits_.set(static_cast<unsigned char>(c));
+  }
+  bool Contains(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
+
+ private:
+  std::bitset<256> bits_;
+};
+
+// --- Text and numbers ------------------------------------------------------
+
+bool IsDelimiter(char ch, const CharSet& delims);
+// Number of maximal runs of non-delimiter characters.
+int CountWords(std::string_view s, const CharSet& delims);
+int CountWordsBySet(std::string_view s, const CharSet& delims);
+// 1-based position of the first character of word n (1-based); 0 when s
+// has fewer words.
+int NthWordPos(int n, std::string_view s, const CharSet& delims);
+// Word n (1-based); empty when missing.
+std::string GetNthWord(int n, std::string_view s, const CharSet& delims);
+std::string RemoveChar(std::string_view s, char ch);
+// Replaced text is not scanned again; an empty `find` leaves s unchanged.
+std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view repl);
+bool ContainsAnyChar(std::string_view s, std::string_view chars);
+// Hexadecimal digits with an optional trailing H, any letter case; any
+// other character, or an empty text, gives 0.
+int64_t HexToInt64(std::string_view s);
+// s becomes `count` copies of ch; empty when count <= 0.
+void FillWithChar(std::string& s, int count, char ch);
+
+inline std::string IifStr(bool flag, const std::string& a, const std::string& b) { return flag ? a : b; }
+inline int IifInt(bool flag, int a, int b) { return flag ? a : b; }
+inline bool IsBetween(int value, int low, int high) { return low <= value && value <= high; }
+inline int MaxOf(int a, int b) { return a > b ? a : b; }
+inline int MinOf(int a, int b) { return a < b ? a : b; }
+// Low is tested first, so crossed bounds give Low.
+inline int ClampInt(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+inline uint8_t ClampToByte(int value) {
+  if (value < 0) return 0;
+  if (value > 255) return 255;
+  return static_cast<uint8_t>(value);
+}
+
+// --- Rectangles ------------------------------------------------------------
+
+inline plat::TRect MakeRect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+int ClampedRectWidth(const plat::TRect& r, bool nonNegative);
+int ClampedRectHeight(const plat::TRect& r, bool nonNegative);
+// False when the rectangles only touch or do not meet, or b is empty.
+bool RectsIntersect(const plat::TRect& a, const plat::TRect& b);
+// Both corners of `inner` lie in `outer` taken one pixel wider and higher.
+bool RectInsideRect(const plat::TRect& outer, const plat::TRect& inner);
+
+// --- Files and folders -----------------------------------------------------
+
+// Not empty and none of < > | * ? / and the double quote.
+bool IsValidFileName(std::string_view name);
+// Ends the path with "\": a final "/" becomes "\", a drive letter alone
+// gets ":\"; an empty path stays empty.
+std::string NormalizeDirPath(std::string_view s);
+
+// --- Published properties by name ------------------------------------------
+
+bool HasPublishedProp(const plat::TPersistent& obj, std::string_view name);
+// Null without such an object property.
+plat::TPersistent* GetObjectPropByName(const plat::TPersistent& obj, std::string_view name);
+// -1 without such an ordinal property.
+int64_t GetOrdPropByName(const plat::TPersistent& obj, std::string_view name);
+// Nothing without such a property.
+void SetOrdPropByName(plat::TPersistent& obj, std::string_view name, int64_t value);
+// True when a member of the set property's value (bits 0 to 31) is named
+// exactly elemName.
+bool SetPropHasElement(const plat::TPersistent& obj, std::string_view propName, std::string_view elemName);
+// Adds elemName to, or removes one occurrence from, the set property's
+// text form and writes the property back. Always false.
+bool ChangeSetProp(plat::TPersistent& obj, std::string_view propName, std::string_view elemName, bool include);
+
+}  // namespace skin
