@@ -1,10 +1,8 @@
 // The window messages every skinned control handles alike, and the hover
 // glow they start.
-#include <uxtheme.h>
-
 #include "platform/win/Form.h"
 #include "skin/engine/SkinCommands.h"
-#include "skin/engine/SkinReadiness.h"
+#include "skin/engine/xVclUtils.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/zGlow.h"
@@ -30,18 +28,6 @@ void HideOwnGlow(TxCommonData& data) {
 
 void RedrawFrame(plat::TWinControl* control, UINT extraFlags) {
   if (control->HandleAllocated()) RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | extraFlags);
-}
-
-// Switches the platform theme off for a windowed control, when the
-// system's theme library is there and themes are in use.
-void SwitchThemeOff(HWND wnd) {
-  HMODULE theme = GetModuleHandleW(L"UXTHEME");
-  if (!theme) theme = LoadLibraryW(L"UXTHEME");
-  if (!theme) return;
-  auto isAppThemed = reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(theme, "IsAppThemed")));
-  auto setWindowTheme = reinterpret_cast<HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR)>(
-      reinterpret_cast<void*>(GetProcAddress(theme, "SetWindowTheme")));
-  if (isAppThemed && setWindowTheme && isAppThemed()) setWindowTheme(wnd, nullptr, nullptr);
 }
 
 // The window's rectangle on screen and the clip box of its window DC.
@@ -150,7 +136,7 @@ bool CommonSkinWndProc(plat::TMessage& message, TxCommonData* data) {
       // The platform would paint focus cues over the skin.
       if (data->IsSkinned()) return true;
       if (auto* windowed = dynamic_cast<plat::TWinControl*>(owner); windowed && windowed->HandleAllocated())
-        SwitchThemeOff(windowed->Handle());
+        if (SetWindowThemeFunc setWindowTheme = SetWindowThemeProc()) setWindowTheme(windowed->Handle(), nullptr, nullptr);
       return false;
     case WM_PARENTNOTIFY:
       if (auto* windowed = dynamic_cast<plat::TWinControl*>(owner); windowed && LOWORD(message.WParam) == WM_CREATE)

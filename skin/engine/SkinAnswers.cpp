@@ -6,7 +6,7 @@
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
-#include "skin/engine/SkinReadiness.h"
+#include "skin/engine/xVclUtils.h"
 
 namespace skin {
 

@@ -19,6 +19,8 @@ bool BeingDestroyed(const plat::TComponent* component) {
 
 }  // namespace
 
+std::string ChangedSectionName;
+
 uint32_t RegisteredSkinCmdNumber() { return registeredNumber; }
 
 LRESULT SendSkinCmdToWnd(HWND wnd, uint16_t code, LPARAM lParam) {

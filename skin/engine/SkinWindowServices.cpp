@@ -5,6 +5,7 @@
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/xStyleSimply.h"
+#include "skin/engine/xVclUtils.h"
 
 namespace skin {
 
@@ -38,6 +39,8 @@ TxSkinProvider::~TxSkinProvider() {
   // While the form itself is being freed its hooks go with it.
   if (!(form_->ComponentState() & plat::csDestroying)) form_->RemoveMessageHook(hookId_);
 }
+
+TxSkinManager* TxSkinProvider::Manager() const { return skinData_->SkinManager(); }
 
 int TxSkinProvider::CaptionHeight() const {
   if (!form_) return 0;
@@ -143,7 +146,12 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
 // --- Dialog providers and the hook ---
 
 std::vector<TzProvider*>* HookedDialogList = nullptr;
-HHOOK SkinHookHandle = nullptr;
+
+namespace {
+HHOOK skinHookHandle = nullptr;
+}  // namespace
+
+void SetSkinHookHandle(HHOOK hook) { skinHookHandle = hook; }
 
 TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
 
@@ -157,7 +165,15 @@ void CreateHookedDialogList() {
   if (!HookedDialogList) HookedDialogList = new std::vector<TzProvider*>();
 }
 
-void FreeHookedDialogList() {
+std::vector<HWND> HookedDialogWindows() {
+  std::vector<HWND> windows;
+  if (!HookedDialogList) return windows;
+  for (const TzProvider* provider : *HookedDialogList)
+    if (provider && provider->DialogWnd && provider->DialogWnd->Handle()) windows.push_back(provider->DialogWnd->Handle());
+  return windows;
+}
+
+void FreeHookedDialogs() {
   if (!HookedDialogList) return;
   // Take the list away first: a provider freed here must not write into it.
   std::unique_ptr<std::vector<TzProvider*>> list(HookedDialogList);
@@ -167,7 +183,7 @@ void FreeHookedDialogList() {
 }
 
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(SkinHookHandle, code, wParam, lParam);
+  return CallNextHookEx(skinHookHandle, code, wParam, lParam);
 }
 
 std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray() {

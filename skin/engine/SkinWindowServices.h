@@ -38,6 +38,8 @@ class TxSkinProvider : public plat::TComponent {
 
   plat::TCustomForm* Form() const { return form_; }
   TxCommonData* SkinData() const { return skinData_.get(); }
+  // The skin data's manager (the default one when none is assigned).
+  TxSkinManager* Manager() const;
   bool DrawNonClientArea = false;
 
   // The provider's cached frame image; freed when the section changes, so
@@ -166,10 +168,14 @@ class TzProvider : public plat::TComponent {
 // (with every provider still in it) when it removes the hook.
 extern std::vector<TzProvider*>* HookedDialogList;
 void CreateHookedDialogList();
-void FreeHookedDialogList();
+// Frees every provider still in the list, then the list.
+void FreeHookedDialogs();
+// The windows of the wrapped dialogs in the list.
+std::vector<HWND> HookedDialogWindows();
 
-// The hook handle the default manager installed the hook with.
-extern HHOOK SkinHookHandle;
+// The hook handle the default manager installed the hook with (null when
+// none), passed on to the next hook.
+void SetSkinHookHandle(HHOOK hook);
 // The thread's window-creation hook: calls the next hook first and returns
 // its answer in every case. It skins no window yet.
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam);

@@ -7,7 +7,7 @@
 #include "platform/controls/Panel.h"
 #include "platform/win/Form.h"
 #include "skin/engine/SkinCommands.h"
-#include "skin/engine/SkinReadiness.h"
+#include "skin/engine/xVclUtils.h"
 #include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/zGlow.h"
