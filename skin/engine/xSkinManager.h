@@ -22,12 +22,12 @@
 #include "skin/engine/SkinTables.h"
 #include "skin/engine/xManagerOptions.h"
 #include "skin/engine/xSkinData.h"
+#include "skin/engine/xSkinManagerLoad.h"
 #include "skin/engine/xSkinableMenus.h"
 #include "skin/engine/xStoredSkins.h"
 
 namespace skin {
 
-struct SkinDecoders;
 class TxSkinManager;
 
 // The default manager; null when none. The first manager constructed while
@@ -185,13 +185,20 @@ class TxSkinManager : public plat::TComponent {
 
  private:
   bool IsLoadingOrReading() const;
-  // Loads the named skin from a packed file; from a folder or the stored
-  // skins. Both swap the new tables in only when the load succeeds.
-  void LoadSkinFromPackedFile();
-  void LoadSkinFromFolderOrStore();
-  // The packed file of the current name exists.
-  bool PackedSkinFileExists() const;
-  // Reloads the current skin with the matching loader (recolouring).
+  // Finds and loads the skin of the current name into fresh tables, which
+  // replace the current ones only when the load succeeds. Clears
+  // SkinLoading on every way out.
+  void LoadNamedSkin();
+  // The packed file of the current name; false when it is not a packed
+  // skin, which then counts as absent.
+  bool LoadSkinFromPackedFile(const std::string& directory);
+  // The folder of the current name, else the stored skin of that name, else
+  // the first stored skin; switches Active off when there is none.
+  void LoadSkinFromFolderOrStore(const std::string& directory);
+  bool PackedSkinFileExists(const std::string& directory) const;
+  LoadRequest MakeLoadRequest() const;
+  void InstallLoadedSkin(LoadedSkin&& skin);
+  // Reloads the current skin (recolouring from the stored images).
   void ReloadForRecolour();
   void ApplyDialogsSwitch();
   void UpdateThirdPartySkins() {}
