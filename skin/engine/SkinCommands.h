@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win/Control.h"
 #include "platform/win/Messages.h"
@@ -29,6 +30,10 @@ LRESULT SendSkinCmd(plat::TControl* control, uint16_t code);
 bool WndAnswersSkinCmd(HWND wnd, uint16_t code);
 // Performs the message (code and argument in WParam) on the control itself.
 LRESULT PerformSkinCmd(plat::TControl* control, uint16_t code, uint16_t argument = 0, LPARAM lParam = 0);
+
+// The section name that SMC_SECTIONCHANGED compares with; nothing assigns
+// it, so it stays empty.
+extern std::string ChangedSectionName;
 
 // The common answer of a control's skin data to a skin command. True when
 // the message is fully answered (its Result set) and must not be passed on;

@@ -19,6 +19,10 @@
 namespace skin {
 
 class TxSkinManager;
+struct TxGeneralData;
+
+// Section names are upper case (ASCII letters only).
+std::string UpperCaseName(std::string name);
 
 // A set of control kinds 0..255; a kind outside that range is in no set.
 class KindSet {
@@ -94,6 +98,15 @@ class TxCommonData : public plat::TPersistent {
   bool ParentBgTextured() const;
   void ShowGlow(bool refresh, HWND wnd);
 
+  // The record of the section at SectionIndex; null when the index is not
+  // valid in the manager's skin.
+  const TxGeneralData* SectionData() const;
+  // An edit-like owner takes the section's Color and first font colour,
+  // each unless kept custom and only where it differs.
+  void ApplySectionColours();
+  // Drops the assigned manager without any notice (it is being destroyed).
+  void ForgetManager() { manager_ = nullptr; }
+
   // Fields, read and written by the controls and the engine.
   int32_t GlowIndex = -1;
   bool PaintDeferred = false;
@@ -117,13 +130,21 @@ class TxCommonData : public plat::TPersistent {
   // Code 3 when the manager has the section, else 2, performed on the owner
   // control with LParam = the manager.
   uint16_t RepaintCode() const;
-  // Applies the section's colours to an edit-like owner.
-  void TakeSectionColours();
 
   bool customColor_ = false;
   bool customFont_ = false;
   TxSkinManager* manager_ = nullptr;
   std::string skinSection_;
+};
+
+// What every skinned control is besides its class: the owner of skin data
+// (published as SkinData).
+class SkinDataOwner {
+ public:
+  virtual TxCommonData* SkinData() const = 0;
+
+ protected:
+  ~SkinDataOwner() = default;
 };
 
 // EnsureCache as a free routine.
