@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "platform/win/Application.h"
@@ -23,7 +24,10 @@ struct Log {
   std::function<void(const std::string&)> onHeard;
 };
 
-template <class Base>
+// A control that logs the skin commands it hears. A skinned windowed one
+// answers SMC_ISSKINNED and passes what it hears on to its children, as
+// every skinned control does.
+template <class Base, bool Skinned>
 class Listening : public Base {
  public:
   Listening(plat::TComponent* owner, Log& log, const std::string& name) : Base(owner), log_(log) {
@@ -32,21 +36,26 @@ class Listening : public Base {
 
  protected:
   void WndProc(plat::TMessage& message) override {
-    if (message.Msg == SM_SKINCMD) {
-      log_.heard[this->Name()].push_back(SkinCmdCode(message.WParam));
-      if (log_.onHeard) log_.onHeard(this->Name());
+    if (message.Msg != SM_SKINCMD) return Base::WndProc(message);
+    if (SkinCmdCode(message.WParam) == SMC_ISSKINNED) {
+      message.Result = Skinned ? 1 : 0;
       return;
     }
-    Base::WndProc(message);
+    log_.heard[this->Name()].push_back(SkinCmdCode(message.WParam));
+    if (log_.onHeard) log_.onHeard(this->Name());
+    if constexpr (Skinned && std::is_base_of_v<plat::TWinControl, Base> && !std::is_base_of_v<plat::TCustomForm, Base>) {
+      BroadcastToControls(this, message);
+    }
   }
 
  private:
   Log& log_;
 };
 
-using Box = Listening<plat::TCustomControl>;
-using Graphic = Listening<plat::TGraphicControl>;
-using Form = Listening<plat::TForm>;
+using Box = Listening<plat::TCustomControl, true>;
+using Graphic = Listening<plat::TGraphicControl, false>;
+using Form = Listening<plat::TForm, false>;
+using SkinnedForm = Listening<plat::TForm, true>;
 
 plat::TMessage SkinCmd(uint16_t code) {
   plat::TMessage message;
@@ -71,7 +80,7 @@ class Broadcasts : public ::testing::Test {
     }
   }
   Form* NewForm(const std::string& name) {
-    auto* form = new Form(&plat::Application(), log_, name);
+    auto* form = plat::NewForm<Form>(&plat::Application(), log_, name);
     form->HandleNeeded();
     forms_.push_back(form);
     return form;
@@ -87,6 +96,11 @@ TEST_F(Broadcasts, SkinAppliedReachesEveryControlOnce) {
   auto* outer = Place<Box>(form, form, log_, "Outer");
   auto* inner = Place<Box>(form, outer, log_, "Inner");
   Place<Graphic>(form, inner, log_, "Deep");
+  // A plain container is walked into: its children still hear.
+  auto* plain = new plat::TCustomControl(form);
+  plain->SetParent(form);
+  Place<Box>(form, plain, log_, "InPlain");
+  Place<Graphic>(form, plain, log_, "GraphicInPlain");
   Place<Graphic>(form, form, log_, "Flat");
   auto* unmade = new Box(form, log_, "Unmade");  // a windowed child without its window yet
   unmade->SetParent(outer);
@@ -99,7 +113,7 @@ TEST_F(Broadcasts, SkinAppliedReachesEveryControlOnce) {
   plat::TMessage message = SkinCmd(SMC_SKINAPPLIED);
   BroadcastToForms(message);
 
-  for (const char* name : {"F", "Outer", "Inner", "Deep", "Flat", "Unmade"}) {
+  for (const char* name : {"F", "Outer", "Inner", "Deep", "InPlain", "GraphicInPlain", "Flat", "Unmade"}) {
     EXPECT_EQ(log_.heard[name], std::vector<uint16_t>{SMC_SKINAPPLIED}) << name;
   }
 }
@@ -162,20 +176,7 @@ TEST_F(Broadcasts, FormsThatLeaveMidBroadcastAreSkippedTheOthersHearOnce) {
 
 TEST_F(Broadcasts, RegisteredSkinnedFormsHearThroughTheList) {
   // A form that answers SMC_ISSKINNED is left to the list of skinned forms.
-  class SkinnedForm : public Form {
-   public:
-    using Form::Form;
-
-   protected:
-    void WndProc(plat::TMessage& message) override {
-      if (message.Msg == SM_SKINCMD && SkinCmdCode(message.WParam) == SMC_ISSKINNED) {
-        message.Result = 1;
-        return;
-      }
-      Form::WndProc(message);
-    }
-  };
-  auto* form = new SkinnedForm(&plat::Application(), log_, "Skinned");
+  auto* form = plat::NewForm<SkinnedForm>(&plat::Application(), log_, "Skinned");
   forms_.push_back(form);
   form->HandleNeeded();
   Place<Graphic>(form, form, log_, "Child");
@@ -212,6 +213,8 @@ TEST(SmallRoutines, TopLevelWindowAndAlignmentFlags) {
   plat::TForm form(nullptr);
   plat::TCustomControl child(&form);
   child.SetParent(&form);
+  EXPECT_FALSE(ControlReadyToPaint(&child)) << "the form is still being built";
+  form.FormCreated();
   EXPECT_EQ(TopLevelWindowOf(child.Handle()), form.Handle());
   EXPECT_EQ(AlignmentTextFlags(&child, plat::taCenter), UINT(DT_CENTER | DT_EXPANDTABS | DT_VCENTER));
   EXPECT_EQ(AlignmentTextFlags(&child, plat::taRightJustify), UINT(DT_RIGHT | DT_EXPANDTABS | DT_VCENTER));

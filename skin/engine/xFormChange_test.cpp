@@ -9,6 +9,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Form.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/xVclUtils.h"
 
 namespace skin {
 namespace {
@@ -50,7 +51,9 @@ TEST(CrossFadeAlphas, TableOfTimes) {
   for (const Case& c : cases) {
     const std::vector<int> alphas = CrossFadeAlphas(c.time);
     ASSERT_EQ(alphas.size(), c.frames) << c.time;
-    if (c.frames && c.time != 4000) EXPECT_EQ(alphas.back(), c.lastAlpha) << c.time;
+    if (c.frames && c.time != 4000) {
+      EXPECT_EQ(alphas.back(), c.lastAlpha) << c.time;
+    }
   }
   EXPECT_EQ(CrossFadeAlphas(4000).back(), 255);
 }
@@ -94,7 +97,7 @@ TEST(BlendFadeFrame, EachChannelMovesFromNewTowardsOld) {
 class FormChange : public ::testing::Test {
  protected:
   void SetUp() override {
-    form_ = new plat::TForm(&plat::Application());
+    form_ = plat::NewForm<plat::TForm>(&plat::Application());
     form_->SetBounds(100, 100, 200, 150);
     form_->SetColor(0x00FF00);
     form_->Show();

@@ -11,6 +11,7 @@
 #include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xFormChange.h"
 #include "skin/engine/xSkinManagerLoad.h"
+#include "skin/engine/xSkinPaths.h"
 #include "skin/engine/xVclUtils.h"
 #include "skin/engine/zntUtils.h"
 
@@ -34,6 +35,7 @@ bool RunsOnNTFamily() {
 }
 
 TxSkinManager* defaultManager = nullptr;
+HHOOK skinHook = nullptr;  // the thread's window-creation hook
 
 // Sets a flag for a scope and clears it on every way out.
 class FlagScope {
@@ -110,9 +112,7 @@ void TxSkinManager::Notification(plat::TComponent* component, plat::TOperation o
   TComponent::Notification(component, operation);
 }
 
-void TxSkinManager::SetDecoders(const SkinDecoders& decoders) {
-  decoders_ = std::make_unique<SkinDecoders>(decoders);
-}
+void TxSkinManager::SetDecoders(const SkinDecoders& decoders) { decoders_ = decoders; }
 
 // --- Loading -------------------------------------------------------------
 
@@ -153,14 +153,15 @@ bool TxSkinManager::PackedSkinFileExists(const std::string& directory) const {
 }
 
 void TxSkinManager::InstallLoadedSkin(LoadedSkin&& skin) {
-  tables_ = std::move(skin.tables);
-  for (TxMaskData& mask : tables_->Masks) mask.Manager = this;
+  tables_ = std::make_unique<SkinTables>(std::move(skin.tables));
+  tables_->CacheConstSectionIndexes();
   static_cast<TxSkinInfo&>(skinData_) = skin.info;
 }
 
 bool TxSkinManager::LoadSkinFromPackedFile(const std::string& directory) {
   if (!active_) return true;
-  std::optional<LoadedSkin> skin = LoadPackedSkin(PackedSkinPath(directory, skinName_), MakeLoadRequest());
+  std::optional<LoadedSkin> skin =
+      LoadPackedSkin(PackedSkinPath(directory, skinName_), directory + "\\", decoders_, MakeLoadOptions());
   if (!skin) return false;
   fromPackedData_ = true;
   InstallLoadedSkin(std::move(*skin));
@@ -173,8 +174,7 @@ void TxSkinManager::LoadSkinFromFolderOrStore(const std::string& directory) {
   const std::string folder = directory + "\\" + skinName_ + "\\";
   if (plat::FileExists(folder + kOptionsFileName)) {
     fromPackedData_ = false;
-    LoadedSkin skin = LoadFolderSkin(folder, MakeLoadRequest());
-    InstallLoadedSkin(std::move(skin));
+    InstallLoadedSkin(LoadFolderSkin(folder, decoders_, MakeLoadOptions()));
     skinData_.SkinPath = folder;
     return;
   }
@@ -189,19 +189,24 @@ void TxSkinManager::LoadSkinFromFolderOrStore(const std::string& directory) {
   }
   const TxStoredSkin& stored = *internalSkins_->Items(index);
   fromPackedData_ = !stored.Data.empty();
-  LoadedSkin skin = LoadStoredSkin(stored, MakeLoadRequest());
-  InstallLoadedSkin(std::move(skin));
+  std::optional<LoadedSkin> skin = LoadStoredSkin(stored, decoders_, MakeLoadOptions());
+  // Stored data that is not a packed skin counts as no skin at all.
+  if (!skin) {
+    active_ = false;
+    return;
+  }
+  InstallLoadedSkin(std::move(*skin));
   skinData_.SkinPath.clear();
 }
 
-LoadRequest TxSkinManager::MakeLoadRequest() const {
-  LoadRequest request;
-  request.decoders = decoders_.get();
-  request.commonSections = commonSections_.Text();
-  request.hueOffset = hueOffset_;
-  request.saturation = saturation_;
-  request.previousInfo = skinData_;
-  return request;
+LoadOptions TxSkinManager::MakeLoadOptions() const {
+  LoadOptions options;
+  for (int i = 0; i < commonSections_.Count(); ++i) options.commonSections.push_back(commonSections_.Strings(i));
+  options.hueOffset = hueOffset_;
+  options.saturation = saturation_;
+  options.manager = this;
+  options.previousInfo = skinData_;
+  return options;
 }
 
 void TxSkinManager::ReloadForRecolour() {
@@ -375,16 +380,18 @@ void TxSkinManager::InstallSkinHook() {
   if (!IsDefault() || (ComponentState() & plat::csDesigning) || hookInstalled_) return;
   hookInstalled_ = true;
   if (!HookedDialogList) CreateHookedDialogList();
-  SkinHookHandle = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  SetSkinHookHandle(skinHook);
 }
 
 void TxSkinManager::RemoveSkinHook() {
   if (!IsDefault() || (ComponentState() & plat::csDesigning) || !hookInstalled_) return;
   ClearMenuWndArray();
-  if (SkinHookHandle) UnhookWindowsHookEx(SkinHookHandle);
-  FreeHookedDialogList();
+  if (skinHook) UnhookWindowsHookEx(skinHook);
+  FreeHookedDialogs();
   hookInstalled_ = false;
-  SkinHookHandle = nullptr;
+  skinHook = nullptr;
+  SetSkinHookHandle(nullptr);
 }
 
 bool TxSkinManager::HandleAppMessage(plat::TMessage& message) {

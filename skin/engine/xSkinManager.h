@@ -196,7 +196,7 @@ class TxSkinManager : public plat::TComponent {
   // the first stored skin; switches Active off when there is none.
   void LoadSkinFromFolderOrStore(const std::string& directory);
   bool PackedSkinFileExists(const std::string& directory) const;
-  LoadRequest MakeLoadRequest() const;
+  LoadOptions MakeLoadOptions() const;
   void InstallLoadedSkin(LoadedSkin&& skin);
   // Reloads the current skin (recolouring from the stored images).
   void ReloadForRecolour();
@@ -224,7 +224,7 @@ class TxSkinManager : public plat::TComponent {
   int hueOffset_ = 0;
   int saturation_ = 0;
   std::array<plat::TStringList, kThirdPartyListCount> thirdPartyLists_;
-  std::unique_ptr<SkinDecoders> decoders_;
+  SkinDecoders decoders_;
   int appHookId_ = -1;  // the application-window hook, -1 when not hooked
 };
 

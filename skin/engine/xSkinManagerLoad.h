@@ -1,42 +1,32 @@
-// The skin manager's side of loading: each loader reads a whole skin into
-// fresh tables and hands them back with the skin's GLOBALINFO values, so
-// the manager replaces its tables only when a load has succeeded.
+// The skin manager's side of loading: each source of a skin (a packed file,
+// a folder, a stored skin) read into fresh tables, which the manager swaps
+// in only when the load has succeeded.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "skin/engine/SkinTables.h"
-#include "skin/engine/xSkinTypes.h"
+#include "skin/engine/SkinLoader.h"
 
 namespace skin {
 
-struct SkinDecoders;
 class TxStoredSkin;
 
-struct LoadedSkin {
-  std::unique_ptr<SkinTables> tables;
-  TxSkinInfo info;
-};
-
-// What every load takes besides the skin itself.
-struct LoadRequest {
-  const SkinDecoders* decoders = nullptr;  // null: no PNG or JPEG images
-  std::string commonSections;              // extra sections in INI text
-  int hueOffset = 0;
-  int saturation = 0;
-  TxSkinInfo previousInfo;  // a stored skin keeps the title-button values of the skin before
-};
-
-// The packed file; nothing when it is not a packed skin or is damaged (the
-// manager then looks further).
-std::optional<LoadedSkin> LoadPackedSkin(const std::string& fileName, const LoadRequest& request);
+// A packed skin's bytes; nothing when they are not a packed skin or are
+// damaged (the manager then looks further). `folder` is where the extra
+// sections find their files.
+std::optional<LoadedSkin> LoadPackedSkinData(std::vector<uint8_t> packed, const std::string& folder,
+                                             const SkinDecoders& decoders, const LoadOptions& options);
+// The packed file; nothing when it cannot be read or is not a packed skin.
+std::optional<LoadedSkin> LoadPackedSkin(const std::string& fileName, const std::string& folder,
+                                         const SkinDecoders& decoders, const LoadOptions& options);
 // The folder (ending with "\") that holds "Options.dat".
-LoadedSkin LoadFolderSkin(const std::string& folder, const LoadRequest& request);
+LoadedSkin LoadFolderSkin(const std::string& folder, const SkinDecoders& decoders, const LoadOptions& options);
 // A stored skin: its packed Data, or its collections when Data is empty.
-LoadedSkin LoadStoredSkin(const TxStoredSkin& stored, const LoadRequest& request);
+// Nothing when its Data is not a packed skin.
+std::optional<LoadedSkin> LoadStoredSkin(const TxStoredSkin& stored, const SkinDecoders& decoders,
+                                         const LoadOptions& options);
 
 // The executable's folder with its trailing backslash.
 std::string ExecutableFolder();

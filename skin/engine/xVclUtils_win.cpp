@@ -38,15 +38,6 @@ bool StillOwnedBy(const plat::TComponent& owner, const plat::TComponent* compone
 
 }  // namespace
 
-std::vector<HWND> HookedDialogWindows() {
-  std::vector<HWND> windows;
-  if (!HookedDialogList) return windows;
-  for (TzProvider* provider : *HookedDialogList) {
-    if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle());
-  }
-  return windows;
-}
-
 void BroadcastToForms(plat::TMessage& message) {
   plat::TApplication& app = plat::Application();
   // The forms are taken first; one that leaves the application while an
