@@ -17,3 +17,11 @@ list(APPEND SKIN_ENGINE_SOURCES
   zGlow.cpp)
 list(APPEND SKIN_ENGINE_LIBS skin_glow skin_core plat_controls)
 
+qv_test(skin_glow_image_test
+  SOURCES zGlowImage_test.cpp
+  LIBS skin_glow)
+
+qv_test(skindata_test WINDOWS_ONLY USES_DISPLAY
+  SOURCES SkinCommands_test.cpp xCommonData_test.cpp SkinWindowServices_test.cpp zGlow_test.cpp
+          SkinDataFixture_test.cpp
+  LIBS skin_engine)
