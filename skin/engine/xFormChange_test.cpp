@@ -1,0 +1,156 @@
+// The form-change animation under Wine: its frame count and alphas, the
+// blend of one frame, the covering window and the painting of a control
+// tree into a bitmap.
+#include "skin/engine/xFormChange.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/Color.h"
+#include "platform/win/Application.h"
+#include "platform/win/Form.h"
+#include "skin/engine/xSkinManager.h"
+
+namespace skin {
+namespace {
+
+// Counts the pauses between frames instead of sleeping.
+class CountedSleeps {
+ public:
+  CountedSleeps() {
+    previous_ = SetFadeSleepHook([this](DWORD ms) {
+      ++count;
+      total += ms;
+    });
+  }
+  ~CountedSleeps() { SetFadeSleepHook(std::move(previous_)); }
+  int count = 0;
+  DWORD total = 0;
+
+ private:
+  FadeSleepHook previous_;
+};
+
+TEST(CrossFadeAlphas, FourHundredMsGivesFiftyOneFramesDownByFive) {
+  const std::vector<int> alphas = CrossFadeAlphas(400);
+  ASSERT_EQ(alphas.size(), 51u);
+  for (size_t i = 0; i < alphas.size(); ++i) EXPECT_EQ(alphas[i], 255 - 5 * static_cast<int>(i)) << i;
+}
+
+TEST(CrossFadeAlphas, TableOfTimes) {
+  struct Case {
+    uint16_t time;
+    size_t frames;
+    int lastAlpha;
+  } cases[] = {
+      {7, 0, 0}, {0, 0, 0}, {8, 2, 0},  // one step of 255: 255 then 0
+      {100, 13, 255 - 12 * 21},         // 12 steps of 21
+      {2047, 256, 0},                   // 255 steps of 1
+      {4000, 501, 0},                   // step 0 below: alpha never falls
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> alphas = CrossFadeAlphas(c.time);
+    ASSERT_EQ(alphas.size(), c.frames) << c.time;
+    if (c.frames && c.time != 4000) EXPECT_EQ(alphas.back(), c.lastAlpha) << c.time;
+  }
+  EXPECT_EQ(CrossFadeAlphas(4000).back(), 255);
+}
+
+TEST(BlendFadeFrame, EachChannelMovesFromNewTowardsOld) {
+  auto picture = [](plat::TColor color) {
+    auto bitmap = std::make_unique<plat::TBitmap>();
+    bitmap->SetPixelFormat(plat::pf24bit);
+    bitmap->SetSize(2, 1);
+    auto* row = static_cast<uint8_t*>(bitmap->ScanLine(0));
+    for (int x = 0; x < 2; ++x) {
+      row[x * 3 + 0] = static_cast<uint8_t>(color >> 16);  // blue
+      row[x * 3 + 1] = static_cast<uint8_t>(color >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(color);
+    }
+    return bitmap;
+  };
+  auto oldPicture = picture(0xFF8000);  // red 0, green 128, blue 255
+  auto newPicture = picture(0x0010FF);  // red 255, green 16, blue 0
+  plat::TBitmap frame;
+  frame.SetPixelFormat(plat::pf32bit);
+  frame.SetSize(2, 1);
+  struct Case {
+    int alpha;
+    uint8_t blue, green, red;
+  } cases[] = {
+      {255, 0 + 255 * 255 / 256, 16 + 112 * 255 / 256, 255 - 255 * 255 / 256},
+      {128, 127, 16 + 112 * 128 / 256, 255 - 127},
+      {0, 0, 16, 255},
+      {-20, 0, 16, 255},  // below 0 counts as 0
+  };
+  for (const Case& c : cases) {
+    BlendFadeFrame(*oldPicture, *newPicture, frame, c.alpha);
+    auto* row = static_cast<const uint8_t*>(frame.ScanLine(0));
+    EXPECT_EQ(row[4], c.blue) << c.alpha;
+    EXPECT_EQ(row[5], c.green) << c.alpha;
+    EXPECT_EQ(row[6], c.red) << c.alpha;
+  }
+}
+
+class FormChange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = new plat::TForm(&plat::Application());
+    form_->SetBounds(100, 100, 200, 150);
+    form_->SetColor(0x00FF00);
+    form_->Show();
+  }
+  void TearDown() override { plat::FreeComponent(form_); }
+  plat::TForm* form_ = nullptr;
+};
+
+TEST_F(FormChange, FourHundredMsSleepsFiftyTimesAndUncovers) {
+  CountedSleeps sleeps;
+  CrossFadeFormChange(form_, 400);
+  EXPECT_EQ(sleeps.count, 50);
+  EXPECT_EQ(sleeps.total, 50u * 8u);
+  EXPECT_FALSE(ChangeAnimating);
+  EXPECT_EQ(FindWindowW(nullptr, L"zOutputWindow"), nullptr) << "the covering window is gone";
+  EXPECT_EQ(PrintDC(), nullptr);
+}
+
+TEST_F(FormChange, SevenMsShowsTheNewPictureAtOnce) {
+  CountedSleeps sleeps;
+  CrossFadeFormChange(form_, 7);
+  EXPECT_EQ(sleeps.count, 0);
+  EXPECT_FALSE(ChangeAnimating);
+}
+
+TEST_F(FormChange, CoveringWindowTakesTheFormsPlaceAndLooks) {
+  CoverControlWithSnapshot(form_);
+  HWND cover = FindWindowW(nullptr, L"zOutputWindow");
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(IsWindowVisible(cover));
+  EXPECT_EQ(GetWindowLongPtrW(cover, GWL_STYLE) & (WS_POPUP | WS_CHILD | WS_CAPTION), LONG_PTR(WS_POPUP));
+  RECT formRect{}, coverRect{};
+  GetWindowRect(form_->Handle(), &formRect);
+  GetWindowRect(cover, &coverRect);
+  EXPECT_TRUE(EqualRect(&formRect, &coverRect));
+  // A change of 0 ms ends the cover.
+  CrossFadeFormChange(form_, 0);
+  EXPECT_EQ(FindWindowW(nullptr, L"zOutputWindow"), nullptr);
+}
+
+TEST_F(FormChange, ControlTreePaintsIntoABitmapAtItsPlaces) {
+  auto* child = new plat::TCustomControl(form_);
+  child->SetParent(form_);
+  child->SetBounds(10, 20, 30, 30);
+  child->SetColor(0x0000FF);  // red
+  form_->Repaint();
+  plat::TBitmap bitmap;
+  bitmap.SetPixelFormat(plat::pf24bit);
+  bitmap.SetSize(form_->Width(), form_->Height());
+  PaintControlTreeToBitmap(bitmap, form_);
+  HDC dc = bitmap.Canvas().Handle();
+  RECT client{};
+  ClientRectInWindow(form_->Handle(), client);
+  EXPECT_EQ(GetPixel(dc, client.left + 2, client.top + 2), COLORREF(0x00FF00));
+  EXPECT_EQ(GetPixel(dc, client.left + 15, client.top + 25), COLORREF(0x0000FF));
+}
+
+}  // namespace
+}  // namespace skin

@@ -11,6 +11,7 @@
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/xStyleSimply.h"
+#include "skin/engine/xVclUtils.h"
 
 namespace skin {
 
@@ -276,6 +277,9 @@ void PaintTree(HDC dc, plat::TControl* control) {
   }
   auto* container = static_cast<plat::TWinControl*>(control);
   PaintOneControl(dc, control);
+  // Children sit in the client area, which a frame moves inside the window.
+  RECT client{};
+  ClientRectInWindow(container->Handle(), client);
   for (int i = 0; i < container->ControlCount(); ++i) {
     auto* child = dynamic_cast<plat::TWinControl*>(container->Controls(i));
     if (!child || !child->Visible()) continue;
@@ -284,7 +288,7 @@ void PaintTree(HDC dc, plat::TControl* control) {
     if (shift) {
       POINT origin;
       GetViewportOrgEx(dc, &origin);
-      SetViewportOrgEx(dc, origin.x + child->Left(), origin.y + child->Top(), nullptr);
+      SetViewportOrgEx(dc, origin.x + client.left + child->Left(), origin.y + client.top + child->Top(), nullptr);
     }
     PaintTree(dc, child);
     RestoreDC(dc, saved);
