@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/Color.h"
+#include "platform/win/Application.h"
 #include "skin/engine/SkinDataFixture_test.h"
 
 namespace skin::test {

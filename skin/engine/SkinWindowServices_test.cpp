@@ -250,7 +250,9 @@ TEST_F(WindowServicesTest, ProviderCaptionHeightWhenIconic) {
   auto* provider = new TxSkinProvider(form.get());
   ShowWindow(form->Handle(), SW_MINIMIZE);
   plat::pump::PumpPending();
-  if (IsIconic(form->Handle())) EXPECT_EQ(provider->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
+  if (IsIconic(form->Handle())) {
+    EXPECT_EQ(provider->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
+  }
   ShowWindow(form->Handle(), SW_RESTORE);
   provider->DrawNonClientArea = true;
   EXPECT_EQ(provider->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
