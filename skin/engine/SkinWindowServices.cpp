@@ -146,12 +146,7 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
 // --- Dialog providers and the hook ---
 
 std::vector<TzProvider*>* HookedDialogList = nullptr;
-
-namespace {
-HHOOK skinHookHandle = nullptr;
-}  // namespace
-
-void SetSkinHookHandle(HHOOK hook) { skinHookHandle = hook; }
+HHOOK SkinHookHandle = nullptr;
 
 TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
 
@@ -165,15 +160,7 @@ void CreateHookedDialogList() {
   if (!HookedDialogList) HookedDialogList = new std::vector<TzProvider*>();
 }
 
-std::vector<HWND> HookedDialogWindows() {
-  std::vector<HWND> windows;
-  if (!HookedDialogList) return windows;
-  for (const TzProvider* provider : *HookedDialogList)
-    if (provider && provider->DialogWnd && provider->DialogWnd->Handle()) windows.push_back(provider->DialogWnd->Handle());
-  return windows;
-}
-
-void FreeHookedDialogs() {
+void FreeHookedDialogList() {
   if (!HookedDialogList) return;
   // Take the list away first: a provider freed here must not write into it.
   std::unique_ptr<std::vector<TzProvider*>> list(HookedDialogList);
@@ -183,7 +170,7 @@ void FreeHookedDialogs() {
 }
 
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(skinHookHandle, code, wParam, lParam);
+  return CallNextHookEx(SkinHookHandle, code, wParam, lParam);
 }
 
 std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray() {
