@@ -146,7 +146,12 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
 // --- Dialog providers and the hook ---
 
 std::vector<TzProvider*>* HookedDialogList = nullptr;
-HHOOK SkinHookHandle = nullptr;
+
+namespace {
+HHOOK skinHookHandle = nullptr;
+}  // namespace
+
+void SetSkinHookHandle(HHOOK hook) { skinHookHandle = hook; }
 
 TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
 
@@ -160,7 +165,15 @@ void CreateHookedDialogList() {
   if (!HookedDialogList) HookedDialogList = new std::vector<TzProvider*>();
 }
 
-void FreeHookedDialogList() {
+std::vector<HWND> HookedDialogWindows() {
+  std::vector<HWND> windows;
+  if (!HookedDialogList) return windows;
+  for (const TzProvider* provider : *HookedDialogList)
+    if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle());
+  return windows;
+}
+
+void FreeHookedDialogs() {
   if (!HookedDialogList) return;
   // Take the list away first: a provider freed here must not write into it.
   std::unique_ptr<std::vector<TzProvider*>> list(HookedDialogList);
@@ -170,7 +183,7 @@ void FreeHookedDialogList() {
 }
 
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(SkinHookHandle, code, wParam, lParam);
+  return CallNextHookEx(skinHookHandle, code, wParam, lParam);
 }
 
 std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray() {

@@ -36,8 +36,9 @@ LRESULT CALLBACK NextCbtHook(int code, WPARAM wParam, LPARAM lParam) {
 TEST(SkinCbtHook, CallsTheNextHookAndReturnsItsAnswer) {
   HHOOK next = SetWindowsHookExW(WH_CBT, NextCbtHook, nullptr, GetCurrentThreadId());
   ASSERT_NE(next, nullptr);
-  SkinHookHandle = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
-  ASSERT_NE(SkinHookHandle, nullptr);
+  HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  ASSERT_NE(skinHook, nullptr);
+  SetSkinHookHandle(skinHook);
   nextHookCalls = 0;
   HWND allowed = CreateWindowExW(0, L"STATIC", L"allowed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   EXPECT_NE(allowed, nullptr);
@@ -47,18 +48,19 @@ TEST(SkinCbtHook, CallsTheNextHookAndReturnsItsAnswer) {
   EXPECT_EQ(vetoed, nullptr);
   EXPECT_NE(vetoedWindow, nullptr);
   DestroyWindow(allowed);
-  UnhookWindowsHookEx(SkinHookHandle);
-  SkinHookHandle = nullptr;
+  UnhookWindowsHookEx(skinHook);
+  SetSkinHookHandle(nullptr);
   UnhookWindowsHookEx(next);
 }
 
 TEST(SkinCbtHook, PopupMenusGetNoWrapper) {
-  SkinHookHandle = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  SetSkinHookHandle(skinHook);
   HWND menuWindow = CreateWindowExW(0, L"#32768", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(MenuWndArray().empty());
   if (menuWindow) DestroyWindow(menuWindow);
-  UnhookWindowsHookEx(SkinHookHandle);
-  SkinHookHandle = nullptr;
+  UnhookWindowsHookEx(skinHook);
+  SetSkinHookHandle(nullptr);
 }
 
 TEST(MenuWndArray, ClearEmptiesIt) {
@@ -77,9 +79,12 @@ TEST(HookedDialogList, ProvidersLeaveTheirEntryAndTheRestAreFreedWithTheList) {
   plat::FreeComponent(first);
   EXPECT_EQ((*HookedDialogList)[0], nullptr);
   EXPECT_EQ((*HookedDialogList)[1], second);
-  FreeHookedDialogList();  // frees `second`
+  EXPECT_TRUE(HookedDialogWindows().empty());  // neither dialog is wrapped
+  second->DialogWnd = std::make_unique<TzDialogWnd>(GetDesktopWindow(), nullptr);
+  EXPECT_EQ(HookedDialogWindows(), std::vector<HWND>{GetDesktopWindow()});
+  FreeHookedDialogs();  // frees `second`
   EXPECT_EQ(HookedDialogList, nullptr);
-  FreeHookedDialogList();  // nothing left: no harm
+  FreeHookedDialogs();  // nothing left: no harm
 }
 
 TEST(MenuWindowWrapper, RecordsTheBorderOnlyForAVisibleWindow) {
