@@ -36,8 +36,9 @@ TEST_F(SkinCommandTest, IsSkinnedAnswersOneOnlyFromSkinnedWindows) {
 }
 
 TEST_F(SkinCommandTest, ToControlNeverMakesAWindow) {
+  auto* holder = new plat::TPanel(form.get());  // not on the form: no window
   auto* panel = new SkinnedPanel(form.get(), 51);
-  panel->SetParent(form.get());  // the form has a window, the panel none yet
+  panel->SetParent(holder);
   ASSERT_FALSE(panel->HandleAllocated());
   EXPECT_EQ(SendSkinCmdToControl(panel, SMC_ISSKINNED, 0), 0);
   EXPECT_EQ(SendSkinCmd(panel, SMC_ISSKINNED), 0);
@@ -48,6 +49,7 @@ TEST_F(SkinCommandTest, ToControlNeverMakesAWindow) {
 
 TEST_F(SkinCommandTest, ToControlPerformsOnWindowlessControls) {
   auto* graphic = Add<SkinnedGraphic>(92, "PANEL");
+  graphic->codes.clear();
   EXPECT_EQ(SendSkinCmdToControl(graphic, SMC_ISSKINNED, 0), 1);
   EXPECT_EQ(graphic->codes, std::vector<uint16_t>{SMC_ISSKINNED});
 }
@@ -55,6 +57,7 @@ TEST_F(SkinCommandTest, ToControlPerformsOnWindowlessControls) {
 TEST_F(SkinCommandTest, ToControlSendsNothingToAControlBeingDestroyed) {
   auto* panel = Add<SkinnedPanel>(51, "PANEL");
   panel->HandleNeeded();
+  panel->codes.clear();
   panel->Destroying();
   EXPECT_EQ(SendSkinCmdToControl(panel, SMC_ISSKINNED, 0), 0);
   EXPECT_TRUE(panel->codes.empty());
@@ -266,9 +269,11 @@ TEST_F(SkinCommandTest, SectionChangedComparesTheChangedName) {
   ChangedSectionName.clear();
 }
 
-TEST_F(SkinCommandTest, AppObjectIsAnsweredAtFullWidth) {
+TEST_F(SkinCommandTest, AppObjectIsAnsweredAtFullWidthAndPassedOn) {
   auto* panel = Add<SkinnedPanel>(51, "PANEL");
-  EXPECT_EQ(SendSkinCmdToWnd(panel->Handle(), SMC_GETAPPOBJECT, 0), reinterpret_cast<LRESULT>(&plat::Application()));
+  plat::TMessage message{SM_SKINCMD, SkinCmdWParam(SMC_GETAPPOBJECT), 0, 0};
+  EXPECT_FALSE(HandleSkinCommand(message, &panel->Data()));
+  EXPECT_EQ(message.Result, reinterpret_cast<LRESULT>(&plat::Application()));
 }
 
 TEST_F(SkinCommandTest, BackgroundRequestIsLeftUnanswered) {

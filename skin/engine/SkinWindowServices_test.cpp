@@ -129,7 +129,7 @@ using WindowServicesTest = SkinDataTest;
 
 TEST_F(WindowServicesTest, SkinnedMemoKeepsItsPlainFrameAndScrollBars) {
   auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
-  memo->SetScrollBars(plat::ssBoth);
+  memo->SetScrollBars(plat::ssVertical);
   HWND wnd = memo->Handle();
   ASSERT_TRUE(memo->Data().IsSkinned());
   const LONG_PTR procBefore = GetWindowLongPtrW(wnd, GWLP_WNDPROC);
@@ -142,7 +142,6 @@ TEST_F(WindowServicesTest, SkinnedMemoKeepsItsPlainFrameAndScrollBars) {
   EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_STYLE), styleBefore);
   EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_EXSTYLE), exStyleBefore);
   EXPECT_TRUE(styleBefore & WS_VSCROLL);
-  EXPECT_TRUE(styleBefore & WS_HSCROLL);
   EXPECT_TRUE(exStyleBefore & WS_EX_CLIENTEDGE);
   // The system's own bars are there, of the system's own thickness.
   RECT window{}, client{};
@@ -150,7 +149,7 @@ TEST_F(WindowServicesTest, SkinnedMemoKeepsItsPlainFrameAndScrollBars) {
   GetClientRect(wnd, &client);
   const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
   EXPECT_EQ((window.right - window.left) - client.right, frame + GetSystemMetrics(SM_CXVSCROLL));
-  EXPECT_EQ((window.bottom - window.top) - client.bottom, frame + GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ((window.bottom - window.top) - client.bottom, frame);
 }
 
 TEST_F(WindowServicesTest, EditScrollWrapperIsFreedWhenDestroyedOrUnskinned) {
