@@ -153,7 +153,7 @@ bool CommonSkinWndProc(plat::TMessage& message, TxCommonData* data) {
       }
       return false;
     case plat::CM_MOUSEENTER:
-      if (owner && !Designing(owner)) MouseEntered(*data, message.LParam);
+      if (!owner || !Designing(owner)) MouseEntered(*data, message.LParam);
       return false;
     case plat::CM_MOUSELEAVE:
       if (!owner || !Designing(owner)) MouseLeft(*data);
