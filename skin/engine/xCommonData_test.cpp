@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "skin/engine/SkinDataFixture_test.h"
 #include "skin/engine/zGlow.h"
 
@@ -404,6 +406,115 @@ TEST_F(CommonDataTest, CopyCacheOverRawChildWindowsExcludesThemWhole) {
   EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 255, 255));
   DestroyWindow(raw);
+}
+
+TEST_F(CommonDataTest, MoveOfAControlWhoseBackgroundMovesRepaintsIt) {
+  auto* gradient = Add<SkinnedPanel>(51, "GRADIENT", nullptr, {0, 0, 300, 200});
+  auto* half = Add<SkinnedPanel>(51, "HALF", gradient, {10, 10, 60, 40});
+  auto* plain = Add<SkinnedPanel>(51, "PANEL", gradient, {100, 10, 160, 40});
+  plat::pump::PumpPending();
+  for (auto* p : {half, plain}) {
+    p->codes.clear();
+    p->Data().CacheInvalid = false;
+  }
+  half->SetBounds(20, 10, 50, 30);
+  plain->SetBounds(110, 10, 60, 30);
+  EXPECT_TRUE(half->Data().CacheInvalid);
+  EXPECT_NE(std::find(half->codes.begin(), half->codes.end(), SMC_POSITIONCHANGED), half->codes.end());
+  EXPECT_FALSE(plain->Data().CacheInvalid);
+  EXPECT_EQ(std::find(plain->codes.begin(), plain->codes.end(), SMC_POSITIONCHANGED), plain->codes.end());
+}
+
+TEST_F(CommonDataTest, SizeOfAGradientPanelTellsChildrenNotAnchoredRightOrBottom) {
+  auto* gradient = Add<SkinnedPanel>(51, "GRADIENT", nullptr, {0, 0, 300, 200});
+  auto* free = Add<SkinnedPanel>(51, "PANEL", gradient, {10, 10, 40, 40});
+  auto* anchored = Add<SkinnedPanel>(51, "PANEL", gradient, {50, 10, 80, 40});
+  anchored->SetAnchors(plat::akLeft | plat::akTop | plat::akRight);
+  plat::pump::PumpPending();
+  free->codes.clear();
+  anchored->codes.clear();
+  gradient->Data().CacheInvalid = false;
+  gradient->SetBounds(0, 0, 320, 210);
+  EXPECT_TRUE(gradient->Data().CacheInvalid);
+  EXPECT_NE(std::find(free->codes.begin(), free->codes.end(), SMC_POSITIONCHANGED), free->codes.end());
+  EXPECT_EQ(std::find(anchored->codes.begin(), anchored->codes.end(), SMC_POSITIONCHANGED), anchored->codes.end());
+}
+
+TEST_F(CommonDataTest, ChildWindowCreatedAsksTheFormToAdaptTheControl) {
+  auto* panel = Add<SkinnedPanel>(51, "PANEL");
+  std::vector<LPARAM> adapted;
+  const int hook = form->AddMessageHook(plat::HookOrder::Before, [&](plat::TMessage& m) {
+    if (m.Msg == SM_SKINCMD && SkinCmdCode(m.WParam) == SMC_ADAPTCONTROL) adapted.push_back(m.LParam);
+    return false;
+  });
+  HWND raw = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, panel->Handle(), nullptr, nullptr, nullptr);
+  form->RemoveMessageHook(hook);
+  EXPECT_EQ(adapted, std::vector<LPARAM>{reinterpret_cast<LPARAM>(panel)});
+  DestroyWindow(raw);
+}
+
+TEST_F(CommonDataTest, HotWhenFocusedButNeverWhenDisabled) {
+  auto* edit = Add<SkinnedEdit>(3, "EDIT");
+  edit->SetTabStop(true);
+  EXPECT_FALSE(edit->Data().IsHot());
+  edit->SetFocus();
+  plat::pump::PumpPending();
+  EXPECT_TRUE(edit->Data().IsHot());
+  edit->Data().Focused = true;
+  edit->SetEnabled(false);
+  edit->Data().Focused = true;
+  EXPECT_FALSE(edit->Data().IsHot());
+}
+
+TEST_F(CommonDataTest, WindowlessControlClippedOnTheLeftGlowsOnlyWhereSeen) {
+  auto* panel = Add<SkinnedPanel>(51, "PANEL", nullptr, {50, 50, 250, 150});
+  auto* graphic = Add<SkinnedGraphic>(93, "GLOWING", panel, {-10, 20, 90, 60});
+  plat::pump::PumpPending();
+  graphic->Data().Hovered = true;
+  graphic->Data().ShowGlow(false, nullptr);
+  ASSERT_NE(graphic->Data().GlowIndex, -1);
+  RECT placed{};
+  GetWindowRect(GlowWindow(graphic->Data().GlowIndex), &placed);
+  const plat::TPoint origin = graphic->ClientToScreen(plat::Point(0, 0));
+  // 10 pixels hidden: borders 3, inset 2, so the window starts at origin + 10.
+  EXPECT_EQ(placed.left, origin.X + 10);
+  EXPECT_EQ(placed.top, origin.Y + 2 - 3);
+  // Refreshing while a glow exists, or not hovered: the glow goes.
+  graphic->Data().ShowGlow(true, nullptr);
+  EXPECT_EQ(graphic->Data().GlowIndex, -1);
+  ClearGlowEffects();
+}
+
+TEST_F(CommonDataTest, NoGlowWhenTheManagerForbidsIt) {
+  auto* edit = Add<SkinnedEdit>(3, "GLOWING");
+  manager->SetAllowGlowing(false);
+  edit->Data().Hovered = true;
+  edit->Data().ShowGlow(false, nullptr);
+  EXPECT_EQ(edit->Data().GlowIndex, -1);
+  manager->SetAllowGlowing(true);
+}
+
+TEST_F(CommonDataTest, SkinRemovedByAManagerBeingDestroyedDropsIt) {
+  auto* panel = Add<SkinnedPanel>(51, "PANEL");
+  auto* other = new TxSkinManager(nullptr);
+  FillTestSkin(other->Tables());
+  panel->Data().SetSkinManager(other);
+  ASSERT_EQ(panel->Data().AssignedManager(), other);
+  other->Destroying();
+  PerformSkinCmd(panel, SMC_SKINREMOVED, 0, reinterpret_cast<LPARAM>(other));
+  EXPECT_EQ(panel->Data().AssignedManager(), nullptr);
+  EXPECT_EQ(panel->Data().SectionIndex, -1);
+  plat::FreeComponent(other);
+}
+
+TEST_F(CommonDataTest, CustomFontWriterRepaints) {
+  auto* panel = Add<SkinnedPanel>(51, "PANEL");
+  panel->Data().CacheInvalid = false;
+  panel->Data().SetCustomFont(false);  // unchanged: nothing
+  EXPECT_FALSE(panel->Data().CacheInvalid);
+  panel->Data().SetCustomFont(true);
+  EXPECT_TRUE(panel->Data().CustomFont());
+  EXPECT_TRUE(panel->Data().CacheInvalid);
 }
 
 }  // namespace
