@@ -22,16 +22,16 @@ namespace skin::test {
 
 // Sections of the test skin, by index.
 enum : int {
-  kPanel,      // plain white
-  kEdit,       // edit colours
-  kHalf,       // Transparency 50, black
-  kClear,      // Transparency 100 with a texture
-  kFramed,     // border mask 5, 6, 7, 8
-  kFramedHot,  // the same mask with stretch mode 2 (drawn only when hot)
-  kGlowing,    // GlowCount 1 with a "GLOW0" mask
-  kFonty,      // gives its own font colours
-  kSeeThrough, // Transparency 60, gives no font
-  kGradient,   // GradientPercent 40
+  kPanel,       // plain white
+  kEdit,        // edit colours
+  kHalf,        // Transparency 50, black
+  kClear,       // Transparency 100 with a texture
+  kFramed,      // border mask 5, 6, 7, 8
+  kFramedHot,   // the same mask with stretch mode 2 (drawn only when hot)
+  kGlowing,     // GlowCount 1 with a "GLOW0" mask
+  kFonty,       // gives its own font colours
+  kSeeThrough,  // Transparency 60, gives no font
+  kGradient,    // GradientPercent 40
 };
 
 // Fills the tables with the sections above and their images.
@@ -81,8 +81,8 @@ class SkinDataTest : public ::testing::Test {
   // A control of the form (or of `parent`) at the given place, with its
   // section, after its loading step.
   template <class T>
-  T* Add(int kind, const std::string& section, plat::TWinControl* parent = nullptr, plat::TRect bounds = {10, 10, 110, 50},
-         const char* className = nullptr) {
+  T* Add(int kind, const std::string& section, plat::TWinControl* parent = nullptr,
+         plat::TRect bounds = {10, 10, 110, 50}, const char* className = nullptr) {
     auto* control = new T(form.get(), kind, className);
     control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     control->SetParent(parent ? parent : form.get());

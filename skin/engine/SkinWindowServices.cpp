@@ -48,8 +48,7 @@ int TxSkinProvider::CaptionHeight() const {
   const bool captioned = DrawNonClientArea && form_->BorderStyle() != plat::bsNone;
   if (!captioned && !iconic) return 0;
   const auto style = form_->BorderStyle();
-  return GetSystemMetrics(style == plat::bsToolWindow || style == plat::bsSizeToolWin ? SM_CYSMCAPTION
-                                                                                       : SM_CYCAPTION);
+  return GetSystemMetrics(style == plat::bsToolWindow || style == plat::bsSizeToolWin ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
 int TxSkinProvider::FrameHeight() const {
@@ -209,8 +208,7 @@ void DetachScrollWnd(HWND wnd, bool freeIt, LPARAM param, std::unique_ptr<TzScro
     wrapper->HBar.reset();
     wrapper->VBar.reset();
   }
-  if (wnd && IsWindow(wnd) && IsWindowVisible(wnd))
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if (wnd && IsWindow(wnd) && IsWindowVisible(wnd)) RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
   if (freeIt) wrapper.reset();
 }
 

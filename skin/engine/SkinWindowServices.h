@@ -128,8 +128,7 @@ class TzScrollWnd : public TzMainWnd {
 // when none is given. The combo box keeps and frees it.
 class TzComboListWnd : public TzScrollWnd {
  public:
-  TzComboListWnd(HWND wnd, int mode, const std::string& skinSection, TxSkinManager* manager,
-                 TxCommonData* skinData);
+  TzComboListWnd(HWND wnd, int mode, const std::string& skinSection, TxSkinManager* manager, TxCommonData* skinData);
   ~TzComboListWnd() override;
   bool SimpleStyle = false;
 

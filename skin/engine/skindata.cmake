@@ -8,13 +8,13 @@ qv_library(skin_glow
 
 list(APPEND SKIN_ENGINE_SOURCES
   SkinCommands.cpp
-  SkinAnswers.cpp
+  SkinAnswers_win.cpp
   SkinKinds.cpp
   xCommonData.cpp
-  CommonSkinWndProc.cpp
-  SkinCacheCopy.cpp
+  CommonSkinWndProc_win.cpp
+  SkinCacheCopy_win.cpp
   SkinWindowServices.cpp
-  zGlow.cpp)
+  zGlow_win.cpp)
 list(APPEND SKIN_ENGINE_LIBS skin_glow skin_core plat_controls)
 
 qv_test(skin_glow_image_test

@@ -7,9 +7,9 @@
 #include "platform/controls/Panel.h"
 #include "platform/win/Form.h"
 #include "skin/engine/SkinCommands.h"
-#include "skin/engine/xVclUtils.h"
 #include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/xVclUtils.h"
 #include "skin/engine/zGlow.h"
 
 namespace skin {
@@ -65,8 +65,8 @@ void TxCommonData::SetSkinManager(TxSkinManager* value) {
     ResolveIndexes();
   else
     SectionIndex = -1;
-  const uint16_t code = value && HasSections(value) && value->IsValidSectionIndex(SectionIndex) ? SMC_REPAINTSKIN
-                                                                                                : SMC_SKINREMOVED;
+  const uint16_t code =
+      value && HasSections(value) && value->IsValidSectionIndex(SectionIndex) ? SMC_REPAINTSKIN : SMC_SKINREMOVED;
   if (auto* provider = dynamic_cast<TxSkinProvider*>(Owner)) {
     plat::TMessage message{SM_SKINCMD, SkinCmdWParam(code), reinterpret_cast<LPARAM>(value), 0};
     provider->ReceiveSkinCommand(message);
@@ -187,8 +187,8 @@ void TxCommonData::SuspendPainting() {
   PaintDeferred = true;
   if (OwnerControl) {
     PerformSkinCmd(OwnerControl, SMC_PAINTSUSPENDED);
-  } else if (auto* provider = dynamic_cast<TxSkinProvider*>(Owner); provider && provider->Form() &&
-                                                                      provider->Form()->HandleAllocated()) {
+  } else if (auto* provider = dynamic_cast<TxSkinProvider*>(Owner);
+             provider && provider->Form() && provider->Form()->HandleAllocated()) {
     SendSkinCmdToWnd(provider->Form()->Handle(), SMC_PAINTSUSPENDED, 0);
   }
 }
@@ -197,8 +197,8 @@ void TxCommonData::ResumePainting() {
   PaintDeferred = false;
   if (OwnerControl) {
     PerformSkinCmd(OwnerControl, SMC_PAINTRESUMED);
-  } else if (auto* provider = dynamic_cast<TxSkinProvider*>(Owner); provider && provider->Form() &&
-                                                                      provider->Form()->HandleAllocated()) {
+  } else if (auto* provider = dynamic_cast<TxSkinProvider*>(Owner);
+             provider && provider->Form() && provider->Form()->HandleAllocated()) {
     SendSkinCmdToWnd(provider->Form()->Handle(), SMC_PAINTRESUMED, 0);
   }
 }
@@ -246,8 +246,8 @@ bool TxCommonData::HasOwnBackground() const {
 
 void TxCommonData::UpdateBgFlags(bool deep) {
   BgFlags &= ~uint16_t{1};
-  const bool mayBePlain = OwnerControl ? MayHavePlainBackground(OwnerControl)
-                                       : dynamic_cast<TxSkinProvider*>(Owner) != nullptr;
+  const bool mayBePlain =
+      OwnerControl ? MayHavePlainBackground(OwnerControl) : dynamic_cast<TxSkinProvider*>(Owner) != nullptr;
   if (mayBePlain && !HasOwnBackground()) BgFlags |= 1;
   auto* windowed = dynamic_cast<plat::TWinControl*>(OwnerControl);
   if (!deep || !windowed) return;

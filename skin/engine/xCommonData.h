@@ -43,7 +43,7 @@ class KindSet {
 // Never hot by hovering.
 inline constexpr KindSet NoHoverKinds{{19, 19}, {51, 74}, {110, 110}, {141, 161}};
 // Never show a hover glow.
-inline constexpr KindSet NoGlowKinds{{51, 52}, {54, 54}, {56, 60}, {68, 68}, {73, 74}, {110, 110},
+inline constexpr KindSet NoGlowKinds{{51, 52},   {54, 54},   {56, 60},   {68, 68},   {73, 74},  {110, 110},
                                      {141, 141}, {143, 143}, {151, 151}, {161, 161}, {226, 226}};
 // Their frame is redrawn on focus and hover changes.
 inline constexpr KindSet EditLikeKinds{{2, 18}, {41, 41}, {76, 84}, {96, 97}, {131, 140}};

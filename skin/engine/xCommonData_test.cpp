@@ -18,10 +18,10 @@ TEST(KindSets, MembersAndKindsBeyondTheSet) {
     bool noHover, noGlow, editLike;
   };
   const Case cases[] = {
-      {3, false, false, true},   {19, true, false, false},  {51, true, true, false},  {55, true, false, false},
-      {74, true, true, false},   {75, false, false, false}, {92, false, false, false}, {97, false, false, true},
-      {110, true, true, false},  {140, false, false, true}, {141, true, true, false}, {161, true, true, false},
-      {162, false, false, false}, {226, false, true, false}, {256, false, false, false}, {-1, false, false, false},
+      {3, false, false, true},     {19, true, false, false},  {51, true, true, false},    {55, true, false, false},
+      {74, true, true, false},     {75, false, false, false}, {92, false, false, false},  {97, false, false, true},
+      {110, true, true, false},    {140, false, false, true}, {141, true, true, false},   {161, true, true, false},
+      {162, false, false, false},  {226, false, true, false}, {256, false, false, false}, {-1, false, false, false},
       {1000, false, false, false},
   };
   for (const Case& c : cases) {
@@ -37,17 +37,59 @@ TEST(KindSections, DefaultSectionOfEveryListedKind) {
     const char* section;
   };
   const Case cases[] = {
-      {2, "EDIT"},          {8, "EDIT"},         {9, ""},             {10, "EDIT"},        {11, "COMBOBOX"},
-      {18, "COMBOBOX"},     {19, "BAR"},         {20, "BARTITLE"},    {32, "CHECKBOX"},    {33, "RADIOBUTTON"},
-      {41, "EDIT"},         {51, "PANEL"},       {52, "PANEL_LOW"},   {53, "TOOLBAR"},     {54, "TOOLBAR"},
-      {55, ""},             {56, "DRAGBAR"},     {57, "TABSHEET"},    {58, "PANEL_LOW"},   {59, "PANEL"},
-      {60, "TOOLBAR"},      {68, "PANEL"},       {73, "PANEL"},       {74, "GROUPBOX"},    {75, "SPLITTER"},
-      {76, "EDIT"},         {77, ""},            {78, "EDIT"},        {81, "COMBOBOX"},    {82, "COMBOBOX"},
-      {83, "EDIT"},         {84, "EDIT"},        {92, "SPEEDBUTTON"}, {93, "BUTTON"},      {94, "BUTTON"},
-      {95, "SPEEDBUTTON"},  {96, "EDIT"},        {97, "EDIT"},        {98, "TOOLBUTTON"},  {131, "EDIT"},
-      {133, ""},            {138, ""},           {140, "EDIT"},       {141, "PAGECONTROL"}, {143, "PAGECONTROL"},
-      {151, "STATUSBAR"},   {152, "CHECKBOX"},   {161, "GAUGE"},      {165, "TRACKBAR"},   {224, ""},
-      {226, "GROUPBOX"},    {227, "EDIT"},       {0, ""},
+      {2, "EDIT"},
+      {8, "EDIT"},
+      {9, ""},
+      {10, "EDIT"},
+      {11, "COMBOBOX"},
+      {18, "COMBOBOX"},
+      {19, "BAR"},
+      {20, "BARTITLE"},
+      {32, "CHECKBOX"},
+      {33, "RADIOBUTTON"},
+      {41, "EDIT"},
+      {51, "PANEL"},
+      {52, "PANEL_LOW"},
+      {53, "TOOLBAR"},
+      {54, "TOOLBAR"},
+      {55, ""},
+      {56, "DRAGBAR"},
+      {57, "TABSHEET"},
+      {58, "PANEL_LOW"},
+      {59, "PANEL"},
+      {60, "TOOLBAR"},
+      {68, "PANEL"},
+      {73, "PANEL"},
+      {74, "GROUPBOX"},
+      {75, "SPLITTER"},
+      {76, "EDIT"},
+      {77, ""},
+      {78, "EDIT"},
+      {81, "COMBOBOX"},
+      {82, "COMBOBOX"},
+      {83, "EDIT"},
+      {84, "EDIT"},
+      {92, "SPEEDBUTTON"},
+      {93, "BUTTON"},
+      {94, "BUTTON"},
+      {95, "SPEEDBUTTON"},
+      {96, "EDIT"},
+      {97, "EDIT"},
+      {98, "TOOLBUTTON"},
+      {131, "EDIT"},
+      {133, ""},
+      {138, ""},
+      {140, "EDIT"},
+      {141, "PAGECONTROL"},
+      {143, "PAGECONTROL"},
+      {151, "STATUSBAR"},
+      {152, "CHECKBOX"},
+      {161, "GAUGE"},
+      {165, "TRACKBAR"},
+      {224, ""},
+      {226, "GROUPBOX"},
+      {227, "EDIT"},
+      {0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DefaultSectionOfKind(c.kind), c.section) << c.kind;
 }
@@ -401,8 +443,8 @@ TEST_F(CommonDataTest, CopyCacheOverRawChildWindowsExcludesThemWhole) {
   HDC dc = target.Canvas().Handle();
   PatBlt(dc, 0, 0, 60, 40, WHITENESS);
   // The panel has no frame: its window and client origins agree.
-  CopyCacheExcludingChildWindows(panel->Handle(), &data, plat::Rect(0, 0, 60, 40), plat::Rect(0, 0, 60, 40), dc,
-                                 false, 0, 0);
+  CopyCacheExcludingChildWindows(panel->Handle(), &data, plat::Rect(0, 0, 60, 40), plat::Rect(0, 0, 60, 40), dc, false,
+                                 0, 0);
   EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 255, 255));
   DestroyWindow(raw);

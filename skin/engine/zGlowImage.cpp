@@ -15,7 +15,8 @@ GlowPlacement PlaceGlow(const plat::TRect& r, const plat::TRect& c, int wl, int 
     p.left = c.Left != 0 ? wl + c.Left - inset : 0;
     p.top = c.Top != 0 ? wt + c.Top - inset : 0;
     int rightCut = 0;
-    if (c.Right != r.Width()) rightCut = p.left != 0 ? p.width - p.left - c.Width() : r.Width() + wr - c.Width() - inset;
+    if (c.Right != r.Width())
+      rightCut = p.left != 0 ? p.width - p.left - c.Width() : r.Width() + wr - c.Width() - inset;
     int bottomCut = 0;
     if (c.Bottom != r.Height())
       bottomCut = p.top != 0 ? p.height - p.top - c.Height() : r.Height() + wb - c.Height() - inset;

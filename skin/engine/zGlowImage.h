@@ -10,13 +10,13 @@
 namespace skin {
 
 struct GlowPlacement {
-  int fullWidth = 0;   // the whole glow image
+  int fullWidth = 0;  // the whole glow image
   int fullHeight = 0;
-  int left = 0;        // the part of it that is shown
+  int left = 0;  // the part of it that is shown
   int top = 0;
   int width = 0;
   int height = 0;
-  int x = 0;           // where that part lies on screen
+  int x = 0;  // where that part lies on screen
   int y = 0;
 };
 

@@ -15,7 +15,8 @@ using GlowTest = SkinDataTest;
 TEST_F(GlowTest, WindowAroundAFullyVisibleControl) {
   ASSERT_TRUE(LayeredWindowsSupported());
   const plat::TRect r = plat::Rect(200, 150, 300, 190);
-  const int index = ShowGlowEffect(r, plat::Rect(0, 0, 100, 40), "GLOWING", manager.get(), form->Handle(), 255, 2, "GLOW");
+  const int index =
+      ShowGlowEffect(r, plat::Rect(0, 0, 100, 40), "GLOWING", manager.get(), form->Handle(), 255, 2, "GLOW");
   ASSERT_GE(index, 0);
   HWND glow = GlowWindow(index);
   ASSERT_NE(glow, nullptr);

@@ -1,10 +1,9 @@
-#include "skin/engine/zGlow.h"
-
 #include <memory>
 #include <vector>
 
-#include "skin/engine/zGlowImage.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/zGlow.h"
+#include "skin/engine/zGlowImage.h"
 
 namespace skin {
 

@@ -1,8 +1,7 @@
-#include "skin/engine/SkinAnswers.h"
-
 #include "platform/controls/Edit.h"
 #include "platform/gdi/Color.h"
 #include "platform/win/WinControl.h"
+#include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
@@ -118,9 +117,9 @@ bool AnswerGetBgColor(TxCommonData& data, plat::TMessage& message) {
     const TColor under = parent ? static_cast<TColor>(SendSkinCmdToControl(parent, SMC_GETBGCOLOR, message.LParam))
                                 : plat::ColorToRGB(control->Color());
     const int alpha = transparency * 255 / 100;
-    message.Result = static_cast<TColor>(MixChannel(under, section.Color, 0, alpha) |
-                                         MixChannel(under, section.Color, 8, alpha) |
-                                         MixChannel(under, section.Color, 16, alpha));
+    message.Result =
+        static_cast<TColor>(MixChannel(under, section.Color, 0, alpha) | MixChannel(under, section.Color, 8, alpha) |
+                            MixChannel(under, section.Color, 16, alpha));
   }
   return true;
 }

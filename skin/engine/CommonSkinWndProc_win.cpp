@@ -2,22 +2,18 @@
 // glow they start.
 #include "platform/win/Form.h"
 #include "skin/engine/SkinCommands.h"
-#include "skin/engine/xVclUtils.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/xVclUtils.h"
 #include "skin/engine/zGlow.h"
 
 namespace skin {
 
 namespace {
 
-bool Designing(const plat::TControl* control) {
-  return (control->ComponentState() & plat::csDesigning) != 0;
-}
+bool Designing(const plat::TControl* control) { return (control->ComponentState() & plat::csDesigning) != 0; }
 
-bool BeingDestroyed(const plat::TControl* control) {
-  return (control->ComponentState() & plat::csDestroying) != 0;
-}
+bool BeingDestroyed(const plat::TControl* control) { return (control->ComponentState() & plat::csDestroying) != 0; }
 
 bool IsGlowingKind(int kind) { return !NoGlowKinds.Contains(kind) && (kind < 92 || kind > 94); }
 
@@ -27,7 +23,8 @@ void HideOwnGlow(TxCommonData& data) {
 }
 
 void RedrawFrame(plat::TWinControl* control, UINT extraFlags) {
-  if (control->HandleAllocated()) RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | extraFlags);
+  if (control->HandleAllocated())
+    RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | extraFlags);
 }
 
 // The window's rectangle on screen and the clip box of its window DC.
@@ -136,7 +133,8 @@ bool CommonSkinWndProc(plat::TMessage& message, TxCommonData* data) {
       // The platform would paint focus cues over the skin.
       if (data->IsSkinned()) return true;
       if (auto* windowed = dynamic_cast<plat::TWinControl*>(owner); windowed && windowed->HandleAllocated())
-        if (SetWindowThemeFunc setWindowTheme = SetWindowThemeProc()) setWindowTheme(windowed->Handle(), nullptr, nullptr);
+        if (SetWindowThemeFunc setWindowTheme = SetWindowThemeProc())
+          setWindowTheme(windowed->Handle(), nullptr, nullptr);
       return false;
     case WM_PARENTNOTIFY:
       if (auto* windowed = dynamic_cast<plat::TWinControl*>(owner); windowed && LOWORD(message.WParam) == WM_CREATE)
