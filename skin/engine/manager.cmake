@@ -15,6 +15,7 @@ list(APPEND SKIN_ENGINE_SOURCES
   xFormChange_win.cpp
   xGraphicChildren_win.cpp
   xManagerOptions.cpp
+  xSkinDecoders_win.cpp
   xSkinDirectory_win.cpp
   xSkinManager.cpp
   xSkinManagerLoad_win.cpp
@@ -22,7 +23,7 @@ list(APPEND SKIN_ENGINE_SOURCES
   xStoredSkins.cpp
   xStyleSimply_win.cpp
   xVclUtils_win.cpp)
-list(APPEND SKIN_ENGINE_LIBS skin_paths skin_core skin_loader skin_pack plat_controls)
+list(APPEND SKIN_ENGINE_LIBS skin_paths skin_core skin_loader skin_pack skin_png plat_gdi plat_controls)
 
 qv_test(skin_manager_test WINDOWS_ONLY USES_DISPLAY
   SOURCES

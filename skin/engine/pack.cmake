@@ -22,3 +22,12 @@ if(NOT QV_WINDOWS)
   target_compile_options(skinpack PRIVATE ${QV_WARNINGS})
   target_link_libraries(skinpack PRIVATE skin_pack)
 endif()
+
+if(NOT QV_WINDOWS)
+  add_test(NAME native.skinpack.roundtrip
+           COMMAND ${CMAKE_COMMAND} -DSKINPACK=$<TARGET_FILE:skinpack>
+                   -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/fuzz-seeds/skin_pack_fuzz/valid.skz
+                   -DDAMAGED=${CMAKE_CURRENT_SOURCE_DIR}/fuzz-seeds/skin_pack_fuzz/truncated.skz
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/skinpack-roundtrip
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/skinpack_roundtrip.cmake)
+endif()

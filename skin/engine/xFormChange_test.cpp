@@ -8,6 +8,8 @@
 #include "platform/gdi/Color.h"
 #include "platform/win/Application.h"
 #include "platform/win/Form.h"
+#include "skin/engine/SkinWindowServices.h"
+#include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/xVclUtils.h"
 
@@ -153,6 +155,72 @@ TEST_F(FormChange, ControlTreePaintsIntoABitmapAtItsPlaces) {
   ClientRectInWindow(form_->Handle(), client);
   EXPECT_EQ(GetPixel(dc, client.left + 2, client.top + 2), COLORREF(0x00FF00));
   EXPECT_EQ(GetPixel(dc, client.left + 15, client.top + 25), COLORREF(0x0000FF));
+}
+
+}  // namespace
+}  // namespace skin
+
+namespace skin {
+namespace {
+
+// A shown form skinned by a provider that uses the given manager.
+class SkinnedWindow {
+ public:
+  explicit SkinnedWindow(TxSkinManager* manager) {
+    form_ = plat::NewForm<plat::TForm>(&plat::Application());
+    form_->SetBounds(50, 50, 160, 120);
+    auto* provider = new TxSkinProvider(form_);
+    provider->SkinData()->SetSkinManager(manager);
+    form_->Show();
+  }
+  ~SkinnedWindow() { plat::FreeComponent(form_); }
+  bool Drawing() const { return (GetWindowLongPtrW(form_->Handle(), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+ private:
+  plat::TForm* form_;
+};
+
+TEST(RedrawLock, LocksTheManagersFormsAndLetsThemGo) {
+  TxSkinManager manager(nullptr);
+  TxSkinManager other(nullptr);
+  ASSERT_TRUE(manager.IsDefault());
+  SkinnedWindow mine(&manager);
+  SkinnedWindow theirs(&other);
+  ASSERT_TRUE(mine.Drawing());
+
+  LockFormsRedraw(&manager);
+  EXPECT_FALSE(mine.Drawing());
+  EXPECT_TRUE(theirs.Drawing());
+  EXPECT_TRUE(ChangeAnimating) << "the default manager animates skin changes";
+
+  UnlockFormsRedraw(&manager, false);
+  EXPECT_TRUE(mine.Drawing());
+  EXPECT_FALSE(ChangeAnimating);
+}
+
+TEST(RedrawLock, AnimatedUnlockFadesWithoutFramesWhenNoFrameIsDrawn) {
+  TxSkinManager manager(nullptr);
+  SkinnedWindow mine(&manager);
+  manager.AnimEffects().SkinChanging.Time = 400;
+  CountedSleeps sleeps;
+  LockFormsRedraw(&manager);
+  UnlockFormsRedraw(&manager, true);
+  // The provider draws no frame yet, so its change takes 0 ms.
+  EXPECT_EQ(sleeps.count, 0);
+  EXPECT_TRUE(mine.Drawing());
+  EXPECT_FALSE(ChangeAnimating);
+  EXPECT_EQ(FindWindowW(nullptr, L"zOutputWindow"), nullptr);
+}
+
+TEST(RedrawLock, WithoutSkinChangingAnimationNoAnimationFlag) {
+  TxSkinManager manager(nullptr);
+  manager.AnimEffects().SkinChanging.Active = false;
+  SkinnedWindow mine(&manager);
+  LockFormsRedraw(&manager);
+  EXPECT_FALSE(ChangeAnimating);
+  EXPECT_FALSE(mine.Drawing());
+  UnlockFormsRedraw(&manager, true);
+  EXPECT_TRUE(mine.Drawing());
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TxSkinProvider* ProviderOf(plat::TCustomForm* form) {
 
 // A registered form that a redraw lock concerns, with its provider.
 TxSkinProvider* LockableProvider(plat::TCustomForm* form, TxSkinManager* manager) {
-  if (!form->HandleAllocated() || !IsWindowVisible(form->Handle()) || IsIconic(form->Handle())) return nullptr;
+  // Visible as the form says: a locked window has lost its WS_VISIBLE.
+  if (!form->HandleAllocated() || !form->Visible() || IsIconic(form->Handle())) return nullptr;
   if (form->FormStyle() == plat::fsMDIChild || form->Parent()) return nullptr;
   TxSkinProvider* provider = ProviderOf(form);
   return provider && provider->SkinData() && provider->SkinData()->SkinManager() == manager ? provider : nullptr;

@@ -10,6 +10,7 @@
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xFormChange.h"
+#include "skin/engine/xSkinDecoders.h"
 #include "skin/engine/xSkinManagerLoad.h"
 #include "skin/engine/xSkinPaths.h"
 #include "skin/engine/xVclUtils.h"
@@ -35,7 +36,6 @@ bool RunsOnNTFamily() {
 }
 
 TxSkinManager* defaultManager = nullptr;
-HHOOK skinHook = nullptr;  // the thread's window-creation hook
 
 // Sets a flag for a scope and clears it on every way out.
 class FlagScope {
@@ -72,7 +72,8 @@ TxSkinManager* DefaultManager() { return defaultManager; }
 TxSkinManager::TxSkinManager(plat::TComponent* owner)
     : TComponent(owner),
       internalSkins_(std::make_unique<TxStoredSkins>(this)),
-      tables_(std::make_unique<SkinTables>()) {
+      tables_(std::make_unique<SkinTables>()),
+      decoders_(StandardSkinDecoders()) {
   animEffects_.SetManager(this);
   if (!defaultManager) {
     defaultManager = this;
@@ -380,18 +381,16 @@ void TxSkinManager::InstallSkinHook() {
   if (!IsDefault() || (ComponentState() & plat::csDesigning) || hookInstalled_) return;
   hookInstalled_ = true;
   if (!HookedDialogList) CreateHookedDialogList();
-  skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
-  SetSkinHookHandle(skinHook);
+  SkinHookHandle = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
 }
 
 void TxSkinManager::RemoveSkinHook() {
   if (!IsDefault() || (ComponentState() & plat::csDesigning) || !hookInstalled_) return;
   ClearMenuWndArray();
-  if (skinHook) UnhookWindowsHookEx(skinHook);
-  FreeHookedDialogs();
+  if (SkinHookHandle) UnhookWindowsHookEx(SkinHookHandle);
+  FreeHookedDialogList();
   hookInstalled_ = false;
-  skinHook = nullptr;
-  SetSkinHookHandle(nullptr);
+  SkinHookHandle = nullptr;
 }
 
 bool TxSkinManager::HandleAppMessage(plat::TMessage& message) {

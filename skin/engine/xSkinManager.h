@@ -176,7 +176,8 @@ class TxSkinManager : public plat::TComponent {
   void RemoveSkinHook();
   bool HookInstalled() const { return hookInstalled_; }
 
-  // The image decoders the loaders use for PNG and JPEG images.
+  // The image decoders the loaders use for PNG and JPEG images (the
+  // standard ones unless replaced).
   void SetDecoders(const SkinDecoders& decoders);
 
  protected:

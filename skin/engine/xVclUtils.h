@@ -31,6 +31,9 @@ int BroadcastToControls(plat::TWinControl* container, plat::TMessage& message);
 // SendMessage to every direct child window of wnd.
 void BroadcastToChildWindows(HWND wnd, plat::TMessage& message);
 
+// The windows of the dialogs the window hook skinned (none without the hook).
+std::vector<HWND> HookedDialogWindows();
+
 // SMC_RESUMEDEFERREDPAINT to the children (nothing while ChangeAnimating).
 void ResumeChildrenPaint(plat::TWinControl* container);
 // SMC_RESUMEDEFERREDPAINT to every child window of wnd.

@@ -38,6 +38,15 @@ bool StillOwnedBy(const plat::TComponent& owner, const plat::TComponent* compone
 
 }  // namespace
 
+std::vector<HWND> HookedDialogWindows() {
+  std::vector<HWND> windows;
+  if (!HookedDialogList) return windows;
+  for (TzProvider* provider : *HookedDialogList) {
+    if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle());
+  }
+  return windows;
+}
+
 void BroadcastToForms(plat::TMessage& message) {
   plat::TApplication& app = plat::Application();
   // The forms are taken first; one that leaves the application while an
@@ -207,7 +216,9 @@ namespace {
 class ThemeLibrary {
  public:
   ThemeLibrary() : module_(LoadLibraryW(L"UXTHEME")) {
-    if (module_) proc_ = reinterpret_cast<SetWindowThemeFunc>(GetProcAddress(module_, "SetWindowTheme"));
+    if (module_) {
+      proc_ = reinterpret_cast<SetWindowThemeFunc>(reinterpret_cast<void*>(GetProcAddress(module_, "SetWindowTheme")));
+    }
   }
   ~ThemeLibrary() {
     if (module_) FreeLibrary(module_);
