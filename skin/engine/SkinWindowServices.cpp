@@ -145,12 +145,7 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
 // --- Dialog providers and the hook ---
 
 std::vector<TzProvider*>* HookedDialogList = nullptr;
-
-namespace {
-HHOOK skinHookHandle = nullptr;
-}  // namespace
-
-void SetSkinHookHandle(HHOOK hook) { skinHookHandle = hook; }
+HHOOK SkinHookHandle = nullptr;
 
 TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
 
@@ -164,15 +159,7 @@ void CreateHookedDialogList() {
   if (!HookedDialogList) HookedDialogList = new std::vector<TzProvider*>();
 }
 
-std::vector<HWND> HookedDialogWindows() {
-  std::vector<HWND> windows;
-  if (!HookedDialogList) return windows;
-  for (const TzProvider* provider : *HookedDialogList)
-    if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle());
-  return windows;
-}
-
-void FreeHookedDialogs() {
+void FreeHookedDialogList() {
   if (!HookedDialogList) return;
   // Take the list away first: a provider freed here must not write into it.
   std::unique_ptr<std::vector<TzProvider*>> list(HookedDialogList);
@@ -182,7 +169,7 @@ void FreeHookedDialogs() {
 }
 
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(skinHookHandle, code, wParam, lParam);
+  return CallNextHookEx(SkinHookHandle, code, wParam, lParam);
 }
 
 std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray() {

@@ -168,13 +168,11 @@ class TzProvider : public plat::TComponent {
 extern std::vector<TzProvider*>* HookedDialogList;
 void CreateHookedDialogList();
 // Frees every provider still in the list, then the list.
-void FreeHookedDialogs();
-// The windows of the wrapped dialogs in the list.
-std::vector<HWND> HookedDialogWindows();
+void FreeHookedDialogList();
 
 // The hook handle the default manager installed the hook with (null when
 // none), passed on to the next hook.
-void SetSkinHookHandle(HHOOK hook);
+extern HHOOK SkinHookHandle;
 // The thread's window-creation hook: calls the next hook first and returns
 // its answer in every case. It skins no window yet.
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam);

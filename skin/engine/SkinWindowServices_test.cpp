@@ -10,6 +10,7 @@
 
 #include "skin/engine/SkinDataFixture_test.h"
 #include "skin/engine/xStyleSimply.h"
+#include "skin/engine/xVclUtils.h"
 
 namespace skin::test {
 namespace {
@@ -38,7 +39,7 @@ TEST(SkinCbtHook, CallsTheNextHookAndReturnsItsAnswer) {
   ASSERT_NE(next, nullptr);
   HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
   ASSERT_NE(skinHook, nullptr);
-  SetSkinHookHandle(skinHook);
+  SkinHookHandle = skinHook;
   nextHookCalls = 0;
   HWND allowed = CreateWindowExW(0, L"STATIC", L"allowed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   EXPECT_NE(allowed, nullptr);
@@ -49,18 +50,18 @@ TEST(SkinCbtHook, CallsTheNextHookAndReturnsItsAnswer) {
   EXPECT_NE(vetoedWindow, nullptr);
   DestroyWindow(allowed);
   UnhookWindowsHookEx(skinHook);
-  SetSkinHookHandle(nullptr);
+  SkinHookHandle = nullptr;
   UnhookWindowsHookEx(next);
 }
 
 TEST(SkinCbtHook, PopupMenusGetNoWrapper) {
   HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
-  SetSkinHookHandle(skinHook);
+  SkinHookHandle = skinHook;
   HWND menuWindow = CreateWindowExW(0, L"#32768", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(MenuWndArray().empty());
   if (menuWindow) DestroyWindow(menuWindow);
   UnhookWindowsHookEx(skinHook);
-  SetSkinHookHandle(nullptr);
+  SkinHookHandle = nullptr;
 }
 
 TEST(MenuWndArray, ClearEmptiesIt) {
@@ -82,9 +83,9 @@ TEST(HookedDialogList, ProvidersLeaveTheirEntryAndTheRestAreFreedWithTheList) {
   EXPECT_TRUE(HookedDialogWindows().empty());  // neither dialog is wrapped
   second->DialogWnd = std::make_unique<TzDialogWnd>(GetDesktopWindow(), nullptr);
   EXPECT_EQ(HookedDialogWindows(), std::vector<HWND>{GetDesktopWindow()});
-  FreeHookedDialogs();  // frees `second`
+  FreeHookedDialogList();  // frees `second`
   EXPECT_EQ(HookedDialogList, nullptr);
-  FreeHookedDialogs();  // nothing left: no harm
+  FreeHookedDialogList();  // nothing left: no harm
 }
 
 TEST(MenuWindowWrapper, RecordsTheBorderOnlyForAVisibleWindow) {
