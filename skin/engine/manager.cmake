@@ -2,14 +2,28 @@
 # of skinned forms (Windows): appends to SKIN_ENGINE_SOURCES and defines its
 # own tests.
 
-# Where the manager looks for skins; portable.
-qv_library(skin_paths
-  SOURCES xSkinPaths.cpp
-  LIBS skin_core)
+# What the manager does without windows: where it looks for skins, loading
+# each source into fresh tables, the stored skins; portable.
+qv_library(skin_manager_load
+  SOURCES
+    xSkinDecoders.cpp
+    xSkinManagerLoad.cpp
+    xSkinPaths.cpp
+    xStoredSkins.cpp
+  LIBS skin_loader skin_pack skin_png skin_core plat_classes)
 
-qv_test(skin_paths_test
+qv_test(skin_manager_load_test
   SOURCES xSkinPaths_test.cpp
-  LIBS skin_paths)
+  LIBS skin_manager_load)
+
+# Loading the program's own stored skin, plain and with a hue shift.
+qv_benchmark(skin_load_bench
+  SOURCES SkinLoad_bench.cpp
+  LIBS skin_manager_load)
+if(TARGET skin_load_bench)
+  target_compile_definitions(skin_load_bench PRIVATE
+    QV_STORED_SKINS_BLOB="${CMAKE_CURRENT_SOURCE_DIR}/default/StoredSkins.bin")
+endif()
 
 list(APPEND SKIN_ENGINE_SOURCES
   xFormChange_win.cpp
@@ -18,12 +32,10 @@ list(APPEND SKIN_ENGINE_SOURCES
   xSkinDecoders_win.cpp
   xSkinDirectory_win.cpp
   xSkinManager.cpp
-  xSkinManagerLoad_win.cpp
   xSkinableMenus.cpp
-  xStoredSkins.cpp
   xStyleSimply_win.cpp
   xVclUtils_win.cpp)
-list(APPEND SKIN_ENGINE_LIBS skin_paths skin_core skin_loader skin_pack skin_png plat_gdi plat_controls)
+list(APPEND SKIN_ENGINE_LIBS skin_manager_load plat_gdi plat_controls)
 
 qv_test(skin_manager_test WINDOWS_ONLY USES_DISPLAY
   SOURCES

@@ -7,6 +7,9 @@
 namespace skin {
 
 // A file that does not decode gives nothing (that image is left out).
+// PNG and the white-pixel clearing only (every platform).
+SkinDecoders PngSkinDecoders();
+// PNG and JPEG (Windows: the JPEG codec is built there).
 SkinDecoders StandardSkinDecoders();
 
 }  // namespace skin

@@ -1,27 +1,12 @@
-#include "skin/engine/xSkinDecoders.h"
-
 #include <cstring>
 #include <exception>
 
 #include "platform/gdi/JpegCodec.h"
-#include "platform/io/Stream.h"
-#include "skin/engine/PngPicture.h"
-#include "skin/engine/zPNG.h"
+#include "skin/engine/xSkinDecoders.h"
 
 namespace skin {
 
 namespace {
-
-std::optional<SkinPixels> DecodePng(std::span<const uint8_t> data) {
-  try {
-    plat::TMemoryStream stream(std::vector<uint8_t>(data.begin(), data.end()));
-    PngPicture picture;
-    LoadPng(stream, picture);
-    return picture.ToPixels32();
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 std::optional<SkinPixels> DecodeJpeg(std::span<const uint8_t> data) {
   try {
@@ -38,9 +23,7 @@ std::optional<SkinPixels> DecodeJpeg(std::span<const uint8_t> data) {
 }  // namespace
 
 SkinDecoders StandardSkinDecoders() {
-  SkinDecoders decoders;
-  decoders.png = DecodePng;
-  decoders.clearWhitePixels = ClearWhitePixels;
+  SkinDecoders decoders = PngSkinDecoders();
   decoders.jpeg = DecodeJpeg;
   return decoders;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/text/CodePage.h"
 #include "skin/engine/StoredSkinsBlob.h"
-#include "skin/engine/xSkinManager.h"
 
 namespace skin {
 
@@ -37,7 +36,7 @@ StoredSkin TxStoredSkin::ToStoredSkin() const {
   return skin;
 }
 
-TxStoredSkins::TxStoredSkins(TxSkinManager* owner) : TOwnedCollection(owner, &plat::NewCollectionItem<TxStoredSkin>) {}
+TxStoredSkins::TxStoredSkins(plat::TPersistent* owner) : TOwnedCollection(owner, &plat::NewCollectionItem<TxStoredSkin>) {}
 
 int TxStoredSkins::IndexOf(const std::string& name) const {
   for (int i = 0; i < Count(); ++i) {

@@ -14,8 +14,6 @@
 
 namespace skin {
 
-class TxSkinManager;
-
 // One section of a spelled-out skin.
 class TxSkinGeneral : public plat::TCollectionItem, public StoredSkinGeneral {
  public:
@@ -44,7 +42,7 @@ class TxStoredSkinItems : public plat::TOwnedCollection {
  public:
   explicit TxStoredSkinItems(plat::TPersistent* owner) : TOwnedCollection(owner, &plat::NewCollectionItem<Item>) {}
   Item* Items(int index) const { return static_cast<Item*>(TCollection::Items(index)); }
-  Item* Add() { return static_cast<Item*>(TCollection::Add()); }
+  Item* Add() override { return static_cast<Item*>(TCollection::Add()); }
 };
 
 class TxSkinGenerals : public TxStoredSkinItems<TxSkinGeneral> {
@@ -89,13 +87,13 @@ class TxStoredSkin : public plat::TCollectionItem {
 
 class TxStoredSkins : public plat::TOwnedCollection {
  public:
-  explicit TxStoredSkins(TxSkinManager* owner);
+  explicit TxStoredSkins(plat::TPersistent* owner);
   const char* ClassName() const override { return "TxStoredSkins"; }
   // The collection is filled from the program's resource, not copied.
   void Assign(const plat::TPersistent*) override {}
 
   TxStoredSkin* Items(int index) const { return static_cast<TxStoredSkin*>(TCollection::Items(index)); }
-  TxStoredSkin* Add() { return static_cast<TxStoredSkin*>(TCollection::Add()); }
+  TxStoredSkin* Add() override { return static_cast<TxStoredSkin*>(TCollection::Add()); }
   // The first item named exactly `name`; -1 when none.
   int IndexOf(const std::string& name) const;
   // Adds one packed stored skin per entry of a stored-skins blob (names in
