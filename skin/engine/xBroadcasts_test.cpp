@@ -12,6 +12,7 @@
 #include "platform/win/CustomControl.h"
 #include "platform/win/Form.h"
 #include "skin/engine/SkinMessages.h"
+#include "skin/engine/xSkinManager.h"
 #include "skin/engine/xStyleSimply.h"
 #include "skin/engine/xVclUtils.h"
 
@@ -190,6 +191,24 @@ TEST_F(Broadcasts, RegisteredSkinnedFormsHearThroughTheList) {
   UnregisterSkinProvider(form);
   EXPECT_EQ(log_.heard["Skinned"].size(), 1u);
   EXPECT_EQ(log_.heard["Child"].size(), 1u);
+}
+
+TEST_F(Broadcasts, ResumePaintReachesWindowedChildrenNotGraphicOnes) {
+  Form* form = NewForm("F");
+  Place<Box>(form, form, log_, "Windowed");
+  Place<Graphic>(form, form, log_, "Graphic");
+  form->Show();
+  ResumeChildrenPaint(form);
+  EXPECT_EQ(log_.heard["Windowed"], std::vector<uint16_t>{SMC_RESUMEDEFERREDPAINT});
+  EXPECT_TRUE(log_.heard["Graphic"].empty());
+
+  ChangeAnimating = true;  // nothing while a form change animates
+  ResumeChildrenPaint(form);
+  ChangeAnimating = false;
+  EXPECT_EQ(log_.heard["Windowed"].size(), 1u);
+
+  ResumeChildWindowsPaint(form->Handle());
+  EXPECT_EQ(log_.heard["Windowed"].size(), 2u);
 }
 
 TEST(SkinnedFormList, RegisterAndUnregister) {

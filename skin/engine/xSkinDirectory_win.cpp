@@ -4,19 +4,9 @@
 #include "platform/io/Stream.h"
 #include "platform/text/CodePage.h"
 #include "skin/engine/xSkinManagerLoad.h"
+#include "skin/engine/zntUtils.h"
 
 namespace skin {
-
-namespace {
-
-struct FindHandle {
-  HANDLE handle;
-  ~FindHandle() {
-    if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
-  }
-};
-
-}  // namespace
 
 std::string ExecutableFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -37,15 +27,11 @@ std::vector<std::string> ListSkinDirectory(const std::string& directory, int ski
   std::vector<std::string> names;
   if (!plat::FolderExists(directory)) return names;
   const std::string folder = directory + "\\";
-  const std::u16string pattern = plat::AnsiToWide(folder + "*");
-  WIN32_FIND_DATAW entry{};
-  FindHandle find{FindFirstFileW(reinterpret_cast<LPCWSTR>(pattern.c_str()), &entry)};
-  if (find.handle == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = plat::WideToAnsi(reinterpret_cast<const char16_t*>(entry.cFileName));
+  TSearchRec entry;
+  for (int found = SearchFirst(folder + "*", faAnyFile, entry); found == 0; found = SearchNext(entry)) {
+    const std::string& name = entry.Name;
     if (name.empty() || name[0] == '.') continue;
-    const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (isFolder) {
+    if (entry.Attr & faDirectory) {
       if ((skinTypes == 0 || skinTypes == 2) && plat::FileExists(folder + name + "\\Options.dat")) {
         names.push_back(name);
       }
@@ -53,7 +39,8 @@ std::vector<std::string> ListSkinDirectory(const std::string& directory, int ski
       // The extension counts in exactly this letter case.
       names.push_back(name.substr(0, name.find('.')));
     }
-  } while (FindNextFileW(find.handle, &entry));
+  }
+  SearchClose(entry);
   return names;
 }
 

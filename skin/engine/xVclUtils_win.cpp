@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/Icon.h"
 #include "platform/win/Application.h"
 #include "platform/win/Control.h"
+#include "platform/win/CustomControl.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/xStyleSimply.h"
+#include "skin/engine/zntUtils.h"
 
 namespace skin {
 
@@ -120,9 +123,9 @@ void ResumeChildrenPaint(plat::TWinControl* container) {
   if (ChangeAnimating) return;
   for (int i = 0; i < container->ControlCount(); ++i) {
     plat::TControl* child = container->Controls(i);
+    if (BeingDestroyed(child) || dynamic_cast<plat::TGraphicControl*>(child)) continue;
     auto* windowed = dynamic_cast<plat::TWinControl*>(child);
-    if (BeingDestroyed(child) || !windowed) continue;
-    if (windowed->HandleAllocated() && windowed->Showing()) {
+    if (windowed && windowed->HandleAllocated() && windowed->Showing()) {
       SendSkinCmdToWnd(windowed->Handle(), SMC_RESUMEDEFERREDPAINT, 0);
     } else {
       SendSkinCmdToControl(child, SMC_RESUMEDEFERREDPAINT, 0);
@@ -238,5 +241,28 @@ SetWindowThemeFunc SetWindowThemeProc() {
   static const ThemeLibrary library;
   return library.Proc();
 }
+
+namespace {
+
+// The executable's shell icons, taken once.
+struct AppIcons {
+  AppIcons() {
+    const std::string exe = plat::Application().ExeName();
+    small = GetFileIcon(exe, 1);
+    large = GetFileIcon(exe, 0);
+  }
+  std::unique_ptr<plat::TIcon> small;
+  std::unique_ptr<plat::TIcon> large;
+};
+
+const AppIcons& Icons() {
+  static const AppIcons icons;
+  return icons;
+}
+
+}  // namespace
+
+HICON AppSmallIcon() { return Icons().small ? Icons().small->Handle() : nullptr; }
+HICON AppLargeIcon() { return Icons().large ? Icons().large->Handle() : nullptr; }
 
 }  // namespace skin
