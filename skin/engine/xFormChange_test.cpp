@@ -225,3 +225,45 @@ TEST(RedrawLock, WithoutSkinChangingAnimationNoAnimationFlag) {
 
 }  // namespace
 }  // namespace skin
+
+namespace skin {
+namespace {
+
+// A windowless control that paints itself in one colour.
+class Swatch : public plat::TGraphicControl {
+ public:
+  Swatch(plat::TComponent* owner, plat::TColor color) : TGraphicControl(owner), color_(color) {}
+
+ protected:
+  void Paint() override {
+    Canvas().Brush().SetColor(color_);
+    Canvas().FillRect(plat::Rect(0, 0, Width(), Height()));
+  }
+
+ private:
+  plat::TColor color_;
+};
+
+TEST_F(FormChange, GraphicChildrenPaintAtTheirPlacesShiftedByTheOffset) {
+  auto* swatch = new Swatch(form_, 0x0000FF);
+  swatch->SetParent(form_);
+  swatch->SetBounds(10, 20, 30, 15);
+  auto* hidden = new Swatch(form_, 0xFF0000);
+  hidden->SetParent(form_);
+  hidden->SetBounds(60, 20, 30, 15);
+  hidden->SetVisible(false);
+
+  plat::TBitmap target;
+  target.SetPixelFormat(plat::pf24bit);
+  target.SetSize(200, 150);
+  HDC dc = target.Canvas().Handle();
+  PatBlt(dc, 0, 0, 200, 150, WHITENESS);
+  PaintGraphicChildrenTo(dc, form_, POINT{5, 7});
+
+  EXPECT_EQ(GetPixel(dc, 15 + 2, 27 + 2), COLORREF(0x0000FF)) << "the swatch at its place plus the offset";
+  EXPECT_EQ(GetPixel(dc, 10 + 2, 20 + 2), COLORREF(0xFFFFFF)) << "nothing at the place without the offset";
+  EXPECT_EQ(GetPixel(dc, 65 + 2, 27 + 2), COLORREF(0xFFFFFF)) << "an invisible child is not painted";
+}
+
+}  // namespace
+}  // namespace skin
