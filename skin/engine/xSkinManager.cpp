@@ -14,6 +14,7 @@
 #include "skin/engine/xSkinManagerLoad.h"
 #include "skin/engine/xSkinPaths.h"
 #include "skin/engine/xVclUtils.h"
+#include "skin/engine/zGlow.h"
 #include "skin/engine/zntUtils.h"
 
 namespace skin {
@@ -236,7 +237,7 @@ void TxSkinManager::SetSaturation(int value) {
 
 void TxSkinManager::SendNewSkin(bool repaint) {
   if (IsLoadingOrReading()) return;
-  // Glow windows come with the skinned controls; nothing to clear yet.
+  ClearGlowEffects();
   if (repaint) LockFormsRedraw(this);
   menus_->SetSkinBorderWidth(-1);
   skinData_.Active = false;
@@ -268,6 +269,7 @@ void TxSkinManager::RepaintForms() {
 void TxSkinManager::SendRemoveSkin() {
   UpdateThirdPartySkins();
   FlagScope removing(SkinRemoving);
+  ClearGlowEffects();
   RemoveSkinHook();
   skinData_.Active = false;
   BroadcastSkinCmd(SMC_SKINREMOVED, this);
