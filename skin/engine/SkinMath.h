@@ -3,20 +3,18 @@
 // dividend's sign, which C++ `/` and `%` on int already do.
 #pragma once
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 
 namespace skin {
 
 // Round to the nearest integer, ties to the even one (2.5 -> 2, 3.5 -> 4).
+// Worked out from floor rather than left to the floating-point rounding
+// mode, which a library may have changed.
 inline int64_t RoundHalfEven(double value) {
-  // Set explicitly: nearbyint follows the current mode, and the default
-  // mode is the one wanted, but a library may have changed it.
-  const int saved = std::fegetround();
-  if (saved != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);
-  if (saved != FE_TONEAREST) std::fesetround(saved);
+  double rounded = std::floor(value);
+  const double fraction = value - rounded;  // exact for every double below 2^52
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
   return static_cast<int64_t>(rounded);
 }
 

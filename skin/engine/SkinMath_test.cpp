@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <utility>
+
 namespace skin {
 namespace {
 
@@ -12,11 +15,14 @@ TEST(SkinMathTest, RoundHalfEvenTiesGoToTheEvenNeighbour) {
   for (const auto& [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
 }
 
-TEST(SkinMathTest, RoundHalfEvenKeepsTheCallersRoundingMode) {
+TEST(SkinMathTest, RoundHalfEvenDoesNotDependOnTheRoundingMode) {
   const int saved = std::fegetround();
   std::fesetround(FE_UPWARD);
   EXPECT_EQ(RoundHalfEven(2.2), 2);
-  EXPECT_EQ(std::fegetround(), FE_UPWARD);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  std::fesetround(FE_DOWNWARD);
+  EXPECT_EQ(RoundHalfEven(2.7), 3);
+  EXPECT_EQ(RoundHalfEven(3.5), 4);
   std::fesetround(saved);
 }
 

@@ -102,15 +102,21 @@ int SkinTables::MaskWL(int index) {
 }
 
 int SkinTables::MaskWT(int index) const {
-  return IsValidMaskIndex(index) ? SideHeight(Masks[static_cast<size_t>(index)], Masks[static_cast<size_t>(index)].WT) : 0;
+  if (!IsValidMaskIndex(index)) return 0;
+  const TxMaskData& mask = Masks[static_cast<size_t>(index)];
+  return SideHeight(mask, mask.WT);
 }
 
 int SkinTables::MaskWR(int index) const {
-  return IsValidMaskIndex(index) ? SideWidth(Masks[static_cast<size_t>(index)], Masks[static_cast<size_t>(index)].WR) : 0;
+  if (!IsValidMaskIndex(index)) return 0;
+  const TxMaskData& mask = Masks[static_cast<size_t>(index)];
+  return SideWidth(mask, mask.WR);
 }
 
 int SkinTables::MaskWB(int index) const {
-  return IsValidMaskIndex(index) ? SideHeight(Masks[static_cast<size_t>(index)], Masks[static_cast<size_t>(index)].WB) : 0;
+  if (!IsValidMaskIndex(index)) return 0;
+  const TxMaskData& mask = Masks[static_cast<size_t>(index)];
+  return SideHeight(mask, mask.WB);
 }
 
 plat::TPoint SkinTables::GetMaskStateSize(int index) const {
@@ -129,10 +135,12 @@ void SkinTables::CacheConstSectionIndexes() {
   };
 
   f.GlobalInfo = idx16(SectionIndexOf("GLOBALINFO"));
-  int16_t* const glyphs[] = {&f.BoxChecked,   &f.BoxUnchecked,   &f.BoxGrayed,   &f.RadioChecked, &f.RadioUnchecked,
-                             &f.RadioGrayed,  &f.SmallChecked,   &f.SmallUnchecked, &f.SmallGrayed};
-  const char* const glyphNames[] = {"BOXCHECKED",   "BOXUNCHECKED",   "BOXGRAYED",      "RADIOCHECKED", "RADIOUNCHECKED",
-                                    "RADIOGRAYED",  "SMALLCHECKED",   "SMALLUNCHECKED", "SMALLGRAYED"};
+  int16_t* const glyphs[] = {&f.BoxChecked,   &f.BoxUnchecked,   &f.BoxGrayed,
+                             &f.RadioChecked, &f.RadioUnchecked, &f.RadioGrayed,
+                             &f.SmallChecked, &f.SmallUnchecked, &f.SmallGrayed};
+  const char* const glyphNames[] = {"BOXCHECKED",   "BOXUNCHECKED",   "BOXGRAYED",
+                                    "RADIOCHECKED", "RADIOUNCHECKED", "RADIOGRAYED",
+                                    "SMALLCHECKED", "SMALLUNCHECKED", "SMALLGRAYED"};
   for (size_t i = 0; i < std::size(glyphs); ++i)
     *glyphs[i] = f.GlobalInfo < 0 ? int16_t{-1} : mask(f.GlobalInfo, "GLOBALINFO", glyphNames[i]);
 

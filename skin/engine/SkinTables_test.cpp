@@ -133,6 +133,8 @@ TEST(SkinTablesTest, BorderWidthsTakeOwnThenBorderWidthThenAThirdOfAState) {
       {"own sides", 1, 2, 3, 5, 4, 3, 0, {0, 0, 90, 60}, 1, 2, 3, 5},
       {"mask rows halve the height", 0, 0, 0, 0, 0, 1, 1, {10, 10, 40, 70}, 10, 10, 10, 10},
       {"ImageCount 0 counts as 1", 0, 0, 0, 0, 0, 0, 0, {0, 0, 30, 30}, 10, 10, 10, 10},
+      {"two states over mask rows", 0, 0, 0, 0, 0, 2, 1, {0, 0, 12, 12}, 2, 2, 2, 2},
+      {"MaskType -1 has no rows", 0, 0, 0, 0, 0, 1, -1, {0, 0, 12, 12}, 4, 0, 4, 0},
       {"negative own width falls through", -3, -1, 0, 0, 0, 1, 0, {0, 0, 9, 9}, 3, 3, 3, 3},
   };
   for (const WidthCase& c : cases) {

@@ -1,12 +1,21 @@
 # skin_core: the skin tables and lookups, general helpers, gradients and the
 # colour transforms; portable.
+set(_skin_core_libs plat_gdi plat_classes plat_core)
+if(QV_WINDOWS)
+  list(APPEND _skin_core_libs msimg32 shell32 user32)
+endif()
+
 qv_library(skin_core
   SOURCES
     ColorShift.cpp
     SkinTables.cpp
     xGradient.cpp
+    zntPublishedProps.cpp
     zntUtils.cpp
-  LIBS plat_gdi plat_classes plat_core)
+  WIN_SOURCES
+    xGradient_win.cpp
+    zntUtils_win.cpp
+  LIBS ${_skin_core_libs})
 
 qv_test(skin_core_test
   SOURCES
@@ -14,5 +23,21 @@ qv_test(skin_core_test
     SkinMath_test.cpp
     SkinTables_test.cpp
     xGradient_test.cpp
+    zntPublishedProps_test.cpp
     zntUtils_test.cpp
+  LIBS skin_core)
+
+# Windows bitmaps, file search, icons and system queries.
+qv_test(skin_core_win_test WINDOWS_ONLY
+  SOURCES
+    xGradient_win_test.cpp
+    zntUtils_win_test.cpp
+  LIBS skin_core)
+
+qv_fuzzer(skin_gradient_fuzz
+  SOURCES xGradient_fuzz.cpp
+  LIBS skin_core)
+
+qv_benchmark(skin_core_bench
+  SOURCES SkinCore_bench.cpp
   LIBS skin_core)

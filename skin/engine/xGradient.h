@@ -7,6 +7,7 @@
 // system, so only on Windows); any other value draws nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,8 +28,20 @@ TxGradArray ParseGradientData(const std::string& text);
 // Blue, green and red of an RGB colour: the memory order of a 24-bit pixel.
 void ColorToBGRBytes(TColor color, uint8_t bytes[3]);
 
-// Fills r of a 24-bit picture with the stops of mode 0 or 1, clipped to
-// the picture. Other modes and an empty array paint nothing.
+// 24-bit pixel rows in memory: `firstRow` is row 0 and `stride` the
+// distance to the next row (negative for a bottom-up bitmap).
+struct PixelRows24 {
+  uint8_t* firstRow = nullptr;
+  ptrdiff_t stride = 0;
+  int width = 0;
+  int height = 0;
+  uint8_t* Row(int y) const { return firstRow + stride * y; }
+};
+
+// Fills r of 24-bit rows with the stops of mode 0 or 1, clipped to the
+// rows. Other modes and an empty array paint nothing.
+void PaintGradient(const PixelRows24& rows, const TRect& r, const TxGradArray& stops);
+// The same on a picture; one that is not 24-bit is left alone.
 void PaintGradient(SkinPixels& bitmap24, const TRect& r, const TxGradArray& stops);
 
 #ifdef _WIN32

@@ -1,5 +1,7 @@
 #include "skin/engine/zntUtils.h"
 
+#include <utility>
+
 namespace skin {
 
 bool IsDelimiter(char ch, const CharSet& delims) {
@@ -10,34 +12,48 @@ bool IsDelimiter(char ch, const CharSet& delims) {
 
 int CountWords(std::string_view s, const CharSet& delims) {
   int count = 0;
-  bool inWord = false;
-  for (char c : s) {
-    const bool delim = IsDelimiter(c, delims);
-    if (!delim && !inWord) ++count;
-    inWord = !delim;
-  }
+  VisitWords(s, delims, [&](size_t, size_t) {
+    ++count;
+    return true;
+  });
   return count;
 }
 
 int CountWordsBySet(std::string_view s, const CharSet& delims) { return CountWords(s, delims); }
 
-int NthWordPos(int n, std::string_view s, const CharSet& delims) {
+std::vector<std::string_view> SplitWords(std::string_view s, const CharSet& delims) {
+  std::vector<std::string_view> words;
+  VisitWords(s, delims, [&](size_t start, size_t length) {
+    words.push_back(s.substr(start, length));
+    return true;
+  });
+  return words;
+}
+
+namespace {
+
+// Start and length of word n (1-based); length 0 when there is none.
+std::pair<size_t, size_t> NthWord(int n, std::string_view s, const CharSet& delims) {
+  std::pair<size_t, size_t> found{0, 0};
   int count = 0;
-  bool inWord = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const bool delim = IsDelimiter(s[i], delims);
-    if (!delim && !inWord && ++count == n) return static_cast<int>(i) + 1;
-    inWord = !delim;
-  }
-  return 0;
+  VisitWords(s, delims, [&](size_t start, size_t length) {
+    if (++count != n) return true;
+    found = {start, length};
+    return false;
+  });
+  return found;
+}
+
+}  // namespace
+
+int NthWordPos(int n, std::string_view s, const CharSet& delims) {
+  const auto [start, length] = NthWord(n, s, delims);
+  return length == 0 ? 0 : static_cast<int>(start) + 1;
 }
 
 std::string GetNthWord(int n, std::string_view s, const CharSet& delims) {
-  const int pos = NthWordPos(n, s, delims);
-  if (pos == 0) return {};
-  size_t end = static_cast<size_t>(pos) - 1;
-  while (end < s.size() && !IsDelimiter(s[end], delims)) ++end;
-  return std::string(s.substr(static_cast<size_t>(pos) - 1, end - (static_cast<size_t>(pos) - 1)));
+  const auto [start, length] = NthWord(n, s, delims);
+  return std::string(s.substr(start, length));
 }
 
 std::string RemoveChar(std::string_view s, char ch) {

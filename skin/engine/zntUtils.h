@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/Geometry.h"
 
@@ -27,9 +28,12 @@ namespace skin {
 class CharSet {
  public:
   CharSet() = default;
-  CharSet(std::string_view chars) {  // NOLINT: a set is naturally written as its characters
+  // Implicit: a set is naturally written as its characters, GetNthWord(2, s, ";").
+  CharSet(std::string_view chars) {  // NOLINT(google-explicit-constructor)
     for (char c : chars) bits_.set(static_cast<unsigned char>(c));
   }
+  CharSet(const char* chars) : CharSet(std::string_view(chars)) {}         // NOLINT(google-explicit-constructor)
+  CharSet(const std::string& chars) : CharSet(std::string_view(chars)) {}  // NOLINT(google-explicit-constructor)
   bool Contains(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
 
  private:
@@ -39,6 +43,21 @@ class CharSet {
 // --- Text and numbers ------------------------------------------------------
 
 bool IsDelimiter(char ch, const CharSet& delims);
+// Calls visit(start, length) for each maximal run of non-delimiters of s in
+// order (start 0-based) until visit returns false.
+template <class Visit>
+void VisitWords(std::string_view s, const CharSet& delims, Visit visit) {
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsDelimiter(s[i], delims)) ++i;
+    if (i == s.size()) return;
+    const size_t start = i;
+    while (i < s.size() && !IsDelimiter(s[i], delims)) ++i;
+    if (!visit(start, i - start)) return;
+  }
+}
+// Every word in order, in one pass (word k is GetNthWord(k + 1, ...)).
+std::vector<std::string_view> SplitWords(std::string_view s, const CharSet& delims);
 // Number of maximal runs of non-delimiter characters.
 int CountWords(std::string_view s, const CharSet& delims);
 int CountWordsBySet(std::string_view s, const CharSet& delims);
@@ -91,6 +110,53 @@ bool IsValidFileName(std::string_view name);
 // Ends the path with "\": a final "/" becomes "\", a drive letter alone
 // gets ":\"; an empty path stays empty.
 std::string NormalizeDirPath(std::string_view s);
+
+#ifdef _WIN32
+// --- Windows: files, icons and system queries --------------------------------
+
+// The folder of the running program, ending in "\".
+std::string AppFolder();
+
+// File attributes of a search.
+inline constexpr uint32_t faReadOnly = 0x01;
+inline constexpr uint32_t faHidden = 0x02;
+inline constexpr uint32_t faSysFile = 0x04;
+inline constexpr uint32_t faVolumeID = 0x08;
+inline constexpr uint32_t faDirectory = 0x10;
+inline constexpr uint32_t faArchive = 0x20;
+inline constexpr uint32_t faAnyFile = 0x3F;
+
+// One file search: the entry found last, and the open search, which is
+// closed by SearchClose, by the next SearchFirst or when the record goes.
+struct TSearchRec {
+  std::string Name;
+  uint32_t Attr = 0;
+  int64_t Size = 0;
+
+  TSearchRec();
+  TSearchRec(const TSearchRec&) = delete;
+  TSearchRec& operator=(const TSearchRec&) = delete;
+  ~TSearchRec();
+
+  struct Search;
+  std::unique_ptr<Search> search;
+};
+
+// The first entry matching `path` (a folder and a mask such as
+// "c:\Skins\*.skz"). Entries that are hidden, system files, volume labels
+// or folders are found only when `attr` names that attribute. 0 when one
+// is found, else the system's error code.
+int SearchFirst(const std::string& path, uint32_t attr, TSearchRec& rec);
+int SearchNext(TSearchRec& rec);
+void SearchClose(TSearchRec& rec);
+
+// The shell's icon of a file (flags: 1 small, 0 large, or-ed with further
+// SHGFI_ flags); null when the file does not exist or has no icon.
+std::unique_ptr<plat::TIcon> GetFileIcon(const std::string& fileName, unsigned flags);
+// lfHeight of the system's caption font; 0 when the system does not say.
+int CaptionFontHeight();
+bool IsWinXPOrLater();
+#endif
 
 // --- Published properties by name ------------------------------------------
 

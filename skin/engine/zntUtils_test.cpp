@@ -35,7 +35,15 @@ TEST(zntUtilsTest, WordsAreMaximalRunsOfNonDelimiters) {
     EXPECT_EQ(CountWordsBySet(c.text, delims), c.count);
     EXPECT_EQ(NthWordPos(c.n, c.text, delims), c.pos);
     EXPECT_EQ(GetNthWord(c.n, c.text, delims), c.word);
+    const std::vector<std::string_view> words = SplitWords(c.text, delims);
+    ASSERT_EQ(static_cast<int>(words.size()), c.count);
+    for (int k = 0; k < c.count; ++k) EXPECT_EQ(words[static_cast<size_t>(k)], GetNthWord(k + 1, c.text, delims));
   }
+}
+
+TEST(zntUtilsTest, DelimitersAreWrittenAsText) {
+  EXPECT_EQ(GetNthWord(2, "a!b^c", "!^"), "b");
+  EXPECT_EQ(CountWords(std::string("a b"), std::string(" ")), 2);
 }
 
 TEST(zntUtilsTest, IsDelimiter) {
