@@ -20,5 +20,10 @@ qv_test(skin_loader_test
     SkinRecolour_test.cpp
   LIBS skin_loader)
 
+# The loader with the real PNG reader behind its decoder hook.
+qv_test(skin_loader_png_test
+  SOURCES SkinLoaderPng_test.cpp
+  LIBS skin_loader skin_png)
+
 qv_fuzzer(skin_options_fuzz SOURCES SkinOptions_fuzz.cpp LIBS skin_loader)
 qv_fuzzer(skin_bmp_fuzz SOURCES SkinBmp_fuzz.cpp LIBS skin_loader)
