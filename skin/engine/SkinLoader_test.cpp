@@ -20,6 +20,8 @@ const TxSkinManager* const kManager = reinterpret_cast<const TxSkinManager*>(0x1
 
 class SkinLoaderTest : public ::testing::Test {
  protected:
+  SkinLoaderTest() { options.manager = kManager; }
+
   LoadedSkin Load(const std::string& text, std::vector<PackedSkinSource::Entry> extra = {}) {
     std::vector<PackedSkinSource::Entry> entries = {{"Master.bmp", testing::Bmp24(100, 60)}};
     for (auto& e : extra) entries.push_back(std::move(e));
@@ -48,7 +50,7 @@ class SkinLoaderTest : public ::testing::Test {
   }
 
   testing::FakeDecoders fakes;
-  LoadOptions options{.manager = kManager};
+  LoadOptions options;
 };
 
 TEST_F(SkinLoaderTest, SectionsInFileOrderWithTheirValuesAndTheAbsentOnes) {
