@@ -1,6 +1,9 @@
 // The images and patterns passes and the two entry points.
 #include "skin/engine/SkinLoader.h"
 
+#include <algorithm>
+
+#include "skin/engine/PngPicture.h"
 #include "skin/engine/SkinBmp.h"
 #include "skin/engine/SkinImageValue.h"
 
@@ -25,17 +28,14 @@ std::optional<SkinPixels> ReadPng(const SkinFileSource& files, const SkinDecoder
   std::optional<SkinPixels> picture = decoders.png(*bytes);
   if (!picture || picture->width <= 0) return std::nullopt;
   if (picture->bitsPerPixel != 32) {
-    // Kept as a 32-bit picture with alpha, fully opaque where the decoder gave none.
+    // Kept as a 32-bit picture, alpha 0 as a bitmap widened to 32 bits has it.
     SkinPixels wide = SkinPixels::Make(picture->width, picture->height, 32);
     for (int y = 0; y < picture->height; ++y) {
-      for (int x = 0; x < picture->width; ++x) {
-        std::copy_n(picture->Row(y) + 3 * x, 3, wide.Row(y) + 4 * x);
-        wide.Row(y)[4 * x + 3] = 255;
-      }
+      for (int x = 0; x < picture->width; ++x) std::copy_n(picture->Row(y) + 3 * x, 3, wide.Row(y) + 4 * x);
     }
     picture = std::move(wide);
   }
-  if (decoders.clearWhitePixels) decoders.clearWhitePixels(*picture);
+  ClearWhitePixels(*picture);
   return picture;
 }
 

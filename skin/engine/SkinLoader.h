@@ -20,19 +20,20 @@
 
 #include "platform/sys/MemIniFile.h"
 #include "skin/engine/SkinFileSource.h"
+#include "skin/engine/SkinPngDecoder.h"
 #include "skin/engine/SkinTables.h"
 #include "skin/engine/StoredSkin.h"
 
 namespace skin {
 
-// Decoders for the picture formats the loader does not read itself (BMP it
-// does). A missing decoder, or one that gives nothing, means the file gives
-// no image.
+// Decoders of the picture formats other than BMP, which the loader reads
+// itself. A missing decoder, or one that gives nothing, means the file gives
+// no image. PNG has the portable reader; JPEG is the caller's (the platform's
+// JPEG picture on Windows).
 struct SkinDecoders {
   using Decode = std::function<std::optional<SkinPixels>(std::span<const uint8_t>)>;
-  Decode png;   // a PNG file as blue, green, red, alpha (a 24-bit result is widened)
-  std::function<void(SkinPixels&)> clearWhitePixels;  // run on each PNG skin image
-  Decode jpeg;  // a JPEG file as a 24-bit picture
+  Decode png = DecodeSkinPng;  // blue, green, red, alpha (a 24-bit result is widened, alpha 0)
+  Decode jpeg;                 // a 24-bit picture
 };
 
 // What the manager adds to every load.

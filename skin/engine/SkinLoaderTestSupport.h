@@ -33,27 +33,13 @@ inline std::optional<SkinPixels> DecodeFake(std::span<const uint8_t> bytes, cons
   return p;
 }
 
-// Decoders for "PNG w h" (32 bits) and "JPG w h" (24 bits); white pixels of
-// PNG images become transparent black, as the real PNG helpers do, and each
-// call is counted.
-struct FakeDecoders {
-  int clearWhiteCalls = 0;
-  SkinDecoders Get() {
-    SkinDecoders d;
-    d.png = [](std::span<const uint8_t> b) { return DecodeFake(b, "PNG", 32); };
-    d.jpeg = [](std::span<const uint8_t> b) { return DecodeFake(b, "JPG", 24); };
-    d.clearWhitePixels = [this](SkinPixels& p) {
-      ++clearWhiteCalls;
-      for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-          uint8_t* q = p.Row(y) + 4 * x;
-          if (q[0] == 255 && q[1] == 255 && q[2] == 255) q[0] = q[1] = q[2] = q[3] = 0;
-        }
-      }
-    };
-    return d;
-  }
-};
+// Decoders for "PNG w h" (32 bits) and "JPG w h" (24 bits).
+inline SkinDecoders FakeDecoders() {
+  SkinDecoders d;
+  d.png = [](std::span<const uint8_t> b) { return DecodeFake(b, "PNG", 32); };
+  d.jpeg = [](std::span<const uint8_t> b) { return DecodeFake(b, "JPG", 24); };
+  return d;
+}
 
 inline std::string Lines(std::initializer_list<const char*> lines) {
   std::string text;

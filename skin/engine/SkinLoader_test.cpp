@@ -26,7 +26,7 @@ class SkinLoaderTest : public ::testing::Test {
     std::vector<PackedSkinSource::Entry> entries = {{"Master.bmp", testing::Bmp24(100, 60)}};
     for (auto& e : extra) entries.push_back(std::move(e));
     const PackedSkinSource files(std::move(entries));
-    return LoadSkinFromText(text, files, fakes.Get(), options);
+    return LoadSkinFromText(text, files, testing::FakeDecoders(), options);
   }
   // The one image of (section, property); fails the test when there is not exactly one.
   static const TxMaskData& Image(const LoadedSkin& skin, const std::string& section, const std::string& property) {
@@ -49,7 +49,6 @@ class SkinLoaderTest : public ::testing::Test {
     return -1;
   }
 
-  testing::FakeDecoders fakes;
   LoadOptions options;
 };
 
@@ -228,8 +227,9 @@ TEST_F(SkinLoaderTest, ImagesOfTheirOwnFiles) {
   EXPECT_EQ(glow.Image->bitsPerPixel, 32);
   EXPECT_EQ(glow.ImgType, TzImgType::itisaGlow);
   EXPECT_EQ((std::vector<int>{glow.WL, glow.WT, glow.WR, glow.WB}), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(fakes.clearWhiteCalls, 1);
-  EXPECT_EQ(glow.Image->Row(0)[3], 0);  // the white pixel was cleared
+  // The white pixel was cleared to transparent black.
+  EXPECT_EQ((std::vector<int>{glow.Image->Row(0)[0], glow.Image->Row(0)[1], glow.Image->Row(0)[2], glow.Image->Row(0)[3]}),
+            (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(glow.Image->Row(0)[7], 200);
   const TxMaskData& old = Image(skin, "BUTTON", "OLD");
   EXPECT_EQ(old.ImageCount, 3);
@@ -319,7 +319,9 @@ TEST_F(SkinLoaderTest, LargeJpegsArePatternsAndSmallOnesTextures) {
 
 TEST_F(SkinLoaderTest, WithoutDecodersPngAndJpegFilesGiveNothing) {
   const PackedSkinSource files({{"G.PNG", FakeImageFile("PNG", 4, 4)}, {"P.JPG", FakeImageFile("JPG", 400, 400)}});
-  const LoadedSkin skin = LoadSkinFromText("[A]\r\nG=!G.PNG!1!0!3\r\nP=P.JPG\r\n", files, SkinDecoders{}, options);
+  SkinDecoders none;
+  none.png = nullptr;
+  const LoadedSkin skin = LoadSkinFromText("[A]\r\nG=!G.PNG!1!0!3\r\nP=P.JPG\r\n", files, none, options);
   EXPECT_TRUE(skin.tables.Masks.empty());
   EXPECT_TRUE(skin.tables.Patterns.empty());
 }
@@ -359,7 +361,7 @@ TEST_F(SkinLoaderTest, AFolderSkinTakesNamesInItsFolderOrFullPaths) {
   EXPECT_TRUE(files.Read("NOFILE.BMP") == std::nullopt);
   EXPECT_TRUE(files.Read("") == std::nullopt);
   const LoadedSkin skin = LoadSkinFromText(
-      "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nX=!" + full + "!1!0!0\r\n", files, fakes.Get(), options);
+      "[GLOBALINFO]\r\nMASTERBITMAP=MASTER.BMP\r\nX=!" + full + "!1!0!0\r\n", files, testing::FakeDecoders(), options);
   EXPECT_EQ(skin.tables.MasterBitmap.width, 10);
   ASSERT_EQ(skin.tables.Masks.size(), 1u);
   EXPECT_EQ(skin.tables.Masks[0].Image->width, 7);

@@ -1,6 +1,6 @@
 // A skin's text from outside, loaded with a small master bitmap and the text
-// itself as a second packed entry, so that values naming files reach the
-// BMP decoder with arbitrary bytes too.
+// itself as further packed entries (INPUT.BMP, INPUT.PNG), so that values
+// naming files reach the BMP and PNG decoders with arbitrary bytes too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return (x + y) % 3 == 0 ? kSkinKeyColor : static_cast<uint32_t>(x * 4 + (y << 10));
   });
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const PackedSkinSource files({{"MASTER.BMP", master}, {"INPUT.BMP", std::vector<uint8_t>(data, data + size)}});
+  const std::vector<uint8_t> input(data, data + size);
+  const PackedSkinSource files({{"MASTER.BMP", master}, {"INPUT.BMP", input}, {"INPUT.PNG", input}});
   LoadOptions options;
   // Recolouring and the extra sections run on every input as well.
   options.hueOffset = size % 2 == 0 ? 0 : 40;

@@ -24,14 +24,13 @@ LoadedSkin LoadColoured(int hueOffset, int saturation) {
   LoadOptions options;
   options.hueOffset = hueOffset;
   options.saturation = saturation;
-  testing::FakeDecoders fakes;
   return LoadSkinFromText(testing::Lines({
                               "[GLOBALINFO]", "MASTERBITMAP=MASTER.BMP", "SHADOW1COLOR=255", "BORDERCOLOR=255",
                               "[BUTTON]", "COLOR=255", "HOTCOLOR=255", "FONTCOLOR=255", "HOTTCLEFT=255",
                               "GRADIENTDATA=255;255;50;0;0;255;255;50;0;0", "HOTGRADIENTDATA=255;255;50;0;0",
                               "TEX=!TEX.BMP!1!0!1", "PATTERN=BACK.JPG",
                           }),
-                          files, fakes.Get(), options);
+                          files, testing::FakeDecoders(), options);
 }
 
 TEST(SkinRecolour, HueMovesEveryColourButKeyColourAndGrey) {

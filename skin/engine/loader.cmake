@@ -6,9 +6,10 @@ qv_library(skin_loader
     SkinImageValue.cpp
     SkinIniSections.cpp
     SkinLoader.cpp
+    SkinPngDecoder.cpp
     SkinRecolour.cpp
     SkinSectionsLoader.cpp
-  LIBS skin_core plat_sys plat_gdi plat_core)
+  LIBS skin_core skin_png plat_sys plat_gdi plat_core)
 
 qv_test(skin_loader_test
   SOURCES
@@ -17,13 +18,9 @@ qv_test(skin_loader_test
     SkinIniSections_test.cpp
     SkinLoader_test.cpp
     SkinLoaderStored_test.cpp
+    SkinPngDecoder_test.cpp
     SkinRecolour_test.cpp
   LIBS skin_loader)
-
-# The loader with the real PNG reader behind its decoder hook.
-qv_test(skin_loader_png_test
-  SOURCES SkinLoaderPng_test.cpp
-  LIBS skin_loader skin_png)
 
 qv_fuzzer(skin_options_fuzz SOURCES SkinOptions_fuzz.cpp LIBS skin_loader)
 qv_fuzzer(skin_bmp_fuzz SOURCES SkinBmp_fuzz.cpp LIBS skin_loader)
