@@ -172,4 +172,15 @@ SkinPixels To24Bit(const SkinPixels& picture) {
   return out;
 }
 
+SkinPixels To32Bit(const SkinPixels& picture) {
+  if (picture.bitsPerPixel == 32) return picture;
+  SkinPixels out = SkinPixels::Make(picture.width, picture.height, 32);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* p = picture.Row(y);
+    uint8_t* q = out.Row(y);
+    for (int x = 0; x < picture.width; ++x) std::memcpy(q + 4 * x, p + 3 * x, 3);
+  }
+  return out;
+}
+
 }  // namespace skin

@@ -1,6 +1,7 @@
 // BMP files of a skin decoded into plain pictures, without the system: every
 // depth (1, 4, 8, 16, 24 and 32 bits), run-length data (4 and 8 bits), bit
 // fields and both row orders, with every read bounded by the bytes given.
+// Also the two depth changes skin pictures go through.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +25,8 @@ std::optional<SkinPixels> DecodeSkinBmp(std::span<const uint8_t> file);
 
 // The same picture in 24 bits (alpha dropped); a 24-bit one is copied.
 SkinPixels To24Bit(const SkinPixels& picture);
+// The same picture in 32 bits, alpha 0 as a bitmap widened to 32 bits has
+// it; a 32-bit one is copied.
+SkinPixels To32Bit(const SkinPixels& picture);
 
 }  // namespace skin

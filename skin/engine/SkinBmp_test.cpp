@@ -89,6 +89,10 @@ TEST(SkinBmp, ThirtyTwoBitsKeepTheirAlpha) {
   const SkinPixels narrow = To24Bit(*p);
   EXPECT_EQ(narrow.bitsPerPixel, 24);
   EXPECT_EQ(PixelAt(narrow, 0, 0), 0x102030u);
+  const SkinPixels wide = To32Bit(narrow);
+  EXPECT_EQ(wide.bitsPerPixel, 32);
+  EXPECT_EQ(PixelAt(wide, 0, 0), 0x102030u);
+  EXPECT_EQ(wide.Row(0)[3], 0);
 
   const uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
   p = DecodeSkinBmp(WriteFile(1, 1, 32, plat::bmp::kBitFields, masks, {}, std::vector<uint8_t>{0x10, 0x20, 0x30, 0x40}));

@@ -1,8 +1,6 @@
 // The images and patterns passes and the two entry points.
 #include "skin/engine/SkinLoader.h"
 
-#include <algorithm>
-
 #include "skin/engine/PngPicture.h"
 #include "skin/engine/SkinBmp.h"
 #include "skin/engine/SkinImageValue.h"
@@ -12,39 +10,39 @@ namespace {
 
 std::shared_ptr<SkinPixels> Share(SkinPixels picture) { return std::make_shared<SkinPixels>(std::move(picture)); }
 
-std::optional<SkinPixels> ReadBmp(const SkinFileSource* files, const std::string& name) {
-  if (files == nullptr) return std::nullopt;
+// The picture of file `name` through `decode`: nothing when there is no such
+// file, the decoder gives nothing, or its picture is 0 pixels wide or does
+// not hold the bytes its size needs.
+std::optional<SkinPixels> ReadPicture(const SkinFileSource* files, const std::string& name,
+                                      const SkinDecoders::Decode& decode) {
+  if (files == nullptr || !decode) return std::nullopt;
   const std::optional<std::vector<uint8_t>> bytes = files->Read(name);
   if (!bytes) return std::nullopt;
-  std::optional<SkinPixels> picture = DecodeSkinBmp(*bytes);
-  if (!picture || picture->width <= 0) return std::nullopt;
+  std::optional<SkinPixels> picture = decode(*bytes);
+  if (!picture || picture->width <= 0 || picture->height <= 0 ||
+      (picture->bitsPerPixel != 24 && picture->bitsPerPixel != 32) ||
+      picture->bits.size() < picture->Stride() * static_cast<size_t>(picture->height)) {
+    return std::nullopt;
+  }
   return picture;
 }
 
+std::optional<SkinPixels> ReadBmp(const SkinFileSource* files, const std::string& name) {
+  return ReadPicture(files, name, DecodeSkinBmp);
+}
+
+// A PNG skin image is a 32-bit picture with its white pixels cleared.
 std::optional<SkinPixels> ReadPng(const SkinFileSource& files, const SkinDecoders& decoders, const std::string& name) {
-  if (!decoders.png) return std::nullopt;
-  const std::optional<std::vector<uint8_t>> bytes = files.Read(name);
-  if (!bytes) return std::nullopt;
-  std::optional<SkinPixels> picture = decoders.png(*bytes);
-  if (!picture || picture->width <= 0) return std::nullopt;
-  if (picture->bitsPerPixel != 32) {
-    // Kept as a 32-bit picture, alpha 0 as a bitmap widened to 32 bits has it.
-    SkinPixels wide = SkinPixels::Make(picture->width, picture->height, 32);
-    for (int y = 0; y < picture->height; ++y) {
-      for (int x = 0; x < picture->width; ++x) std::copy_n(picture->Row(y) + 3 * x, 3, wide.Row(y) + 4 * x);
-    }
-    picture = std::move(wide);
-  }
+  std::optional<SkinPixels> picture = ReadPicture(&files, name, decoders.png);
+  if (!picture) return std::nullopt;
+  if (picture->bitsPerPixel != 32) picture = To32Bit(*picture);
   ClearWhitePixels(*picture);
   return picture;
 }
 
 std::optional<SkinPixels> ReadJpeg(const SkinFileSource* files, const SkinDecoders& decoders, const std::string& name) {
-  if (files == nullptr || !decoders.jpeg) return std::nullopt;
-  const std::optional<std::vector<uint8_t>> bytes = files->Read(name);
-  if (!bytes) return std::nullopt;
-  std::optional<SkinPixels> picture = decoders.jpeg(*bytes);
-  if (!picture || picture->width <= 0) return std::nullopt;
+  std::optional<SkinPixels> picture = ReadPicture(files, name, decoders.jpeg);
+  if (!picture) return std::nullopt;
   return To24Bit(*picture);
 }
 

@@ -326,6 +326,24 @@ TEST_F(SkinLoaderTest, WithoutDecodersPngAndJpegFilesGiveNothing) {
   EXPECT_TRUE(skin.tables.Patterns.empty());
 }
 
+TEST_F(SkinLoaderTest, ADecodersPictureThatDoesNotHoldItsSizeGivesNothing) {
+  const PackedSkinSource files({{"G.PNG", FakeImageFile("PNG", 4, 4)}, {"P.JPG", FakeImageFile("JPG", 400, 400)}});
+  SkinDecoders liar;
+  liar.png = [](std::span<const uint8_t>) {
+    SkinPixels p = SkinPixels::Make(4, 4, 32);
+    p.bits.resize(8);
+    return std::optional<SkinPixels>(p);
+  };
+  liar.jpeg = [](std::span<const uint8_t>) {
+    SkinPixels p = SkinPixels::Make(400, 400, 24);
+    p.bitsPerPixel = 8;
+    return std::optional<SkinPixels>(p);
+  };
+  const LoadedSkin skin = LoadSkinFromText("[A]\r\nG=!G.PNG!1!0!3\r\nP=P.JPG\r\n", files, liar, options);
+  EXPECT_TRUE(skin.tables.Masks.empty());
+  EXPECT_TRUE(skin.tables.Patterns.empty());
+}
+
 class TempFolder {
  public:
   TempFolder() : path_(std::filesystem::temp_directory_path() / ("skin_loader_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
