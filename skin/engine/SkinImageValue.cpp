@@ -116,8 +116,9 @@ bool FillDefaultWidths(TxMaskData& mask) {
   const int64_t across = int64_t{mask.ImageCount} * 3;
   const int64_t down = (int64_t{mask.MaskType} + 1) * 3;
   if (across == 0 || down == 0) return false;
-  mask.WL = mask.WR = Small(mask.R.Width() / across);
-  mask.WT = mask.WB = Small(mask.R.Height() / down);
+  // In 64 bits: a rectangle list may give corners far apart.
+  mask.WL = mask.WR = Small((int64_t{mask.R.Right} - mask.R.Left) / across);
+  mask.WT = mask.WB = Small((int64_t{mask.R.Bottom} - mask.R.Top) / down);
   return true;
 }
 

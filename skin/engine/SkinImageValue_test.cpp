@@ -126,6 +126,10 @@ TEST(SkinImageValue, RectangleList) {
   // Widths: 90 / (3 x 3) and 60 / (2 x 3).
   const auto m = ParseRectangleListValue("# (0,0,90,60) (3,1)");
   EXPECT_EQ((std::vector<int>{m->WL, m->WT, m->WR, m->WB}), (std::vector<int>{10, 10, 10, 10}));
+  // Corners as far apart as 32 bits allow: the widths are worked out in 64 bits.
+  const auto wide = ParseRectangleListValue("# (-2147483648,-2147483648,2147483647,2147483647) (1,0)");
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->WL, static_cast<int16_t>(((int64_t{1} << 32) - 1) / 3));
   for (const char* bad : {"# (0,0,90) (3,1)", "# (0,0,90,60)", "# (0,0,90,60) (3)", "# (0,0,9x,60) (3,1)",
                           "# (0,0,90,60) (3,1,z)", "# (0, 0, 90, 60) (3,1)"}) {
     EXPECT_FALSE(ParseRectangleListValue(bad)) << bad;
