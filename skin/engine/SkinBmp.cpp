@@ -3,6 +3,7 @@
 // data into blue, green, red (and alpha) bytes.
 #include "skin/engine/SkinBmp.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -100,8 +101,11 @@ void DecodeRunLength(const bmp::DibLayout& layout, const uint8_t* data, size_t s
   int x = 0;
   int row = 0;  // counted from the bottom
   size_t i = 0;
+  // x stops at the row's end: pixels past it are dropped, and long data
+  // cannot push it out of range.
   auto put = [&](uint32_t index) {
-    if (x < layout.width && row < layout.height) Put(out, x, layout.height - 1 - row, FromTable(layout, index));
+    if (x >= layout.width) return;
+    Put(out, x, layout.height - 1 - row, FromTable(layout, index));
     ++x;
   };
   while (i + 1 < size && row < layout.height) {
@@ -119,7 +123,7 @@ void DecodeRunLength(const bmp::DibLayout& layout, const uint8_t* data, size_t s
       return;
     } else if (value == 2) {
       if (i + 1 >= size) return;
-      x += data[i];
+      x = std::min(x + data[i], layout.width);
       row += data[i + 1];
       i += 2;
     } else {
