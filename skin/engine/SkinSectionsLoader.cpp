@@ -62,6 +62,8 @@ class InheritedReader {
   bool Boolean(const std::string& section, const char* key) const { return IsTrue(Text(section, key, "FALSE")); }
 
  private:
+  // Calls `found` with the section and then with each parent until it says
+  // it found the key there.
   template <typename Found>
   void Walk(const std::string& section, Found found) const {
     std::vector<std::string> visited;
