@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GraphicsErrors.h"
+#include "skin/engine/PngChunkReader.h"
 #include "skin/engine/PngTestEncoder.h"
 
 namespace skin {
@@ -452,6 +453,32 @@ TEST(PngReader, ProgressIsReportedRowByRow) {
     EXPECT_EQ(events[3 + row].Rect, (plat::TRect{0, row, 5, row + 1}));
   }
   EXPECT_EQ(events[6].Stage, PngProgressStage::Ending);
+}
+
+TEST(PngReader, InterlacedImagesReportProgressInTheLastPassOnly) {
+  const TestImage image = TestImage::Make(5, 7, 8, 2, Noise);
+  EncodeOptions options;
+  options.interlaced = true;
+  const Bytes file = EncodePng(image, options);
+  plat::TMemoryStream stream(file);
+  std::vector<PngProgress> running;
+  PngPicture picture;
+  LoadPng(stream, picture, [&](const PngProgress& p) {
+    if (p.Stage == PngProgressStage::Running) running.push_back(p);
+  });
+  // The seventh pass holds rows 1, 3 and 5.
+  ASSERT_EQ(running.size(), 3u);
+  EXPECT_EQ(running[0].PercentDone, 14);  // 1 x 100 / 7, rounded
+  EXPECT_EQ(running[1].PercentDone, 43);
+  EXPECT_EQ(running[2].PercentDone, 71);
+  EXPECT_EQ(running[2].Rect, (plat::TRect{0, 2, 5, 3}));
+}
+
+TEST(PngCrc, UpdateCrcIsTheStandardCrcAndNoBytesChangeNothing) {
+  const uint8_t iend[] = {'I', 'E', 'N', 'D'};
+  EXPECT_EQ(UpdateCrc(0, iend, 4), 0xAE426082u);
+  EXPECT_EQ(UpdateCrc(UpdateCrc(0, iend, 2), iend + 2, 2), 0xAE426082u);
+  EXPECT_EQ(UpdateCrc(0x12345678u, iend, 0), 0x12345678u);
 }
 
 // --- damaged files -------------------------------------------------------
