@@ -16,6 +16,7 @@
 #include "platform/win/Form.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Timer.h"
+#include "skin/engine/xSkinManager.h"
 #include "skin/controls/StandInControls.h"
 #include "storage/St/StAppXmlStorage.h"
 #include "storage/St/StFormStorage.h"
@@ -30,6 +31,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   const char* ClassName() const override { return "TRoroDuroDeviDerudaForm"; }
 
   // ---- Components ----
+  skin::TxSkinManager* xSkinManager;
   lazytree::TLazyStringTree* LTR;
   skin::TxCoolBar* xCoolBar;
   skin::TxPanel* xPanel1;
@@ -125,6 +127,10 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   virtual std::string ProgramFolder() const;
 
  private:
+  // The skin manager with the console's stored settings; made while the
+  // window is being built, so the skin loads then and is announced when
+  // the window has loaded.
+  void BuildSkinManager();
   void BuildToolStrip();
   void BuildStatusBar();
   void BuildMenus();

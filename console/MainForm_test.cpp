@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,11 @@
 #include "platform/win/ShortCuts.h"
 #include "platform/win/TestSupport_win.h"
 #include "server/ServerTestData_win.h"
+#include "skin/engine/StoredSkinsBlob.h"
+#include "skin/engine/xSkinDecoders.h"
+#include "skin/engine/xSkinManagerLoad.h"
+#include "skin/engine/xSkinPaths.h"
+#include "skin/engine/zSkinPack.h"
 #include "tree/HintWindow.h"
 
 namespace console::test {
@@ -201,6 +208,79 @@ TEST_F(MainFormTest, TheWindowHasItsCaptionSizeFontAndComponents) {
   EXPECT_EQ(f.PauseAtUpd->Interval(), 500u);
   EXPECT_FALSE(f.PausAftUpd->Enabled());
   EXPECT_EQ(f.PausAftUpd->Interval(), 200u);
+}
+
+// The skin the program carries, as its own loader reads it.
+std::string CarriedSkinInfo(const skin::TxStoredSkin& stored) {
+  std::optional<skin::LoadedSkin> skin =
+      skin::LoadPackedSkinData(stored.Data, "", skin::StandardSkinDecoders(), skin::LoadOptions{});
+  return skin ? skin::FormatSkinVersion(skin->info.Version) : "not a packed skin";
+}
+
+TEST_F(MainFormTest, TheWindowCarriesOneSkinManagerThatLoadsTheStoredSkin) {
+  TestMainForm& f = Create();
+  int managers = 0;
+  for (int i = 0; i < f.ComponentCount(); ++i) managers += dynamic_cast<skin::TxSkinManager*>(f.Components(i)) != nullptr;
+  EXPECT_EQ(managers, 1);
+  skin::TxSkinManager& m = *f.xSkinManager;
+  EXPECT_TRUE(m.IsDefault());
+  EXPECT_EQ(m.SkinDirectory(), "c:\\Skins");
+  const std::string name = plat::Ansi(u8"SteelBlue (внутренний)");
+  EXPECT_EQ(m.SkinName(), name);
+  ASSERT_EQ(m.InternalSkins().Count(), 1);
+  EXPECT_EQ(m.InternalSkins().Items(0)->Name, name);
+  EXPECT_FALSE(m.AnimEffects().SkinChanging.Active);
+  EXPECT_EQ(m.MenuSupport().IcoLineSkin, "ICOLINE");
+  EXPECT_EQ(m.MenuSupport().ExtraLineFont().Name(), "Tahoma");
+  EXPECT_EQ(m.MenuSupport().ExtraLineFont().Height(), -11);
+  const plat::TStringList& lazyTrees = m.ThirdPartyLists(skin::tpLazyTrees);
+  ASSERT_EQ(lazyTrees.Count(), 6);
+  EXPECT_EQ(lazyTrees.Strings(0), "TLazyStringTree");
+  EXPECT_EQ(lazyTrees.Strings(5), "TLazyDrawTree");
+  EXPECT_EQ(m.ThirdPartyLists(skin::tpEdits).Strings(0), " ");
+
+  // Loaded while the window was built, announced when it had loaded.
+  EXPECT_TRUE(m.SkinData().Active);
+  EXPECT_TRUE(m.HookInstalled());
+  EXPECT_EQ(m.SkinData().SkinPath, "") << "from the copy in the window";
+  EXPECT_NE(m.SkinInfo(), "N/A");
+  EXPECT_EQ(m.SkinInfo(), CarriedSkinInfo(*m.InternalSkins().Items(0)));
+  EXPECT_GT(m.Tables().Sections.size(), 0u);
+}
+
+// A skin of the same name in c:\Skins comes before the carried copy: a
+// packed file first, then a folder.
+TEST_F(MainFormTest, ASkinOfThatNameInTheSkinDirectoryTakesPrecedence) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(u"c:\\Skins");
+  const bool hadDir = fs::exists(dir);
+  const std::string name = plat::Ansi(u8"SteelBlue (внутренний)");
+  const fs::path folder = dir / fs::path(plat::AnsiToWide(name));
+  const fs::path packed = dir / fs::path(plat::AnsiToWide(name + ".skz"));
+  auto write = [](const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  auto options = [](const char* version) {
+    const std::string text = std::string("[GLOBALINFO]\r\nVERSION=") + version + "\r\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+  };
+  write(folder / "Options.dat", options("7.5"));
+  {
+    TestMainForm& f = Create();
+    EXPECT_EQ(f.xSkinManager->SkinInfo(), "7.5");
+    EXPECT_EQ(f.xSkinManager->SkinData().SkinPath, "c:\\Skins\\" + name + "\\");
+    plat::FreeComponent(std::exchange(form_, nullptr));
+  }
+  const skin::PackedSkinEntry entries[] = {{"Options.dat", options("8.5")}};
+  write(packed, skin::PackSkinEntries(entries));
+  TestMainForm& f = Create();
+  EXPECT_EQ(f.xSkinManager->SkinInfo(), "8.5");
+  plat::FreeComponent(std::exchange(form_, nullptr));
+
+  fs::remove(packed);
+  fs::remove_all(folder);
+  if (!hadDir) fs::remove(dir);
 }
 
 TEST_F(MainFormTest, TheMenusHaveTheirCaptionsAndShortcuts) {

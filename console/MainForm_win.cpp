@@ -45,6 +45,7 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   Font().SetName("Tahoma");
   Font().SetHeight(-11);
 
+  BuildSkinManager();
   BuildImages();
   BuildToolStrip();
   BuildStatusBar();

@@ -12,6 +12,9 @@
 #include "platform/text/CodePage.h"
 
 namespace plat {
+
+bool UseLatestCommonDialogs = true;
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"TMessageForm";

@@ -15,6 +15,11 @@
 
 namespace plat {
 
+// Whether the newer system dialogs (task dialogs, the newer file dialogs)
+// may be used. This library shows only the classic dialogs, which a window
+// hook can reach; the switch records what a skin manager asks for.
+extern bool UseLatestCommonDialogs;
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // A set of buttons, shown in this order.

@@ -1,0 +1,272 @@
+// The window-skinning boundary with none of the window skinning present:
+// the hook passes everything on, no wrapper is attached, controls keep
+// their plain frames and scroll bars, and the form provider answers only
+// what the engine asks of it.
+#include "skin/engine/SkinWindowServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "skin/engine/SkinDataFixture_test.h"
+#include "skin/engine/xStyleSimply.h"
+#include "skin/engine/xVclUtils.h"
+
+namespace skin::test {
+namespace {
+
+int nextHookCalls = 0;
+HWND vetoedWindow = nullptr;
+
+// Installed before the skin hook, so the skin hook's next hook. It forbids
+// the creation of windows of the class "QvVetoed" by answering 1.
+LRESULT CALLBACK NextCbtHook(int code, WPARAM wParam, LPARAM lParam) {
+  ++nextHookCalls;
+  if (code == HCBT_CREATEWND) {
+    auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+    const wchar_t* cls = create->lpcs->lpszClass;
+    if (!IS_INTRESOURCE(cls) && lstrcmpW(cls, L"STATIC") == 0 && create->lpcs->lpszName &&
+        lstrcmpW(create->lpcs->lpszName, L"QvVetoed") == 0) {
+      vetoedWindow = reinterpret_cast<HWND>(wParam);
+      return 1;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(SkinCbtHook, CallsTheNextHookAndReturnsItsAnswer) {
+  HHOOK next = SetWindowsHookExW(WH_CBT, NextCbtHook, nullptr, GetCurrentThreadId());
+  ASSERT_NE(next, nullptr);
+  HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  ASSERT_NE(skinHook, nullptr);
+  SkinHookHandle = skinHook;
+  nextHookCalls = 0;
+  HWND allowed = CreateWindowExW(0, L"STATIC", L"allowed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(allowed, nullptr);
+  EXPECT_GT(nextHookCalls, 0);
+  // The next hook's 1 for a creation must reach the system through the skin hook.
+  HWND vetoed = CreateWindowExW(0, L"STATIC", L"QvVetoed", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(vetoed, nullptr);
+  EXPECT_NE(vetoedWindow, nullptr);
+  DestroyWindow(allowed);
+  UnhookWindowsHookEx(skinHook);
+  SkinHookHandle = nullptr;
+  UnhookWindowsHookEx(next);
+}
+
+TEST(SkinCbtHook, PopupMenusGetNoWrapper) {
+  HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
+  SkinHookHandle = skinHook;
+  HWND menuWindow = CreateWindowExW(0, L"#32768", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(MenuWndArray().empty());
+  if (menuWindow) DestroyWindow(menuWindow);
+  UnhookWindowsHookEx(skinHook);
+  SkinHookHandle = nullptr;
+}
+
+TEST(MenuWndArray, ClearEmptiesIt) {
+  MenuWndArray().push_back(std::make_unique<TzMnuWnd>(nullptr, nullptr));
+  ClearMenuWndArray();
+  EXPECT_TRUE(MenuWndArray().empty());
+}
+
+TEST(HookedDialogList, ProvidersLeaveTheirEntryAndTheRestAreFreedWithTheList) {
+  CreateHookedDialogList();
+  ASSERT_NE(HookedDialogList, nullptr);
+  auto* first = new TzProvider(nullptr);
+  auto* second = new TzProvider(nullptr);
+  HookedDialogList->push_back(first);
+  HookedDialogList->push_back(second);
+  plat::FreeComponent(first);
+  EXPECT_EQ((*HookedDialogList)[0], nullptr);
+  EXPECT_EQ((*HookedDialogList)[1], second);
+  EXPECT_TRUE(HookedDialogWindows().empty());  // neither dialog is wrapped
+  second->DialogWnd = std::make_unique<TzDialogWnd>(GetDesktopWindow(), nullptr);
+  EXPECT_EQ(HookedDialogWindows(), std::vector<HWND>{GetDesktopWindow()});
+  FreeHookedDialogList();  // frees `second`
+  EXPECT_EQ(HookedDialogList, nullptr);
+  FreeHookedDialogList();  // nothing left: no harm
+}
+
+TEST(MenuWindowWrapper, RecordsTheBorderOnlyForAVisibleWindow) {
+  HWND shown =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND hidden = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  TzMnuWnd visibleMenu(shown, nullptr);
+  TzMnuWnd hiddenMenu(hidden, nullptr);
+  for (TzMnuWnd* menu : {&visibleMenu, &hiddenMenu}) {
+    plat::TMessage drawn{SM_SKINCMD, SkinCmdWParam(SMC_MENUBORDERDRAWN), 0, 0};
+    menu->WndProc(drawn);
+    plat::TMessage ask{SM_SKINCMD, SkinCmdWParam(SMC_SETPAINTDEFERRED), 0, 0};
+    menu->WndProc(ask);
+    EXPECT_EQ(ask.Result, menu == &visibleMenu ? 1 : 0);
+  }
+  DestroyWindow(shown);
+  DestroyWindow(hidden);
+}
+
+TEST(ScrollBarMetric, ThicknessStoredOrAMultipleOfTheSystemBar) {
+  struct Case {
+    bool vertical;
+    int stored;
+    int expected;
+  };
+  const Case cases[] = {
+      {true, 12, 12},
+      {false, 0, 0},
+      {true, -1, GetSystemMetrics(SM_CXVSCROLL)},
+      {false, -1, GetSystemMetrics(SM_CYHSCROLL)},
+      {false, -2, 2 * GetSystemMetrics(SM_CYHSCROLL)},
+  };
+  for (const Case& c : cases) {
+    TzScrollBar bar;
+    bar.Vertical = c.vertical;
+    bar.Thickness = c.stored;
+    EXPECT_EQ(GetScrollBarMetric(bar, ScrollBarMetric::Thickness, false), c.expected) << c.stored;
+    EXPECT_EQ(GetScrollBarMetric(bar, ScrollBarMetric::Thickness, true), c.expected) << c.stored;
+  }
+}
+
+using WindowServicesTest = SkinDataTest;
+
+TEST_F(WindowServicesTest, SkinnedMemoKeepsItsPlainFrameAndScrollBars) {
+  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
+  memo->SetScrollBars(plat::ssVertical);
+  HWND wnd = memo->Handle();
+  ASSERT_TRUE(memo->Data().IsSkinned());
+  const LONG_PTR procBefore = GetWindowLongPtrW(wnd, GWLP_WNDPROC);
+  const LONG_PTR styleBefore = GetWindowLongPtrW(wnd, GWL_STYLE);
+  const LONG_PTR exStyleBefore = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+  std::unique_ptr<TzScrollWnd> wrapper;
+  UpdateEditScrollWnd(&memo->Data(), wrapper);
+  EXPECT_EQ(wrapper, nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(wnd, GWLP_WNDPROC), procBefore);
+  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_STYLE), styleBefore);
+  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_EXSTYLE), exStyleBefore);
+  EXPECT_TRUE(styleBefore & WS_VSCROLL);
+  EXPECT_TRUE(exStyleBefore & WS_EX_CLIENTEDGE);
+  // The system's own bars are there, of the system's own thickness.
+  RECT window{}, client{};
+  GetWindowRect(wnd, &window);
+  GetClientRect(wnd, &client);
+  const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
+  EXPECT_EQ((window.right - window.left) - client.right, frame + GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ((window.bottom - window.top) - client.bottom, frame);
+}
+
+TEST_F(WindowServicesTest, EditScrollWrapperIsFreedWhenDestroyedOrUnskinned) {
+  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
+  std::unique_ptr<TzScrollWnd> wrapper = std::make_unique<TzScrollWnd>(memo->Handle(), &memo->Data());
+  UpdateEditScrollWnd(&memo->Data(), wrapper);
+  EXPECT_NE(wrapper, nullptr);  // a live wrapper of a skinned control stays
+  wrapper->Destroyed = true;
+  UpdateEditScrollWnd(&memo->Data(), wrapper);
+  EXPECT_EQ(wrapper, nullptr);
+  wrapper = std::make_unique<TzScrollWnd>(memo->Handle(), &memo->Data());
+  memo->Data().SetSkinSection("NOSUCHSECTION");
+  UpdateEditScrollWnd(&memo->Data(), wrapper);
+  EXPECT_EQ(wrapper, nullptr);
+}
+
+TEST_F(WindowServicesTest, UpdateBarsInfoReadsBothBars) {
+  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
+  memo->SetScrollBars(plat::ssVertical);
+  std::u16string lines;
+  for (int i = 0; i < 40; ++i) lines += u"line\r\n";
+  memo->SetText(lines);
+  TzScrollWnd::UpdateBarsInfo(nullptr, true);  // nothing for no wrapper
+  TzScrollWnd wrapper(memo->Handle(), &memo->Data());
+  wrapper.VBar = std::make_unique<TzScrollBar>();
+  TzScrollWnd::UpdateBarsInfo(&wrapper, false);  // a bar missing: nothing read
+  EXPECT_EQ(wrapper.VBar->Info.cbSize, 0u);
+  wrapper.HBar = std::make_unique<TzScrollBar>();
+  wrapper.VBar->Vertical = true;
+  TzScrollWnd::UpdateBarsInfo(&wrapper, false);
+  EXPECT_EQ(wrapper.VBar->Info.cbSize, 28u);
+  EXPECT_GT(wrapper.VBar->Info.nMax, 0);
+}
+
+TEST_F(WindowServicesTest, DetachFreesTheWrapperOnlyWhenAsked) {
+  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
+  std::unique_ptr<TzScrollWnd> wrapper = std::make_unique<TzScrollWnd>(memo->Handle(), &memo->Data());
+  wrapper->HBar = std::make_unique<TzScrollBar>();
+  DetachScrollWnd(memo->Handle(), false, 0, wrapper);
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(wrapper->HBar, nullptr);
+  DetachScrollWnd(memo->Handle(), true, 0, wrapper);
+  EXPECT_EQ(wrapper, nullptr);
+}
+
+TEST_F(WindowServicesTest, ComboListWrapperMakesItsOwnDataWhenGivenNone) {
+  auto* memo = Add<SkinnedMemo>(7, "EDIT");
+  TzComboListWnd own(memo->Handle(), 1, "EDIT", manager.get(), nullptr);
+  ASSERT_NE(own.SkinData(), nullptr);
+  EXPECT_EQ(own.SkinData()->SkinSection(), "EDIT");
+  EXPECT_EQ(own.SkinData()->SectionIndex, kEdit);
+  TzComboListWnd shared(memo->Handle(), 1, "EDIT", manager.get(), &memo->Data());
+  EXPECT_EQ(shared.SkinData(), &memo->Data());
+  EXPECT_FALSE(shared.SimpleStyle);
+}
+
+TEST_F(WindowServicesTest, ProviderAnswersForItsFormAndRegistersIt) {
+  auto* provider = new TxSkinProvider(form.get());
+  HWND wnd = form->Handle();
+  EXPECT_EQ(SendSkinCmdToWnd(wnd, SMC_GETPROVIDER, 0), reinterpret_cast<LRESULT>(provider));
+  EXPECT_TRUE(WndAnswersSkinCmd(wnd, SMC_ISSKINNED));
+  const auto& forms = SkinnedForms();
+  EXPECT_NE(std::find(forms.begin(), forms.end(), form.get()), forms.end());
+  EXPECT_EQ(provider->SkinData()->ControlKind, kKindProvider);
+  EXPECT_EQ(provider->SkinData()->OwnerControl, nullptr);
+  EXPECT_EQ(provider->Manager(), manager.get());
+  EXPECT_FALSE(provider->DrawNonClientArea);
+  EXPECT_EQ(provider->CaptionHeight(), 0);
+  EXPECT_EQ(provider->FrameHeight(), 0);
+  plat::FreeComponent(provider);
+  EXPECT_EQ(SendSkinCmdToWnd(wnd, SMC_GETPROVIDER, 0), 0);
+  EXPECT_FALSE(WndAnswersSkinCmd(wnd, SMC_ISSKINNED));
+  EXPECT_EQ(std::find(forms.begin(), forms.end(), form.get()), forms.end());
+}
+
+TEST_F(WindowServicesTest, ProviderSectionWriterFreesItsCachedImage) {
+  auto* provider = new TxSkinProvider(form.get());
+  provider->CachedImage = std::make_unique<plat::TBitmap>();
+  provider->SkinData()->CacheInvalid = false;
+  provider->SkinData()->SetSkinSection("FORM");
+  EXPECT_EQ(provider->CachedImage, nullptr);
+  EXPECT_TRUE(provider->SkinData()->CacheInvalid);
+}
+
+TEST_F(WindowServicesTest, ProviderWithoutHolesGivesTheFormRectangle) {
+  auto* provider = new TxSkinProvider(form.get());
+  provider->PrepareRgnHoles();
+  EXPECT_TRUE(provider->RgnHoles().empty());
+  plat::UniqueHrgn region(provider->CreateFormRgn(5, 7));
+  RECT box{};
+  ASSERT_EQ(GetRgnBox(region.get(), &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 5);
+  EXPECT_EQ(box.top, 7);
+  EXPECT_EQ(box.right - box.left, form->Width());
+  EXPECT_EQ(box.bottom - box.top, form->Height());
+  provider->UpdateWindowRgn(false);
+  plat::UniqueHrgn current(CreateRectRgn(0, 0, 0, 0));
+  EXPECT_EQ(GetWindowRgn(form->Handle(), current.get()), ERROR);  // no region: the plain window
+}
+
+TEST_F(WindowServicesTest, ProviderCaptionHeightWhenIconic) {
+  auto* provider = new TxSkinProvider(form.get());
+  ShowWindow(form->Handle(), SW_MINIMIZE);
+  plat::pump::PumpPending();
+  if (IsIconic(form->Handle())) {
+    EXPECT_EQ(provider->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
+  }
+  ShowWindow(form->Handle(), SW_RESTORE);
+  provider->DrawNonClientArea = true;
+  EXPECT_EQ(provider->CaptionHeight(), GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(provider->FrameHeight(), GetSystemMetrics(SM_CYSIZEFRAME));
+  form->SetBorderStyle(plat::bsToolWindow);
+  EXPECT_EQ(provider->CaptionHeight(), GetSystemMetrics(SM_CYSMCAPTION));
+  EXPECT_EQ(provider->FrameHeight(), GetSystemMetrics(SM_CYFIXEDFRAME));
+}
+
+}  // namespace
+}  // namespace skin::test
