@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "skin/engine/StoredSkinsBlob.h"
-#include "skin/engine/xSkinDecoders.h"
+#include "skin/engine/SkinLoader.h"
 #include "skin/engine/xSkinManagerLoad.h"
 
 namespace {
@@ -42,7 +42,7 @@ int main() {
     return 1;
   }
   const std::vector<uint8_t>& packed = skins.front().PackedData;
-  const skin::SkinDecoders decoders = skin::PngSkinDecoders();
+  const skin::SkinDecoders decoders = skin::SkinDecoders{};
 
   size_t sections = 0, images = 0;
   auto load = [&](int hueOffset) {

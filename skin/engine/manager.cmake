@@ -6,7 +6,6 @@
 # each source into fresh tables, the stored skins; portable.
 qv_library(skin_manager_load
   SOURCES
-    xSkinDecoders.cpp
     xSkinManagerLoad.cpp
     xSkinPaths.cpp
     xStoredSkins.cpp

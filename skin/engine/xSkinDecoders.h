@@ -7,9 +7,8 @@
 namespace skin {
 
 // A file that does not decode gives nothing (that image is left out).
-// PNG and the white-pixel clearing only (every platform).
-SkinDecoders PngSkinDecoders();
-// PNG and JPEG (Windows: the JPEG codec is built there).
+// PNG through the loader's default, JPEG through the platform's codec
+// (built for Windows only).
 SkinDecoders StandardSkinDecoders();
 
 }  // namespace skin

@@ -23,7 +23,7 @@ std::optional<SkinPixels> DecodeJpeg(std::span<const uint8_t> data) {
 }  // namespace
 
 SkinDecoders StandardSkinDecoders() {
-  SkinDecoders decoders = PngSkinDecoders();
+  SkinDecoders decoders;  // PNG through the loader's own default
   decoders.jpeg = DecodeJpeg;
   return decoders;
 }
