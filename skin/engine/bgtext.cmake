@@ -1,0 +1,1 @@
+# See CMakeLists.txt for what this fragment holds.
