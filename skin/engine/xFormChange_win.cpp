@@ -8,6 +8,7 @@
 #include "platform/win/Application.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/SkinWindowServices.h"
+#include "skin/engine/zntUtils.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/xStyleSimply.h"
@@ -36,13 +37,7 @@ void FadeSleep(DWORD ms) {
 
 DWORD WindowsMajorVersion() {
   // Below 6 the form's region must be dropped before it is set again.
-  OSVERSIONINFOW info{};
-  info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&info);
-#pragma GCC diagnostic pop
-  return info.dwMajorVersion;
+  return SystemVersion().dwMajorVersion;
 }
 
 TxSkinProvider* ProviderOf(plat::TCustomForm* form) {

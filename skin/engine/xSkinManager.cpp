@@ -26,15 +26,7 @@ bool ChangeAnimating = false;
 
 namespace {
 
-bool RunsOnNTFamily() {
-  OSVERSIONINFOW info{};
-  info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&info);
-#pragma GCC diagnostic pop
-  return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
+bool RunsOnNTFamily() { return SystemVersion().dwPlatformId == VER_PLATFORM_WIN32_NT; }
 
 TxSkinManager* defaultManager = nullptr;
 

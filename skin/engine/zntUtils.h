@@ -156,6 +156,8 @@ std::unique_ptr<plat::TIcon> GetFileIcon(const std::string& fileName, unsigned f
 // lfHeight of the system's caption font; 0 when the system does not say.
 int CaptionFontHeight();
 bool IsWinXPOrLater();
+// The running system's version record (GetVersionExW).
+OSVERSIONINFOW SystemVersion();
 #endif
 
 // --- Published properties by name ------------------------------------------

@@ -107,10 +107,18 @@ int CaptionFontHeight() {
   return metrics.lfCaptionFont.lfHeight;
 }
 
-bool IsWinXPOrLater() {
+OSVERSIONINFOW SystemVersion() {
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof(version);
-  if (!GetVersionExW(&version)) return false;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExW(&version)) version = OSVERSIONINFOW{};
+#pragma GCC diagnostic pop
+  return version;
+}
+
+bool IsWinXPOrLater() {
+  const OSVERSIONINFOW version = SystemVersion();
   return version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1);
 }
 
