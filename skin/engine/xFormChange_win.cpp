@@ -37,7 +37,7 @@ void FadeSleep(DWORD ms) {
 
 DWORD WindowsMajorVersion() {
   // Below 6 the form's region must be dropped before it is set again.
-  return SystemVersion().dwMajorVersion;
+  return SystemVersion().Major;
 }
 
 TxSkinProvider* ProviderOf(plat::TCustomForm* form) {

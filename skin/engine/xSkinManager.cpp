@@ -26,7 +26,7 @@ bool ChangeAnimating = false;
 
 namespace {
 
-bool RunsOnNTFamily() { return SystemVersion().dwPlatformId == VER_PLATFORM_WIN32_NT; }
+bool RunsOnNTFamily() { return SystemVersion().PlatformId == VER_PLATFORM_WIN32_NT; }
 
 TxSkinManager* defaultManager = nullptr;
 

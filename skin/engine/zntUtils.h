@@ -156,8 +156,13 @@ std::unique_ptr<plat::TIcon> GetFileIcon(const std::string& fileName, unsigned f
 // lfHeight of the system's caption font; 0 when the system does not say.
 int CaptionFontHeight();
 bool IsWinXPOrLater();
-// The running system's version record (GetVersionExW).
-OSVERSIONINFOW SystemVersion();
+// The running system's version (GetVersionExW); zeros when it does not say.
+struct TSystemVersion {
+  uint32_t Major = 0;
+  uint32_t Minor = 0;
+  uint32_t PlatformId = 0;  // VER_PLATFORM_WIN32_NT for the NT family
+};
+TSystemVersion SystemVersion();
 #endif
 
 // --- Published properties by name ------------------------------------------

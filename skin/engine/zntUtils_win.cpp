@@ -107,19 +107,19 @@ int CaptionFontHeight() {
   return metrics.lfCaptionFont.lfHeight;
 }
 
-OSVERSIONINFOW SystemVersion() {
+TSystemVersion SystemVersion() {
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof(version);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExW(&version)) version = OSVERSIONINFOW{};
+  if (!GetVersionExW(&version)) return {};
 #pragma GCC diagnostic pop
-  return version;
+  return {version.dwMajorVersion, version.dwMinorVersion, version.dwPlatformId};
 }
 
 bool IsWinXPOrLater() {
-  const OSVERSIONINFOW version = SystemVersion();
-  return version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1);
+  const TSystemVersion version = SystemVersion();
+  return version.Major > 5 || (version.Major == 5 && version.Minor >= 1);
 }
 
 }  // namespace skin
