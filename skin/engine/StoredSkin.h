@@ -69,11 +69,9 @@ struct StoredSkinPattern {
   std::string PropertyName;
 };
 
-struct StoredSkin {
-  std::vector<StoredSkinImage> Images;
+// The values of a stored skin besides its three lists.
+struct StoredSkinValues {
   std::string Name;  // compared exactly with the skin name asked for
-  std::vector<StoredSkinGeneral> GeneralData;
-  std::vector<StoredSkinPattern> Patterns;
   SkinPixels MasterBitmap;
   double Version = 0;
   std::string Description;
@@ -83,8 +81,14 @@ struct StoredSkin {
   int32_t Shadow1Blur = -1;
   int32_t Shadow1Transparency = 0;
   TColor BorderColor = kSkinKeyColor;
-  // A packed skin; when it holds bytes, the lists above are not used.
+  // A packed skin; when it holds bytes, the lists are not used.
   std::vector<uint8_t> Data;
+};
+
+struct StoredSkin : StoredSkinValues {
+  std::vector<StoredSkinImage> Images;
+  std::vector<StoredSkinGeneral> GeneralData;
+  std::vector<StoredSkinPattern> Patterns;
 };
 
 }  // namespace skin

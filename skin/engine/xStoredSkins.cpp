@@ -19,20 +19,10 @@ std::vector<Record> RecordsOf(const Collection& items) {
 
 StoredSkin TxStoredSkin::ToStoredSkin() const {
   StoredSkin skin;
+  static_cast<StoredSkinValues&>(skin) = *this;
   skin.Images = RecordsOf<StoredSkinImage>(Images);
-  skin.Name = Name;
   skin.GeneralData = RecordsOf<StoredSkinGeneral>(GeneralData);
   skin.Patterns = RecordsOf<StoredSkinPattern>(Patterns);
-  skin.MasterBitmap = MasterBitmap;
-  skin.Version = Version;
-  skin.Description = Description;
-  skin.Author = Author;
-  skin.Shadow1Offset = Shadow1Offset;
-  skin.Shadow1Color = Shadow1Color;
-  skin.Shadow1Blur = Shadow1Blur;
-  skin.Shadow1Transparency = Shadow1Transparency;
-  skin.BorderColor = BorderColor;
-  skin.Data = Data;
   return skin;
 }
 

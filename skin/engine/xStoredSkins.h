@@ -61,25 +61,14 @@ class TxSkinPatterns : public TxStoredSkinItems<TxSkinPattern> {
   const char* ClassName() const override { return "TxSkinPatterns"; }
 };
 
-class TxStoredSkin : public plat::TCollectionItem {
+class TxStoredSkin : public plat::TCollectionItem, public StoredSkinValues {
  public:
   explicit TxStoredSkin(plat::TCollection* collection) : TCollectionItem(collection) {}
   const char* ClassName() const override { return "TxStoredSkin"; }
 
   TxSkinImages Images{this};
-  std::string Name;  // compared exactly with the manager's SkinName
   TxSkinGenerals GeneralData{this};
   TxSkinPatterns Patterns{this};
-  SkinPixels MasterBitmap;
-  double Version = 0;
-  std::string Description;
-  std::string Author;
-  int32_t Shadow1Offset = 0;
-  TColor Shadow1Color = 0;
-  int32_t Shadow1Blur = -1;
-  int32_t Shadow1Transparency = 0;
-  TColor BorderColor = kSkinKeyColor;
-  std::vector<uint8_t> Data;  // a packed skin; empty for a spelled-out one
 
   // The record the loader reads.
   StoredSkin ToStoredSkin() const;
