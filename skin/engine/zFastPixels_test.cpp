@@ -56,7 +56,9 @@ TEST(zFastPixelsTest, BindingNeedsTwoByTwoOfTheRightDepth) {
     SkinPixels p = SkinPixels::Make(c.width, c.height, c.bits);
     TzFast24 view(p.bits.data(), 4, 9, 9);
     EXPECT_EQ(view.BindBitmap(&p), c.bound) << c.width << "x" << c.height << "x" << c.bits;
-    if (!c.bound) EXPECT_EQ(view.Width, 0);
+    if (!c.bound) {
+      EXPECT_EQ(view.Width, 0);
+    }
   }
   TzFast24 none;
   EXPECT_FALSE(none.BindBitmap(static_cast<SkinPixels*>(nullptr)));
