@@ -7,6 +7,10 @@ qv_library(skin_pixels
     zAlphaGraphics.cpp
     zColorTransforms.cpp
     zFastPixels.cpp
+    zRegions.cpp
+  WIN_SOURCES
+    zAlphaGraphics_win.cpp
+    zRegions_win.cpp
   LIBS skin_core)
 
 qv_test(skin_pixels_test
@@ -14,4 +18,12 @@ qv_test(skin_pixels_test
     zAlphaGraphics_test.cpp
     zColorTransforms_test.cpp
     zFastPixels_test.cpp
+    zRegions_test.cpp
+  LIBS skin_pixels)
+
+# Bitmaps, regions of real windows and the layered-window entry.
+qv_test(skin_pixels_win_test WINDOWS_ONLY USES_DISPLAY
+  SOURCES
+    zAlphaGraphics_win_test.cpp
+    zRegions_win_test.cpp
   LIBS skin_pixels)
