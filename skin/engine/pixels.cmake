@@ -27,3 +27,9 @@ qv_test(skin_pixels_win_test WINDOWS_ONLY USES_DISPLAY
     zAlphaGraphics_win_test.cpp
     zRegions_win_test.cpp
   LIBS skin_pixels)
+
+# The glow windows of skin_engine go through the layered-window entry here;
+# skin_engine is made after this fragment, hence the deferred link.
+if(QV_WINDOWS)
+  cmake_language(DEFER CALL target_link_libraries skin_engine PUBLIC skin_pixels)
+endif()
