@@ -33,3 +33,7 @@ qv_test(skin_pixels_win_test WINDOWS_ONLY USES_DISPLAY
 if(QV_WINDOWS)
   cmake_language(DEFER CALL target_link_libraries skin_engine PUBLIC skin_pixels)
 endif()
+
+qv_benchmark(skin_pixels_bench
+  SOURCES zAlphaGraphics_bench.cpp
+  LIBS skin_pixels)
