@@ -1,1 +1,16 @@
-# See CMakeLists.txt for what this fragment holds.
+# The PNG picture class (Windows) and the alpha compositing it draws with.
+
+# Straight-alpha compositing onto 24-bit rows; portable.
+qv_library(skin_png_blend
+  SOURCES PngAlphaBlend.cpp)
+
+qv_test(skin_png_blend_test
+  SOURCES PngAlphaBlend_test.cpp
+  LIBS skin_png_blend)
+
+list(APPEND SKIN_ENGINE_SOURCES PngGraphic_win.cpp)
+list(APPEND SKIN_ENGINE_LIBS skin_png skin_png_blend plat_gdi)
+
+qv_test(skin_png_graphic_test WINDOWS_ONLY USES_DISPLAY
+  SOURCES PngGraphic_test.cpp
+  LIBS skin_engine)
