@@ -14,3 +14,13 @@ list(APPEND SKIN_ENGINE_LIBS skin_png skin_png_blend plat_gdi)
 qv_test(skin_png_graphic_test WINDOWS_ONLY USES_DISPLAY
   SOURCES PngGraphic_test.cpp
   LIBS skin_engine)
+
+# The PNG reader's benchmark measures Debian's libpng beside it when the
+# library is installed; the product itself never links libpng.
+if(TARGET skin_png_bench)
+  find_package(PNG QUIET)
+  if(PNG_FOUND)
+    target_link_libraries(skin_png_bench PRIVATE PNG::PNG)
+    target_compile_definitions(skin_png_bench PRIVATE QV_BENCH_WITH_LIBPNG=1)
+  endif()
+endif()
