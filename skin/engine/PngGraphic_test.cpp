@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -251,6 +253,83 @@ TEST(TPNGGraphic, ReportsProgressThroughTheGraphicsEvent) {
   EXPECT_EQ(stages.front(), plat::psStarting);
   EXPECT_EQ(stages.back(), plat::psEnding);
   EXPECT_NE(std::find(stages.begin(), stages.end(), plat::psRunning), stages.end());
+}
+
+// A popup window for drawing tests; destroyed with the object.
+class TestWindow {
+ public:
+  TestWindow(int left, int top, int width, int height) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QvPngGraphicTestWindow";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "PNG", WS_POPUP | WS_VISIBLE, left, top, width, height,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+    UpdateWindow(hwnd_);
+    Pump();
+  }
+  ~TestWindow() { DestroyWindow(hwnd_); }
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND Handle() const { return hwnd_; }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+// Squares of 8 pixels in two colours.
+TColor PatternAt(int x, int y) { return ((x / 8 + y / 8) % 2) ? RgbColor(230, 230, 230) : RgbColor(60, 90, 160); }
+
+// A disc of colour fading out towards its rim, on a transparent square.
+TestImage Disc(uint32_t size) {
+  return TestImage::Make(size, size, 8, 6, [size](uint32_t x, uint32_t y, int c) -> uint32_t {
+    const int dx = static_cast<int>(x * 2 + 1) - static_cast<int>(size);
+    const int dy = static_cast<int>(y * 2 + 1) - static_cast<int>(size);
+    const int distance = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) / 2);
+    const int radius = static_cast<int>(size) / 2;
+    switch (c) {
+      case 0: return 250;
+      case 1: return 120 + x;
+      case 2: return 20;
+      default: return distance >= radius ? 0u : static_cast<uint32_t>(255 - distance * 255 / radius);
+    }
+  });
+}
+
+TEST(TPNGGraphic, DrawsWithAlphaOverAPatternInAWindow) {
+  TestWindow window(20, 20, 300, 160);
+  HDC dc = GetDC(window.Handle());
+  {
+    plat::TCanvas canvas;
+    canvas.SetHandle(dc);
+    for (int y = 0; y < 160; y += 8)
+      for (int x = 0; x < 300; x += 8) {
+        canvas.Brush().SetColor(PatternAt(x, y));
+        canvas.FillRect({x, y, x + 8, y + 8});
+      }
+    const TestImage disc = Disc(128);
+    const auto graphic = LoadGraphic(EncodePng(disc));
+    canvas.Draw(16, 16, *graphic);
+    canvas.StretchDraw({160, 16, 290, 146}, *graphic);
+    canvas.SetHandle(nullptr);
+
+    // Unscaled: each pixel is the image's colour mixed over the pattern by its alpha.
+    for (const auto& [x, y] : {std::pair{16, 16}, std::pair{80, 80}, std::pair{60, 70}, std::pair{100, 40}}) {
+      const uint32_t ix = static_cast<uint32_t>(x - 16), iy = static_cast<uint32_t>(y - 16);
+      const TColor colour = RgbColor(250, static_cast<uint8_t>(120 + ix), 20);
+      EXPECT_EQ(GetPixel(dc, x, y) & 0xFFFFFF, Blended(colour, disc.At(ix, iy, 3), PatternAt(x, y))) << x << "," << y;
+    }
+    // Stretched: the transparent corner shows the pattern, the centre the disc.
+    EXPECT_EQ(GetPixel(dc, 162, 18) & 0xFFFFFF, PatternAt(162, 18));
+    EXPECT_EQ(plat::ColorRed(static_cast<TColor>(GetPixel(dc, 225, 81))), 249);
+  }
+  ReleaseDC(window.Handle(), dc);
 }
 
 std::string TempFile(const char* name) {
