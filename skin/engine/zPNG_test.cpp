@@ -486,6 +486,48 @@ TEST(PngReader, ImageDataThatStopsEarlyFailsClearlyAndKeepsTheRowsRead) {
   EXPECT_EQ(picture.Row(2)[3], 200);
 }
 
+// Bytes zlib makes of the start of a stream, as far as that start goes.
+size_t InflatedSize(const Bytes& compressed, size_t room) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return 0;
+  Bytes out(room);
+  z.next_in = const_cast<Bytef*>(compressed.data());
+  z.avail_in = static_cast<uInt>(compressed.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  inflate(&z, Z_SYNC_FLUSH);
+  const size_t made = out.size() - z.avail_out;
+  inflateEnd(&z);
+  return made;
+}
+
+// Cut anywhere, the image data give every row that their bytes hold, also
+// when the decoder has used up its input but still holds output (inside a
+// long match) when the row is due.
+TEST(PngReader, ImageDataCutAnywhereGiveEveryRowTheirBytesHold) {
+  const TestImage image = TestImage::Make(4, 120, 8, 6, [](uint32_t x, uint32_t, int c) {
+    return c == 3 ? 200u : (x * 3 + static_cast<uint32_t>(c)) % 7 * 30;
+  });
+  const size_t rowBytes = 1 + 4 * 4;
+  const Bytes whole = Compress(RawImageData(image, false), 9);
+  for (size_t keep = 2; keep < whole.size(); ++keep) {
+    const Bytes part(whole.begin(), whole.begin() + keep);
+    const size_t rowsHeld = std::min<size_t>(120, InflatedSize(part, rowBytes * 121) / rowBytes);
+    plat::TMemoryStream stream(Assemble({Chunk("IHDR", IhdrData(4, 120, 8, 6)), Chunk("IDAT", part), Chunk("IEND")}));
+    PngPicture picture;
+    try {
+      LoadPng(stream, picture);
+      EXPECT_EQ(rowsHeld, 120u) << keep;
+    } catch (const plat::EInvalidGraphic& e) {
+      EXPECT_LT(rowsHeld, 120u) << keep << ": " << e.Message();
+    }
+    ASSERT_EQ(picture.Height, 120) << keep;
+    size_t rowsRead = 0;
+    while (rowsRead < 120 && picture.Row(static_cast<int>(rowsRead))[3] == 200) ++rowsRead;
+    ASSERT_EQ(rowsRead, rowsHeld) << "cut after " << keep << " of " << whole.size() << " bytes";
+  }
+}
+
 // A stream of `head` followed by zeros up to `size` bytes, held without the zeros.
 class ZeroTailStream : public plat::TStream {
  public:
