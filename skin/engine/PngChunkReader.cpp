@@ -47,6 +47,7 @@ uint64_t PngChunkReader::BytesLeft() {
 void PngChunkReader::ReadChunkStart() {
   length_ = ReadBigEndian32(stream_);
   stream_.ReadBuffer(type_, 4);
+  if (length_ > kMaxPngChunkLength) RaisePngError("Cannot load image. Invalid or unexpected %s image format.");
   // The data and its CRC must lie inside the stream.
   if (static_cast<uint64_t>(length_) + 4 > BytesLeft()) throw plat::EReadError("Stream read error");
   crc_ = UpdateCrc(0, type_, 4);

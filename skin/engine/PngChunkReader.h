@@ -1,6 +1,7 @@
 // Reads a PNG's chunks from a stream, one at a time: the header (length and
 // type), then either the data with its CRC checked, or nothing (data and CRC
-// passed over). A chunk's length is bounded by the bytes the stream has left.
+// passed over). A chunk's length is bounded by the format's limit and by the
+// bytes the stream has left.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,9 @@
 #include "platform/io/Stream.h"
 
 namespace skin {
+
+// The longest chunk the format allows.
+inline constexpr uint32_t kMaxPngChunkLength = 0x7FFFFFFF;
 
 // CRC-32 of the PNG standard, continued from `crc` over `count` bytes.
 uint32_t UpdateCrc(uint32_t crc, const uint8_t* buffer, size_t count);
@@ -21,8 +25,9 @@ class PngChunkReader {
  public:
   explicit PngChunkReader(plat::TStream& stream);
 
-  // Reads the next chunk's length and type. A length beyond the stream's
-  // end raises the stream's read error, as reading the data would.
+  // Reads the next chunk's length and type. A length above the format's
+  // limit raises EInvalidGraphic; one beyond the stream's end raises the
+  // stream's read error, as reading the data would.
   void ReadChunkStart();
   // Reads the current chunk's data and checks its CRC.
   const std::vector<uint8_t>& ReadChunkData();

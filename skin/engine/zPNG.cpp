@@ -48,6 +48,12 @@ uint8_t SchemeOf(uint8_t colourType) {
   }
 }
 
+[[noreturn]] void RaiseNotSupported(const char* what) {
+  char message[160];
+  std::snprintf(message, sizeof message, "Cannot load image. %s not supported for %s files.", what, "PNG");
+  throw plat::EInvalidGraphic(message);
+}
+
 // Rounded like the system's MulDiv, for non-negative values.
 uint8_t PercentOf(int part, int whole) {
   return static_cast<uint8_t>((static_cast<int64_t>(part) * 100 + whole / 2) / whole);
@@ -78,6 +84,9 @@ class PngLoader {
   void CheckDataCanHold(int unit);
   void StartBitmap();
   void InflateRow(uint8_t* dest, size_t count);
+  // Makes compressed bytes ready, reading IDAT chunks as needed; false when
+  // the image data are used up.
+  bool NextImageData();
   void DecodeRow(std::vector<uint8_t>& row, const std::vector<uint8_t>& previous, size_t length, uint8_t mask, int y);
   void Progress(PngProgressStage stage, uint8_t percent, bool redraw, const char* message);
 
@@ -88,6 +97,7 @@ class PngLoader {
   TColorManager colors_;
   TPngHeaderInfo header_;
   uint8_t colourType_ = 0;
+  uint8_t interlaceMethod_ = 0;  // 0 none, 1 Adam7; other values are refused
   plat::TRect progressRect_;
 
   std::unique_ptr<TLZ77Decoder> decoder_;
@@ -135,6 +145,7 @@ bool PngLoader::ReadHeaderInfo() {
   header_.Method = ihdr[10] == 0 ? 2 : 0;
   header_.FilterKind = ihdr[11];
   header_.IsInterlaced = ihdr[12] != 0;
+  interlaceMethod_ = ihdr[12];
   header_.CarriesAlpha = header_.Scheme == SchemeGreyAlpha || header_.Scheme == SchemeRgba || header_.Scheme == SchemeBgra;
   for (;;) {
     chunks_.ReadChunkStart();
@@ -162,12 +173,8 @@ void PngLoader::Load() {
 
   chunks_.ReadChunkStart();
   chunks_.ReadChunkData();  // IHDR again, its fields are in the header info
-  if (header_.Method != 2) {
-    char message[160];
-    std::snprintf(message, sizeof message, "Cannot load image. %s not supported for %s files.",
-                  "The compression scheme is", "PNG");
-    throw plat::EInvalidGraphic(message);
-  }
+  if (header_.Method != 2) RaiseNotSupported("The compression scheme is");
+  if (interlaceMethod_ > 1) RaiseNotSupported("The interlace method is");
 
   decoder_ = std::make_unique<TLZ77Decoder>(Z_PARTIAL_FLUSH, false);
   try {
@@ -414,28 +421,33 @@ void PngLoader::DecodeRow(std::vector<uint8_t>& row, const std::vector<uint8_t>&
   colors_.ConvertPixelRow(row.data() + 1, mask, picture_.Width, picture_.Row(y));
 }
 
+bool PngLoader::NextImageData() {
+  while (inputLeft_ == 0) {
+    if (!chunks_.TypeIs("IDAT")) return false;
+    readPosition_ = chunks_.ReadChunkData().data();
+    inputLeft_ = chunks_.Length();
+    chunks_.ReadChunkStart();
+  }
+  return true;
+}
+
 void PngLoader::InflateRow(uint8_t* dest, size_t count) {
   while (count > 0) {
-    while (inputLeft_ == 0) {
-      if (!chunks_.TypeIs("IDAT")) {
-        // The image data stopped early: the rest of the row is zero.
-        std::memset(dest, 0, count);
-        return;
-      }
-      readPosition_ = chunks_.ReadChunkData().data();
-      inputLeft_ = chunks_.Length();
-      chunks_.ReadChunkStart();
-    }
+    // Without further image data the decoder may still hold output of its
+    // own; a row it cannot finish means the data stopped early.
+    const bool haveInput = NextImageData();
     uint8_t* out = dest;
     decoder_->Inflate(readPosition_, out, count, inputLeft_);
     inputLeft_ = decoder_->InputLeft();
-    count -= static_cast<size_t>(out - dest);
+    const size_t made = static_cast<size_t>(out - dest);
+    count -= made;
     dest = out;
     const int result = decoder_->Result();
     if (result == Z_STREAM_END) {
       if (count > 0 || inputLeft_ > 0) RaisePngError("Cannot load image. Extra compressed data found in %s file.");
       return;
     }
+    if (!haveInput && made == 0) RaisePngError("Cannot load image. The image data in %s file end early.");
     if (result != Z_OK) RaisePngError("Cannot load image. Compression error found in %s file.");
   }
 }

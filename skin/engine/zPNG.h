@@ -1,11 +1,12 @@
 // The PNG reader: one PNG file from a stream into a device-independent
 // bitmap (PngPicture). Every colour type and bit depth of the format and
-// both interlace methods are read; 16-bit samples become 8-bit
+// both interlace methods (none and Adam7) are read; 16-bit samples become 8-bit
 // (x 255 div 65535), only RGBA keeps an alpha channel (straight), grey with
 // alpha becomes an 8-bit grey palette image. A gAMA chunk switches gamma
 // correction on; tRNS of grey and RGB images gives the transparent colour.
 //
-// Failures raise EInvalidGraphic with the reader's messages,
+// Failures raise EInvalidGraphic with the reader's messages (image data
+// that stop before the last row is whole fail too),
 // EGraphicCompression when zlib cannot start or end, and the stream's
 // EReadError when the file ends early.
 #pragma once

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -385,14 +387,33 @@ TEST(PngReader, EndRightAfterTheHeaderLoadsAnEmptyPicture) {
   EXPECT_TRUE(Load(Assemble({Chunk("IHDR", IhdrData(4, 4, 3, 2)), Chunk("IEND")})).Empty());
 }
 
-TEST(PngReader, FilterMethodIsNotExaminedAndAnyInterlaceMethodIsAdam7) {
+TEST(PngReader, FilterMethodIsNotExamined) {
   const TestImage image = NoiseImage({2, 8, 24}, 9, 9);
   const Bytes raw = Compress(RawImageData(image, true));
   const Bytes file =
-      Assemble({Chunk("IHDR", IhdrData(9, 9, 8, 2, /*interlace*/ 7, 0, /*filter*/ 3)), Chunk("IDAT", raw), Chunk("IEND")});
+      Assemble({Chunk("IHDR", IhdrData(9, 9, 8, 2, /*interlace*/ 1, 0, /*filter*/ 3)), Chunk("IDAT", raw), Chunk("IEND")});
   const PngPicture picture = Load(file);
   EXPECT_EQ(picture.Header.FilterKind, 3);
-  ExpectPixels(picture, image, "interlace 7");
+  ExpectPixels(picture, image, "filter 3");
+}
+
+// Only method 1 is Adam7; any other value names a layout the reader does not
+// know, and reading it as Adam7 would scramble the pixels.
+TEST(PngReader, InterlaceMethodsOtherThanNoneAndAdam7AreRefused) {
+  const TestImage image = NoiseImage({2, 8, 24}, 9, 9);
+  const Bytes raw = Compress(RawImageData(image, true));
+  for (int method : {2, 7, 255}) {
+    const Bytes file = Assemble({Chunk("IHDR", IhdrData(9, 9, 8, 2, method)), Chunk("IDAT", raw), Chunk("IEND")});
+    plat::TMemoryStream stream(file);
+    PngPicture picture;
+    try {
+      LoadPng(stream, picture);
+      ADD_FAILURE() << "interlace method " << method << " loaded";
+    } catch (const plat::EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Cannot load image. The interlace method is not supported for PNG files.") << method;
+    }
+    EXPECT_TRUE(picture.Empty()) << method;
+  }
 }
 
 TEST(PngReader, StreamIsLeftBehindIendAndMayStartAnywhere) {
@@ -409,27 +430,152 @@ TEST(PngReader, StreamIsLeftBehindIendAndMayStartAnywhere) {
   ExpectPixels(picture, image, "offset");
 }
 
-TEST(PngReader, ImageDataThatStopsEarlyLeavesTheMissingRowsZero) {
-  const TestImage image = TestImage::Make(4, 6, 8, 6, [](uint32_t, uint32_t, int) { return 200u; });
-  // Only three rows are compressed, without the zlib stream's end.
-  const Bytes raw = RawImageData(image, false);
+// The first `rows` filtered rows of `image`, compressed without the zlib
+// stream's end: the image data stop early.
+Bytes CompressedRowsWithoutEnd(const TestImage& image, bool interlaced, size_t rawBytes) {
+  const Bytes raw = RawImageData(image, interlaced);
   z_stream z{};
-  ASSERT_EQ(deflateInit(&z, 9), Z_OK);
-  Bytes part(1024);
+  if (deflateInit(&z, 9) != Z_OK) throw std::runtime_error("deflateInit failed");
+  Bytes part(deflateBound(&z, static_cast<uLong>(raw.size())) + 64);
   z.next_in = const_cast<Bytef*>(raw.data());
-  z.avail_in = static_cast<uInt>(raw.size() / 2);
+  z.avail_in = static_cast<uInt>(std::min(rawBytes, raw.size()));
   z.next_out = part.data();
   z.avail_out = static_cast<uInt>(part.size());
-  ASSERT_EQ(deflate(&z, Z_SYNC_FLUSH), Z_OK);
+  const int result = deflate(&z, Z_SYNC_FLUSH);
   part.resize(part.size() - z.avail_out);
   deflateEnd(&z);
-  const PngPicture picture =
-      Load(Assemble({Chunk("IHDR", IhdrData(4, 6, 8, 6)), Chunk("IDAT", part), Chunk("IEND")}));
-  ASSERT_EQ(picture.Height, 6);
+  if (result != Z_OK) throw std::runtime_error("deflate failed");
+  return part;
+}
+
+TEST(PngReader, ImageDataThatStopsEarlyFailsClearlyAndKeepsTheRowsRead) {
+  const TestImage image = TestImage::Make(4, 6, 8, 6, [](uint32_t, uint32_t, int) { return 200u; });
+  const size_t rowBytes = 1 + 4 * 4;
+  struct Case {
+    const char* what;
+    Bytes file;
+  };
+  const Bytes half = CompressedRowsWithoutEnd(image, false, 3 * rowBytes);
+  const Case cases[] = {
+      {"three rows of six", Assemble({Chunk("IHDR", IhdrData(4, 6, 8, 6)), Chunk("IDAT", half), Chunk("IEND")})},
+      {"split, then another chunk", Assemble({Chunk("IHDR", IhdrData(4, 6, 8, 6)),
+                                               Chunk("IDAT", Bytes(half.begin(), half.begin() + 5)),
+                                               Chunk("IDAT", Bytes(half.begin() + 5, half.end())),
+                                               Chunk("tEXt", Bytes{'k', 0}), Chunk("IEND")})},
+      {"interlaced, in the sixth pass", Assemble({Chunk("IHDR", IhdrData(4, 6, 8, 6, 1)),
+                                                  Chunk("IDAT", CompressedRowsWithoutEnd(image, true, 40)),
+                                                  Chunk("IEND")})},
+      {"no image data at all but an empty IDAT", Assemble({Chunk("IHDR", IhdrData(4, 6, 8, 6)), Chunk("IDAT"), Chunk("IEND")})},
+  };
+  for (const Case& c : cases) {
+    plat::TMemoryStream stream(c.file);
+    PngPicture picture;
+    try {
+      LoadPng(stream, picture);
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const plat::EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Cannot load image. The image data in PNG file end early.") << c.what;
+    }
+    EXPECT_EQ(picture.Height, 6) << c.what;
+  }
+  // The rows that were whole keep their pixels.
+  plat::TMemoryStream stream(cases[0].file);
+  PngPicture picture;
+  EXPECT_THROW(LoadPng(stream, picture), plat::EInvalidGraphic);
   EXPECT_EQ(picture.Row(2)[0], 200);
   EXPECT_EQ(picture.Row(2)[3], 200);
-  for (int y = 3; y < 6; ++y)
-    for (size_t i = 0; i < 16; ++i) ASSERT_EQ(picture.Row(y)[i], 0) << y;
+}
+
+// Bytes zlib makes of the start of a stream, as far as that start goes.
+size_t InflatedSize(const Bytes& compressed, size_t room) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return 0;
+  Bytes out(room);
+  z.next_in = const_cast<Bytef*>(compressed.data());
+  z.avail_in = static_cast<uInt>(compressed.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  inflate(&z, Z_SYNC_FLUSH);
+  const size_t made = out.size() - z.avail_out;
+  inflateEnd(&z);
+  return made;
+}
+
+// Cut anywhere, the image data give every row that their bytes hold, also
+// when the decoder has used up its input but still holds output (inside a
+// long match) when the row is due.
+TEST(PngReader, ImageDataCutAnywhereGiveEveryRowTheirBytesHold) {
+  const TestImage image = TestImage::Make(4, 120, 8, 6, [](uint32_t x, uint32_t, int c) {
+    return c == 3 ? 200u : (x * 3 + static_cast<uint32_t>(c)) % 7 * 30;
+  });
+  const size_t rowBytes = 1 + 4 * 4;
+  const Bytes whole = Compress(RawImageData(image, false), 9);
+  for (size_t keep = 2; keep < whole.size(); ++keep) {
+    const Bytes part(whole.begin(), whole.begin() + keep);
+    const size_t rowsHeld = std::min<size_t>(120, InflatedSize(part, rowBytes * 121) / rowBytes);
+    plat::TMemoryStream stream(Assemble({Chunk("IHDR", IhdrData(4, 120, 8, 6)), Chunk("IDAT", part), Chunk("IEND")}));
+    PngPicture picture;
+    try {
+      LoadPng(stream, picture);
+      EXPECT_EQ(rowsHeld, 120u) << keep;
+    } catch (const plat::EInvalidGraphic& e) {
+      EXPECT_LT(rowsHeld, 120u) << keep << ": " << e.Message();
+    }
+    ASSERT_EQ(picture.Height, 120) << keep;
+    size_t rowsRead = 0;
+    while (rowsRead < 120 && picture.Row(static_cast<int>(rowsRead))[3] == 200) ++rowsRead;
+    ASSERT_EQ(rowsRead, rowsHeld) << "cut after " << keep << " of " << whole.size() << " bytes";
+  }
+}
+
+// A stream of `head` followed by zeros up to `size` bytes, held without the zeros.
+class ZeroTailStream : public plat::TStream {
+ public:
+  ZeroTailStream(Bytes head, int64_t size) : head_(std::move(head)), size_(size) {}
+  size_t Read(void* buffer, size_t count) override {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), size_ - position_));
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (size_t i = 0; i < n; ++i, ++position_)
+      out[i] = position_ < static_cast<int64_t>(head_.size()) ? head_[static_cast<size_t>(position_)] : 0;
+    return n;
+  }
+  size_t Write(const void*, size_t) override { return 0; }
+  int64_t Seek(int64_t offset, plat::SeekOrigin origin) override {
+    const int64_t base = origin == plat::SeekOrigin::Begin ? 0 : origin == plat::SeekOrigin::Current ? position_ : size_;
+    position_ = std::clamp<int64_t>(base + offset, 0, size_);
+    return position_;
+  }
+  int64_t Size() override { return size_; }
+
+ private:
+  Bytes head_;
+  int64_t size_;
+  int64_t position_ = 0;
+};
+
+// A chunk length above 2^31 - 1 is not a PNG chunk, however long the stream.
+TEST(PngReader, ChunkLengthsAboveTheFormatLimitAreRefusedBeforeAnyData) {
+  Bytes head = Assemble({Chunk("IHDR", IhdrData(2, 2, 8, 6))});
+  const Bytes huge = Be32(0x80000000u);
+  head.insert(head.end(), huge.begin(), huge.end());
+  head.insert(head.end(), {'t', 'E', 'X', 't'});
+  ZeroTailStream stream(head, static_cast<int64_t>(head.size()) + 0x80000000ll + 4);
+  PngPicture picture;
+  try {
+    LoadPng(stream, picture);
+    ADD_FAILURE() << "loaded";
+  } catch (const plat::EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Cannot load image. Invalid or unexpected PNG image format.");
+  } catch (const plat::Exception& e) {
+    ADD_FAILURE() << e.ClassName() << ": " << e.Message();
+  }
+  // The largest length the format allows is read as usual.
+  Bytes fine = Assemble({Chunk("IHDR", IhdrData(2, 2, 8, 6))});
+  const Bytes largest = Be32(0x7FFFFFFFu);
+  fine.insert(fine.end(), largest.begin(), largest.end());
+  fine.insert(fine.end(), {'t', 'E', 'X', 't'});
+  ZeroTailStream longStream(fine, static_cast<int64_t>(fine.size()) + 0x7FFFFFFFll + 4);
+  EXPECT_THROW(LoadPng(longStream, picture), plat::EReadError);  // no IEND behind it
 }
 
 TEST(PngReader, ProgressIsReportedRowByRow) {
