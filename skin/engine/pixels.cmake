@@ -28,11 +28,8 @@ qv_test(skin_pixels_win_test WINDOWS_ONLY USES_DISPLAY
     zRegions_win_test.cpp
   LIBS skin_pixels)
 
-# The glow windows of skin_engine go through the layered-window entry here;
-# skin_engine is made after this fragment, hence the deferred link.
-if(QV_WINDOWS)
-  cmake_language(DEFER CALL target_link_libraries skin_engine PUBLIC skin_pixels)
-endif()
+# The glow windows of skin_engine go through the layered-window entry here.
+list(APPEND SKIN_ENGINE_LIBS skin_pixels)
 
 qv_benchmark(skin_pixels_bench
   SOURCES zAlphaGraphics_bench.cpp
