@@ -5,10 +5,10 @@
 #include "platform/win/Form.h"
 #include "platform/win/WinControl.h"
 #include "skin/engine/SkinCommands.h"
-#include "skin/engine/SkinMath.h"
 #include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/zAlphaGraphics.h"
 
 namespace skin {
 
@@ -284,14 +284,8 @@ TColor TxCommonData::GetBgColor(int state, HWND wnd) const {
   // Nothing behind (no parent): the owner's own colour shows through.
   under = under == kSkinKeyColor ? plat::ColorToRGB(OwnerColorOrBtnFace(*this)) : plat::ColorToRGB(under);
 
-  const double share = look.transparency / 100.0;
-  auto channel = [&](int shift) {
-    const double p = (static_cast<uint32_t>(under) >> shift) & 0xFF;
-    const double c = (static_cast<uint32_t>(look.color) >> shift) & 0xFF;
-    return static_cast<uint32_t>(RoundHalfEven(p * share + c * (1.0 - share))) << shift;
-  };
-  return static_cast<TColor>((static_cast<uint32_t>(look.color) & 0xFF000000u) | channel(0) | channel(8) |
-                             channel(16));
+  const TColor mixed = MixColors(under, look.color, look.transparency / 100.0);
+  return static_cast<TColor>((static_cast<uint32_t>(look.color) & 0xFF000000u) | static_cast<uint32_t>(mixed));
 }
 
 TSkinCacheInfo TxCommonData::ReadParentBackground() const {
