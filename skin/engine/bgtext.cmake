@@ -11,12 +11,14 @@ qv_test(skin_text_test
 
 list(APPEND SKIN_ENGINE_SOURCES
   xBgExchange_win.cpp
+  xBoundLabel_win.cpp
   xSkinText_win.cpp)
 list(APPEND SKIN_ENGINE_LIBS skin_text skin_pixels)
 
 qv_test(bgtext_test WINDOWS_ONLY USES_DISPLAY
   SOURCES
     xBgExchange_test.cpp
+    xBoundLabel_test.cpp
     xSkinText_test.cpp
     SkinDataFixture_test.cpp
   LIBS skin_engine)
