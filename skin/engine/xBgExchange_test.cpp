@@ -349,6 +349,24 @@ TEST_F(BgExchange, GetBgColorOfAWindowOwnerAsksTheParentWindow) {
   DestroyWindow(child);
 }
 
+TEST_F(BgExchange, TransparentWindowOwnerAnswersWithThePicturePlacedByItsWindow) {
+  // Skin data of a window (no owner control) over a textured panel: the
+  // panel's picture, moved by where the window lies in the panel.
+  auto* panel = Add<SkinnedPanel>(51, "GRADIENT", nullptr, {0, 0, 200, 150});
+  PaintPositionCache(panel->Data());
+  HWND child =
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 12, 17, 30, 20, panel->Handle(), nullptr, nullptr, nullptr);
+  TxCommonData data(nullptr, false);
+  data.SetSkinSection("CLEAR");
+  TSkinBgInfo info;
+  data.FillBgInfo(info, 0, child);
+  EXPECT_EQ(info.Kind, kBgBitmap);
+  EXPECT_EQ(info.Bitmap, panel->Data().CacheBmp.get());
+  EXPECT_EQ(info.OffsetX, 12);
+  EXPECT_EQ(info.OffsetY, 17);
+  DestroyWindow(child);
+}
+
 TEST_F(BgExchange, CacheInfoFromAnswers) {
   TSkinBgInfo colour;
   colour.Kind = kBgColor;

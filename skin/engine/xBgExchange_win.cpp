@@ -210,6 +210,15 @@ void AnswerFromCacheOrNoColor(TxCommonData& data, TSkinBgInfo& info) {
   }
 }
 
+// The top-left corner of `wnd` in the client area of `parent`.
+POINT PlaceInParent(HWND wnd, HWND parent) {
+  RECT bounds{};
+  GetWindowRect(wnd, &bounds);
+  POINT corner{bounds.left, bounds.top};
+  ScreenToClient(parent, &corner);
+  return corner;
+}
+
 // A fully transparent control hands the question to what lies behind it.
 void PassToParent(TxCommonData& data, TSkinBgInfo& info, HWND wnd) {
   plat::TControl* control = data.OwnerControl;
@@ -228,7 +237,14 @@ void PassToParent(TxCommonData& data, TSkinBgInfo& info, HWND wnd) {
       info.OffsetY += control->Top();
     }
   } else if (wnd) {
-    AskWindowBackground(info, GetParent(wnd), false);
+    HWND parent = GetParent(wnd);
+    AskWindowBackground(info, parent, false);
+    // As for a control: a bitmap answer gets this window's place added.
+    if (info.Kind == kBgBitmap && parent) {
+      const POINT place = PlaceInParent(wnd, parent);
+      info.OffsetX += place.x;
+      info.OffsetY += place.y;
+    }
   } else {
     info.Kind = kBgColor;
     info.Color = GlobalColorOrBtnFace();

@@ -402,5 +402,17 @@ TEST_F(SkinText, MeasuringRoutinesAgreeWithTheCanvas) {
   EXPECT_EQ(calc.Right, extent.cx);
 }
 
+TEST_F(SkinText, GetTextSizeForFontWithoutAFontIsZero) {
+  // Nothing to measure with: (0, 0), not the size in the screen's own font.
+  plat::TSize none{1, 1};
+  GetTextSizeForFont(nullptr, u"API", none);
+  EXPECT_EQ(none, plat::TSize{});
+  HBRUSH notAFont = CreateSolidBrush(0);
+  none = plat::TSize{1, 1};
+  GetTextSizeForFont(reinterpret_cast<HFONT>(notAFont), u"API", none);
+  EXPECT_EQ(none, plat::TSize{});
+  DeleteObject(notAFont);
+}
+
 }  // namespace
 }  // namespace skin::test

@@ -172,14 +172,15 @@ void CanvasTextRect(plat::TCanvas& canvas, const plat::TRect& r, int x, int y, s
 }
 
 void GetTextSizeForFont(HFONT font, std::u16string_view text, plat::TSize& size) {
+  size = plat::TSize{0, 0};
+  // Without a font to select the screen's own font would be measured.
+  if (GetObjectType(font) != OBJ_FONT) return;
   plat::WindowDc screen(nullptr);
   plat::SelectGuard selected(screen, font);
   SIZE extent{};
   if (GetTextExtentPoint32W(screen.get(), reinterpret_cast<const wchar_t*>(text.data()),
                             static_cast<int>(text.size()), &extent))
     size = plat::TSize{extent.cx, extent.cy};
-  else
-    size = plat::TSize{0, 0};
 }
 
 }  // namespace skin
