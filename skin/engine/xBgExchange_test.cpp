@@ -111,6 +111,20 @@ TEST_F(BgExchange, TransparentControlOnTexturedPanelAnswersWithThePanelsCacheAnd
   EXPECT_EQ(deeper.OffsetY, 24);
 }
 
+TEST_F(BgExchange, WindowlessControlIsAskedDirectly) {
+  auto* panel = Add<SkinnedPanel>(51, "GRADIENT", nullptr, {0, 0, 200, 150});
+  PaintPositionCache(panel->Data());
+  auto* graphic = Add<SkinnedGraphic>(51, "CLEAR", panel, {30, 40, 60, 60});
+  TSkinBgInfo info;
+  EXPECT_TRUE(AskControlBackground(info, graphic, false));
+  EXPECT_EQ(info.Bitmap, panel->Data().CacheBmp.get());
+  EXPECT_EQ(info.OffsetX, 30);
+  EXPECT_EQ(info.OffsetY, 40);
+  const TSkinCacheInfo cache = graphic->Data().ReadParentBackground();
+  EXPECT_TRUE(cache.Ready);
+  EXPECT_EQ(cache.Bmp, panel->Data().CacheBmp.get());
+}
+
 TEST_F(BgExchange, DrawingThroughATransparentControlCopiesTheAreaBehindIt) {
   auto* panel = Add<SkinnedPanel>(51, "GRADIENT", nullptr, {0, 0, 200, 150});
   PaintPositionCache(panel->Data());

@@ -1,5 +1,7 @@
 #include "skin/engine/xBgExchange.h"
 
+#include <optional>
+
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/win/Form.h"
@@ -142,24 +144,15 @@ TSkinCacheInfo ReadWindowParentBackground(HWND wnd) {
 namespace {
 
 // The colour of the owner as stored: its control's Color, else the form of
-// a provider owner; null when the owner has neither.
-const TColor* OwnerColorOf(const TxCommonData& data, TColor& storage) {
-  if (data.OwnerControl) {
-    storage = data.OwnerControl->Color();
-    return &storage;
-  }
-  if (auto* provider = dynamic_cast<const TxSkinProvider*>(data.Owner); provider && provider->Form()) {
-    storage = provider->Form()->Color();
-    return &storage;
-  }
-  return nullptr;
+// a provider owner; none when the owner has neither.
+std::optional<TColor> OwnerColorOf(const TxCommonData& data) {
+  if (data.OwnerControl) return data.OwnerControl->Color();
+  if (auto* provider = dynamic_cast<const TxSkinProvider*>(data.Owner); provider && provider->Form())
+    return provider->Form()->Color();
+  return std::nullopt;
 }
 
-TColor OwnerColorOrBtnFace(const TxCommonData& data) {
-  TColor color = 0;
-  const TColor* owner = OwnerColorOf(data, color);
-  return owner ? *owner : plat::clBtnFace;
-}
+TColor OwnerColorOrBtnFace(const TxCommonData& data) { return OwnerColorOf(data).value_or(plat::clBtnFace); }
 
 struct SectionLook {
   int transparency;
@@ -256,8 +249,7 @@ void PassToParent(TxCommonData& data, TSkinBgInfo& info, HWND wnd) {
 void TxCommonData::FillBgInfo(TSkinBgInfo& info, int state, HWND wnd) {
   const TxGeneralData* section = IsSkinned(false) ? SectionData() : nullptr;
   if (!section || CustomColor()) {
-    TColor color = 0;
-    if (const TColor* owner = OwnerColorOf(*this, color)) info.Color = *owner;
+    if (const std::optional<TColor> owner = OwnerColorOf(*this)) info.Color = *owner;
     info.Kind = kBgColor;
     return;
   }
