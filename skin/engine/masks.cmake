@@ -1,1 +1,16 @@
 # See CMakeLists.txt for what this fragment holds.
+# skin_masks: nine-part masks, glyphs and the copies with transparency they
+# are made of, on plain pixel rows (portable).
+qv_library(skin_masks
+  SOURCES
+    MaskCopy.cpp
+    MaskSliceLayout.cpp
+    MaskSlices.cpp
+  LIBS skin_core)
+
+qv_test(skin_masks_test
+  SOURCES
+    MaskCopy_test.cpp
+    MaskSliceLayout_test.cpp
+    MaskSlices_test.cpp
+  LIBS skin_masks)
