@@ -64,8 +64,8 @@ struct RunningColor {
 // the last band always reaches the bottom.
 void PaintVertical(const PixelRows24& rows, const TRect& r, const TxGradArray& stops) {
   const int height = r.Bottom - r.Top;
-  const int lastRow = std::min(r.Bottom, rows.height) - 1;
-  const int lastColumn = std::min(r.Left + r.Width(), rows.width) - 1;
+  const int lastRow = std::min(r.Bottom, rows.Height) - 1;
+  const int lastColumn = std::min(r.Left + r.Width(), rows.Width) - 1;
   int y = r.Top;
   for (size_t i = 0; i < stops.size(); ++i) {
     const bool last = i + 1 == stops.size();
@@ -73,7 +73,7 @@ void PaintVertical(const PixelRows24& rows, const TRect& r, const TxGradArray& s
     y = y0 + stops[i].Percent * height / 100;
     y = last ? lastRow : std::min(y, lastRow);
     if (y - y0 <= 0) continue;
-    if (last || y > rows.height - 1) y = std::min(r.Bottom - 1, rows.height - 1);
+    if (last || y > rows.Height - 1) y = std::min(r.Bottom - 1, rows.Height - 1);
     const int steps = y - y0;
     if (steps == 0) return;
     RunningColor color(stops[i].Color1, stops[i].Color2, steps);
@@ -87,7 +87,7 @@ void PaintVertical(const PixelRows24& rows, const TRect& r, const TxGradArray& s
 
 // Bands from left to right, the same on every row.
 void PaintHorizontal(const PixelRows24& rows, const TRect& r, const TxGradArray& stops) {
-  const int lastColumn = std::min(r.Right, rows.width) - 1;
+  const int lastColumn = std::min(r.Right, rows.Width) - 1;
   for (int row = r.Top; row < r.Bottom; ++row) {
     uint8_t* line = rows.Row(row);
     int x = r.Left;
@@ -109,9 +109,9 @@ void PaintHorizontal(const PixelRows24& rows, const TRect& r, const TxGradArray&
 }  // namespace
 
 void PaintGradient(const PixelRows24& rows, const TRect& area, const TxGradArray& stops) {
-  if (stops.empty() || rows.firstRow == nullptr) return;
-  const TRect r{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, rows.width),
-                std::min(area.Bottom, rows.height)};
+  if (stops.empty() || rows.FirstRow == nullptr) return;
+  const TRect r{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, rows.Width),
+                std::min(area.Bottom, rows.Height)};
   switch (stops[0].Mode) {
     case 0: PaintVertical(rows, r, stops); break;
     case 1: PaintHorizontal(rows, r, stops); break;
@@ -120,9 +120,7 @@ void PaintGradient(const PixelRows24& rows, const TRect& area, const TxGradArray
 }
 
 void PaintGradient(SkinPixels& bitmap24, const TRect& r, const TxGradArray& stops) {
-  if (bitmap24.bitsPerPixel != 24 || bitmap24.Empty()) return;
-  const PixelRows24 rows{bitmap24.Row(0), static_cast<ptrdiff_t>(bitmap24.Stride()), bitmap24.width, bitmap24.height};
-  PaintGradient(rows, r, stops);
+  PaintGradient(PixelRows24::Of(bitmap24), r, stops);
 }
 
 }  // namespace skin

@@ -13,6 +13,7 @@
 
 #include "skin/engine/SkinPixels.h"
 #include "skin/engine/xSkinTypes.h"
+#include "skin/engine/zFastPixels.h"
 
 namespace plat {
 class TBitmap;
@@ -28,15 +29,8 @@ TxGradArray ParseGradientData(const std::string& text);
 // Blue, green and red of an RGB colour: the memory order of a 24-bit pixel.
 void ColorToBGRBytes(TColor color, uint8_t bytes[3]);
 
-// 24-bit pixel rows in memory: `firstRow` is row 0 and `stride` the
-// distance to the next row (negative for a bottom-up bitmap).
-struct PixelRows24 {
-  uint8_t* firstRow = nullptr;
-  ptrdiff_t stride = 0;
-  int width = 0;
-  int height = 0;
-  uint8_t* Row(int y) const { return firstRow + stride * y; }
-};
+// 24-bit pixel rows in memory: the painting core's scan-line view.
+using PixelRows24 = TzFast24;
 
 // Fills r of 24-bit rows with the stops of mode 0 or 1, clipped to the
 // rows. Other modes and an empty array paint nothing.

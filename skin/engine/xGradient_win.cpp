@@ -49,12 +49,8 @@ void PaintGradient(plat::TBitmap& bitmap24, const TRect& r, const TxGradArray& s
     return;
   }
   if (bitmap24.PixelFormat() != plat::pf24bit) return;
-  GdiFlush();  // the canvas's drawing must be in the rows before they are written
-  auto* firstRow = static_cast<uint8_t*>(bitmap24.ScanLine(0));
-  const ptrdiff_t rowSize = static_cast<ptrdiff_t>(SkinPixels::StrideFor(bitmap24.Width(), 24));
-  const ptrdiff_t stride =
-      bitmap24.Height() > 1 ? static_cast<uint8_t*>(bitmap24.ScanLine(1)) - firstRow : rowSize;
-  PaintGradient(PixelRows24{firstRow, stride, bitmap24.Width(), bitmap24.Height()}, r, stops);
+  // The view flushes the canvas's drawing into the rows first.
+  PaintGradient(PixelRows24::Of(bitmap24), r, stops);
 }
 
 }  // namespace skin
