@@ -1,11 +1,13 @@
-// The pictures the mask painters work on, as plain rows in memory, and the
-// background behind a painted item in the same terms.
+// The pictures the mask painters work on: rows of either depth, 24 or 32
+// bits, where the painting core's views (zFastPixels.h) have a fixed one;
+// and the background behind a painted item in the same terms.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "skin/engine/SkinPixels.h"
+#include "skin/engine/zFastPixels.h"
 #include "skin/engine/xSkinTypes.h"
 
 namespace skin {
@@ -25,6 +27,12 @@ struct MaskPixels {
   }
   // Read-only use of a picture (the painters never write a source).
   static MaskPixels Of(const SkinPixels& picture) { return Of(const_cast<SkinPixels&>(picture)); }
+
+  static MaskPixels Of(const TzFast24& rows) { return {rows.FirstRow, rows.RowStride, rows.Width, rows.Height, 24}; }
+  static MaskPixels Of(const TzFast32& rows) { return {rows.FirstRow, rows.RowStride, rows.Width, rows.Height, 32}; }
+  // The painting core's view of the same rows; empty for the other depth.
+  TzFast24 As24() const { return bitsPerPixel == 24 ? TzFast24(firstRow, stride, width, height) : TzFast24(); }
+  TzFast32 As32() const { return bitsPerPixel == 32 ? TzFast32(firstRow, stride, width, height) : TzFast32(); }
 
   bool Valid() const { return firstRow != nullptr && width > 0 && height > 0; }
   int BytesPerPixel() const { return bitsPerPixel / 8; }

@@ -4,13 +4,15 @@
 qv_library(skin_masks
   SOURCES
     MaskCopy.cpp
+    MaskGlyphs.cpp
     MaskSliceLayout.cpp
     MaskSlices.cpp
-  LIBS skin_core)
+  LIBS skin_pixels skin_core)
 
 qv_test(skin_masks_test
   SOURCES
     MaskCopy_test.cpp
+    MaskGlyphs_test.cpp
     MaskSliceLayout_test.cpp
     MaskSlices_test.cpp
   LIBS skin_masks)
