@@ -1,12 +1,16 @@
 # See CMakeLists.txt for what this fragment holds.
 # skin_masks: nine-part masks, glyphs and the copies with transparency they
-# are made of, on plain pixel rows (portable).
+# are made of, section backgrounds, texture fills and whole section faces,
+# on plain pixel rows (portable).
 qv_library(skin_masks
   SOURCES
     MaskCopy.cpp
     MaskGlyphs.cpp
     MaskSliceLayout.cpp
     MaskSlices.cpp
+    SectionBackground.cpp
+    SectionItems.cpp
+    SectionTextures.cpp
   LIBS skin_pixels skin_core)
 
 qv_test(skin_masks_test
@@ -15,4 +19,5 @@ qv_test(skin_masks_test
     MaskGlyphs_test.cpp
     MaskSliceLayout_test.cpp
     MaskSlices_test.cpp
+    SectionFaces_test.cpp
   LIBS skin_masks)
