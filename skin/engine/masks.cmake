@@ -21,3 +21,7 @@ qv_test(skin_masks_test
     MaskSlices_test.cpp
     SectionFaces_test.cpp
   LIBS skin_masks)
+
+# The glow picture (skindata.cmake, defined after this fragment) lays its
+# nine parts out through the same layout as the masks.
+cmake_language(DEFER CALL target_link_libraries skin_glow PUBLIC skin_masks)
