@@ -1,38 +1,59 @@
-// The two records of the background exchange between controls: the
-// question and answer that travel behind SMC_GETBG, and the parent
-// background as the painters take it.
+// The two records of the background exchange: the question a control asks
+// its parent with SMC_GETBG and the answer written into it, and the parent
+// background in the form the painters take it.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/win/WinApi.h"
 #include "skin/engine/xSkinTypes.h"
 
 namespace skin {
 
-// Behind LParam of SMC_GETBG and SMC_GETOFFSETBG.
+// What an answer holds.
+enum : uint8_t {
+  kBgNoAnswer = 0,
+  kBgColor = 1,   // Color is valid
+  kBgBitmap = 2,  // Bitmap, OffsetX and OffsetY are valid
+};
+
+// Travels by pointer in LPARAM of SMC_GETBG and SMC_GETOFFSETBG.
 struct TSkinBgInfo {
-  plat::TBitmap* Bitmap = nullptr;  // answer: the answerer's background (not owned)
-  TColor Color = kSkinKeyColor;     // answer: the background colour; the key colour means none
-  int32_t OffsetX = 0;              // question: where in the answerer the area starts;
-  int32_t OffsetY = 0;              // answer (bitmap): the answerer's client origin in Bitmap
-  plat::TRect Rect;                 // question: the area of TargetDC to paint
-  uint8_t Kind = 0;                 // answer: 0 none, 1 colour, 2 bitmap
-  bool DrawRequested = false;       // question: paint into TargetDC instead of handing a bitmap
+  // Answer: the bitmap behind the answering control (its cache or one
+  // further up); the asker does not own it.
+  plat::TBitmap* Bitmap = nullptr;
+  // Answer: the background colour; kSkinKeyColor means none.
+  TColor Color = kSkinKeyColor;
+  // Question (drawing): where in the answerer's image the wanted area
+  // starts. Answer (bitmap): the answerer's client origin in Bitmap.
+  int32_t OffsetX = 0;
+  int32_t OffsetY = 0;
+  // Question: the area of TargetDC to paint when drawing is requested.
+  plat::TRect Rect{};
+  uint8_t Kind = kBgNoAnswer;
+  // Question: the answerer paints the area into TargetDC itself.
+  bool DrawRequested = false;
   HDC TargetDC = nullptr;
 };
 
-// What lies behind a painted item.
+// The parent background as the painters take it: a bitmap with the painted
+// item's origin in it when Ready, else a fill colour.
 struct TSkinCacheInfo {
-  plat::TBitmap* Bmp = nullptr;  // the parent's bitmap, when Ready
-  int32_t X = 0;                 // the item's origin inside Bmp
+  plat::TBitmap* Bmp = nullptr;
+  int32_t X = 0;
   int32_t Y = 0;
-  TColor FillColor = 0;  // used where there is no bitmap (the key colour when one is given)
+  TColor FillColor = 0;  // kSkinKeyColor when a bitmap is given
   bool Ready = false;
 };
 
-// Not ready, no bitmap, FillColor 0: passed where nothing behind applies.
-inline constexpr TSkinCacheInfo EmptyCacheInfo{};
+// Not ready, naming no bitmap, fill colour 0: passed where no parent
+// background applies.
+extern const TSkinCacheInfo EmptyCacheInfo;
+
+// A bitmap answer becomes a ready record; any other answer its colour.
+TSkinCacheInfo BgInfoToCacheInfo(const TSkinBgInfo& info);
+TSkinCacheInfo FillCacheInfo(plat::TBitmap* bitmap, int x, int y);
 
 }  // namespace skin
