@@ -6,6 +6,7 @@ qv_library(skin_masks
   SOURCES
     MaskCopy.cpp
     MaskGlyphs.cpp
+    MaskRegion.cpp
     MaskSliceLayout.cpp
     MaskSlices.cpp
     SectionBackground.cpp
@@ -17,6 +18,7 @@ qv_test(skin_masks_test
   SOURCES
     MaskCopy_test.cpp
     MaskGlyphs_test.cpp
+    MaskRegion_test.cpp
     MaskSliceLayout_test.cpp
     MaskSlices_test.cpp
     SectionFaces_test.cpp
@@ -25,3 +27,17 @@ qv_test(skin_masks_test
 # The glow picture (skindata.cmake, defined after this fragment) lays its
 # nine parts out through the same layout as the masks.
 cmake_language(DEFER CALL target_link_libraries skin_glow PUBLIC skin_masks)
+
+# The painters on the platform's bitmaps and DCs belong to skin_engine,
+# which is defined after this fragment.
+if(QV_WINDOWS)
+  cmake_language(DEFER CALL target_sources skin_engine PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/xMaskData_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xSectionItems_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xSkinFrames_win.cpp)
+  cmake_language(DEFER CALL target_link_libraries skin_engine PUBLIC skin_masks)
+endif()
+
+qv_test(skin_masks_win_test WINDOWS_ONLY
+  SOURCES xMaskData_win_test.cpp xSectionItems_win_test.cpp
+  LIBS skin_engine)
