@@ -52,3 +52,7 @@ if(NOT QV_WINDOWS)
   target_compile_options(skin_masks_look PRIVATE ${QV_WARNINGS})
   target_link_libraries(skin_masks_look PRIVATE skin_masks skin_loader skin_default_gen)
 endif()
+
+qv_fuzzer(skin_masks_fuzz
+  SOURCES SkinMasks_fuzz.cpp
+  LIBS skin_masks)
