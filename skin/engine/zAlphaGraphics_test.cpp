@@ -11,8 +11,8 @@ namespace {
 using testing::At;
 using testing::BottomUp;
 using testing::Filled24;
+using testing::View;
 
-TzFast24 View(SkinPixels& p) { return TzFast24::Of(p); }
 
 // A picture whose pixel (x, y) is $00yyxx + base: each pixel tells where it came from.
 SkinPixels Numbered(int width, int height, plat::TColor base = 0x100000) {

@@ -11,6 +11,7 @@ namespace {
 using testing::At;
 using testing::BottomUp;
 using testing::Filled24;
+using testing::View;
 
 TEST(zColorTransformsTest, GrayscaleTruncatesTheAverage) {
   SkinPixels p = Filled24(2, 2, plat::RgbColor(10, 20, 31));
@@ -20,13 +21,13 @@ TEST(zColorTransformsTest, GrayscaleTruncatesTheAverage) {
 
 TEST(zColorTransformsTest, GrayscaleExceptColorLeavesThatColour) {
   SkinPixels p = Filled24(2, 2, 0xFF00FF);
-  TzFast24::Of(p).WritePixel(0, 0, plat::RgbColor(0, 0, 255));
-  GrayscaleExceptColor(TzFast24::Of(p), 0xFF00FF);
+  View(p).WritePixel(0, 0, plat::RgbColor(0, 0, 255));
+  GrayscaleExceptColor(View(p), 0xFF00FF);
   EXPECT_EQ(At(p, 1, 1), 0xFF00FF);
   EXPECT_EQ(At(p, 0, 0), 0x555555);
   // A colour with a top byte never matches: blue is taken as colour shr 16.
   SkinPixels q = Filled24(2, 2, 0xFF00FF);
-  GrayscaleExceptColor(TzFast24::Of(q), static_cast<plat::TColor>(0x01FF00FFu));
+  GrayscaleExceptColor(View(q), static_cast<plat::TColor>(0x01FF00FFu));
   EXPECT_EQ(At(q, 0, 0), 0xAAAAAA);
 }
 
@@ -69,7 +70,7 @@ TEST(zColorTransformsTest, TintRectSoftEdgedFadesTowardTheEdge) {
   // bw 2, C 0: ring 0 keeps the pixel (255), ring 1 L = Round(255 / 3 * 2) = 170,
   // ring 2 and the inside get C.
   SkinPixels p = Filled24(8, 8, 0xFFFFFF);
-  TintRectSoftEdged(TzFast24::Of(p), {0, 0, 8, 8}, 0, 0x000000, 2, 0);
+  TintRectSoftEdged(View(p), {0, 0, 8, 8}, 0, 0x000000, 2, 0);
   EXPECT_EQ(At(p, 0, 4), 0xFEFEFE);  // (255 * 255) shr 8
   EXPECT_EQ(At(p, 1, 4), 0xA9A9A9);  // (255 * 170) shr 8
   EXPECT_EQ(At(p, 2, 4), 0x000000);
@@ -80,7 +81,7 @@ TEST(zColorTransformsTest, TintRectSoftEdgedRoundsTheRings) {
   // bw 2, corner 6 (radius 3), C 0: ring 1 has level Round(255 / 3 * 2) = 170 and
   // round corners; the inside (2, 2, 8, 8) gets C with corners of size bw.
   SkinPixels p = Filled24(10, 10, 0xFFFFFF);
-  TintRectSoftEdged(TzFast24::Of(p), {0, 0, 10, 10}, 0, 0x000000, 2, 6);
+  TintRectSoftEdged(View(p), {0, 0, 10, 10}, 0, 0x000000, 2, 6);
   EXPECT_EQ(At(p, 1, 1), 0xFEFEFE);  // cut off ring 1's corner: the white mask keeps it
   EXPECT_EQ(At(p, 4, 1), 0xA9A9A9);  // (255 * 170) shr 8
   EXPECT_EQ(At(p, 1, 2), 0xA9A9A9);
@@ -89,7 +90,7 @@ TEST(zColorTransformsTest, TintRectSoftEdgedRoundsTheRings) {
 
 TEST(zColorTransformsTest, TintRectSoftEdgedClipsToThePicture) {
   SkinPixels p = Filled24(4, 4, 0xFFFFFF);
-  TintRectSoftEdged(TzFast24::Of(p), {-2, -2, 10, 10}, 0, 0x000000, 0, 0);
+  TintRectSoftEdged(View(p), {-2, -2, 10, 10}, 0, 0x000000, 0, 0);
   EXPECT_EQ(At(p, 0, 0), 0);
   EXPECT_EQ(At(p, 3, 3), 0);
 }
