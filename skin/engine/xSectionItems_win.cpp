@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/gdi/Color.h"
 #include "platform/win/Control.h"
@@ -11,6 +12,7 @@
 #include "skin/engine/xGradient.h"
 #include "skin/engine/xMaskData.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/zAlphaGraphics.h"
 
 namespace skin {
 
@@ -24,11 +26,9 @@ void PaintGradientAnyMode(const TzFast24& rows, const plat::TRect& r, const TxGr
     return;
   }
   if (r.IsEmpty()) return;
-  plat::TBitmap mesh;
-  mesh.SetPixelFormat(plat::pf24bit);
-  mesh.SetSize(r.Width(), r.Height());
-  PaintTriangleGradient(mesh, plat::Rect(0, 0, r.Width(), r.Height()), stops);
-  CopyBlock(MaskPixels::Of(rows), r, MaskPixelsOf(&mesh), plat::Rect(0, 0, r.Width(), r.Height()));
+  const std::unique_ptr<plat::TBitmap> mesh = NewBitmap24(r.Width(), r.Height());
+  PaintTriangleGradient(*mesh, plat::Rect(0, 0, r.Width(), r.Height()), stops);
+  CopyBlock(MaskPixels::Of(rows), r, MaskPixelsOf(mesh.get()), plat::Rect(0, 0, r.Width(), r.Height()));
 }
 
 const TxSkinManager* OrDefault(const TxSkinManager* manager) { return manager != nullptr ? manager : DefaultManager(); }
@@ -113,12 +113,10 @@ void DrawSectionItemOnDC(int sectionIndex, const std::string& sectionName, const
   if (manager == nullptr || !manager->IsValidSectionIndex(sectionIndex) || r.Left < 0 || r.Top < 0 || r.IsEmpty())
     return;
   const SavedDcState saved(dc);
-  plat::TBitmap item;
-  item.SetPixelFormat(plat::pf24bit);
-  item.SetSize(r.Width(), r.Height());
+  const std::unique_ptr<plat::TBitmap> item = NewBitmap24(r.Width(), r.Height());
   DrawSectionItem(sectionIndex, sectionName, cacheInfo, drawCentre, state, plat::Rect(0, 0, r.Width(), r.Height()),
-                  offset, &item, manager, -1, -1);
-  BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), item.Canvas().Handle(), 0, 0, SRCCOPY);
+                  offset, item.get(), manager, -1, -1);
+  BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), item->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 void DrawSectionItemByIndexes(int sectionIndex, int borderMaskIndex, int textureIndex, int hotTextureIndex,
