@@ -285,8 +285,8 @@ void CopyBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskPixe
   }
 }
 
-void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskPixels& src,
-                  const plat::TRect& srcRect) {
+void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskPixels& src, const plat::TRect& srcRect,
+                  const plat::TRect& clip) {
   if (!dst.Valid() || !src.Valid() || !Is24Or32(src) || !Is24Or32(dst)) return;
   // A source block partly outside its picture is cut to it first.
   const plat::TRect from = plat::IntersectRects(srcRect, plat::Rect(0, 0, src.width, src.height));
@@ -295,8 +295,9 @@ void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskP
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   const int db = dst.BytesPerPixel();
   const int sb = src.BytesPerPixel();
-  const int top = std::max(0, dstRect.Top), bottom = std::min(dst.height, dstRect.Bottom);
-  const int left = std::max(0, dstRect.Left), right = std::min(dst.width, dstRect.Right);
+  plat::TRect area = plat::IntersectRects(dstRect, plat::Rect(0, 0, dst.width, dst.height));
+  if (!clip.IsEmpty()) area = plat::IntersectRects(area, clip);
+  const int top = area.Top, bottom = area.Bottom, left = area.Left, right = area.Right;
   for (int y = top; y < bottom; ++y) {
     const int64_t j = y - dstRect.Top;
     const int y0 = static_cast<int>(j * sh / dh);

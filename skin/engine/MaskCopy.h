@@ -79,9 +79,10 @@ void CopyAlphaBitmapRect(const plat::TRect& dstRect, const plat::TRect& srcRect,
 // srcRect copied as it is to dstRect's corner (the smaller size).
 void CopyBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskPixels& src, const plat::TRect& srcRect);
 // srcRect stretched over dstRect, each target pixel the average of the
-// source pixels under it (the nearest one when enlarging).
-void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskPixels& src,
-                  const plat::TRect& srcRect);
+// source pixels under it (the nearest one when enlarging). Only the part
+// of dstRect inside `clip` is written (an empty clip: all of it).
+void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskPixels& src, const plat::TRect& srcRect,
+                  const plat::TRect& clip = {});
 
 // --- Clipping shared by the copies ---
 

@@ -171,6 +171,24 @@ TEST(FillTexture, ModesAndTheirUncoveredParts) {
   }
 }
 
+TEST(FillTexture, StretchedStripsStayInsideALowRectangle) {
+  // Modes 4 and 5 stretch the texture at its own height (width) along an
+  // edge; a rectangle lower (narrower) than the texture keeps the rest of
+  // the picture untouched.
+  TinySkin skin;
+  const TxMaskData texture = MaskOver(plat::Rect(0, 0, 3, 4), 1, 0, 0, 0, 0, 0);
+  SkinPixels low = Filled(8, 6, kGrey);
+  plat::TRect r4 = plat::Rect(1, 1, 7, 3);
+  FillTexture(MaskPixels::Of(low), r4, nullptr, texture, &skin.tables.MasterBitmap, 4);
+  EXPECT_NE(At(low, 1, 2), kGrey);
+  EXPECT_EQ(At(low, 1, 3), kGrey);
+  SkinPixels narrow = Filled(8, 6, kGrey);
+  plat::TRect r5 = plat::Rect(1, 1, 3, 5);
+  FillTexture(MaskPixels::Of(narrow), r5, nullptr, texture, &skin.tables.MasterBitmap, 5);
+  EXPECT_NE(At(narrow, 2, 1), kGrey);
+  EXPECT_EQ(At(narrow, 3, 1), kGrey);
+}
+
 TEST(FillTexture, TiledModeRepeatsTheBlock) {
   TinySkin skin;
   const TxMaskData texture = MaskOver(plat::Rect(2, 3, 5, 5), 1, 0, 0, 0, 0, 0);

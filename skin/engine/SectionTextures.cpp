@@ -69,11 +69,11 @@ void FillTexture(const MaskPixels& bmp, plat::TRect& r, const SkinPixels* patter
       r.Left = std::min(whole.Right, whole.Left + w);
       break;
     case 4:
-      StretchBlock(bmp, plat::Rect(whole.Left, whole.Top, whole.Right, whole.Top + h), src, block);
+      StretchBlock(bmp, plat::Rect(whole.Left, whole.Top, whole.Right, whole.Top + h), src, block, whole);
       r.Top = std::min(whole.Bottom, whole.Top + h);
       break;
     case 5:
-      StretchBlock(bmp, plat::Rect(whole.Left, whole.Top, whole.Left + w, whole.Bottom), src, block);
+      StretchBlock(bmp, plat::Rect(whole.Left, whole.Top, whole.Left + w, whole.Bottom), src, block, whole);
       r.Left = std::min(whole.Right, whole.Left + w);
       break;
     case 6:
