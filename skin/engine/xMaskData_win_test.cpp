@@ -7,8 +7,10 @@
 
 #include <memory>
 
+#include "platform/controls/Panel.h"
 #include "platform/gdi/GdiHandles.h"
 #include "skin/engine/MaskTestPictures.h"
+#include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 
 namespace skin {
@@ -108,6 +110,37 @@ TEST_F(MaskDataTest, RegionLosesExactlyTheKeyCornerPixels) {
   EXPECT_FALSE(PtInRegion(region.get(), 0, 8));
   EXPECT_FALSE(PtInRegion(region.get(), 11, 8));
   EXPECT_TRUE(PtInRegion(region.get(), 2, 0));
+}
+
+TEST_F(MaskDataTest, CacheCornersTakeTheParentsPixelsAtTheControlsPlace) {
+  // The top-left corner pixel of the border is the key colour; the control
+  // lies at (7, 5) in its parent, whose answer has its client origin at
+  // (2, 1) of the parent's bitmap.
+  Put(manager->Tables().MasterBitmap, 0, 0, kKey);
+  TxMaskData border = Mask(plat::Rect(0, 0, 6, 6), 1, 0, 2);
+  manager->Tables().Masks.push_back(border);
+  plat::TPanel panel(nullptr);
+  panel.SetBounds(7, 5, 10, 8);
+  TxCommonData data(&panel, true);
+  data.SetSkinManager(manager.get());
+  data.BorderMaskIndex = 0;
+  data.CacheBmp->SetSize(10, 8);
+  auto parent = Bitmap24(40, 40, 0x00AA00);
+  TzFast24::Of(*parent).WritePixel(2 + 7, 1 + 5, 0x123456);
+  TSkinBgInfo answer;
+  answer.Kind = kBgBitmap;
+  answer.Bitmap = parent.get();
+  answer.OffsetX = 2;
+  answer.OffsetY = 1;
+  FillCacheCornerSetFrom(&data, 0, kCornerTopLeft, answer);
+  EXPECT_EQ(PixelAt(*data.CacheBmp, 0, 0), 0x123456u);
+  // A colour answer paints the colour there.
+  TSkinBgInfo colour;
+  colour.Kind = kBgColor;
+  colour.Color = 0x0000FF;
+  FillCacheCornerSetFrom(&data, 0, kAllCorners, colour);
+  EXPECT_EQ(PixelAt(*data.CacheBmp, 0, 0), 0x0000FFu);
+  data.SetSkinManager(nullptr);
 }
 
 TEST_F(MaskDataTest, MaskPixelsOfOtherFormatsIsEmpty) {
