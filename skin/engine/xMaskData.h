@@ -24,6 +24,13 @@ MaskPixels MaskPixelsOf(plat::TBitmap* bitmap);
 // rows of its bitmap and must live as long as the result.
 MaskBackdrop BackdropOf(const TSkinCacheInfo& cacheInfo, MaskPixels& parent);
 
+// A parent's answer to SMC_GETBG as the portable painters take it: a
+// bitmap answer (of a readable format) is ready, its offsets moved by
+// `place` (the control's position in that parent); any other answer gives
+// its colour as RGB. `parent` receives the rows of the answer's bitmap and
+// must live as long as the result.
+MaskBackdrop BackdropOfAnswer(const TSkinBgInfo& answer, plat::TPoint place, MaskPixels& parent);
+
 // The master bitmap of the mask's manager; null without a manager.
 const SkinPixels* ManagerMasterBitmap(const TxMaskData& mask);
 

@@ -25,6 +25,13 @@ MaskBackdrop BackdropOf(const TSkinCacheInfo& cacheInfo, MaskPixels& parent) {
   return MaskBackdrop{picture, cacheInfo.X, cacheInfo.Y, cacheInfo.FillColor, cacheInfo.Ready};
 }
 
+MaskBackdrop BackdropOfAnswer(const TSkinBgInfo& answer, plat::TPoint place, MaskPixels& parent) {
+  parent = answer.Kind == kBgBitmap ? MaskPixelsOf(answer.Bitmap) : MaskPixels{};
+  if (parent.Valid())
+    return MaskBackdrop{&parent, answer.OffsetX + place.X, answer.OffsetY + place.Y, kSkinKeyColor, true};
+  return MaskBackdrop{nullptr, 0, 0, plat::ColorToRGB(answer.Color), false};
+}
+
 const SkinPixels* ManagerMasterBitmap(const TxMaskData& mask) {
   if (mask.Manager == nullptr) return nullptr;
   const SkinPixels& master = mask.Manager->Tables().MasterBitmap;

@@ -41,6 +41,11 @@ void DrawControlItem(TxCommonData* skinData, const TSkinCacheInfo& cacheInfo, bo
                      const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners,
                      int extra1 = 0, int extra2 = 0);
 
+// DrawControlItem over the background its parent reported: `answer` is the
+// parent's answer to SMC_GETBG (no drawing requested).
+void DrawControlItemOverParentFrom(TxCommonData* skinData, const TSkinBgInfo& answer, bool drawCentre, int state,
+                                   const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners);
+
 void DrawSectionItem(int sectionIndex, const std::string& sectionName, const TSkinCacheInfo& cacheInfo,
                      bool drawCentre, int state, const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp,
                      const TxSkinManager* manager, int textureIndex, int hotTextureIndex);

@@ -81,18 +81,33 @@ void PaintControlBackground(TxCommonData* skinData, const TSkinCacheInfo& cacheI
                          ControlCustomColor(*skinData));
 }
 
-void DrawControlItem(TxCommonData* skinData, const TSkinCacheInfo& cacheInfo, bool drawCentre, int state,
-                     const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners, int extra1,
-                     int extra2) {
+namespace {
+
+void DrawControlItemOver(TxCommonData* skinData, const MaskBackdrop& backdrop, bool drawCentre, int state,
+                         const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners) {
   if (bmp == nullptr || skinData == nullptr) return;
   const TxSkinManager* manager = skinData->SkinManager();
   if (manager == nullptr) return;
-  MaskPixels parent;
-  const MaskBackdrop backdrop = BackdropOf(cacheInfo, parent);
   const ControlFace face{skinData->SectionIndex, skinData->SkinSection(), skinData->BorderMaskIndex,
                          skinData->TextureIndex, skinData->HotTextureIndex, ControlCustomColor(*skinData)};
   DrawControlFace(PaintSourceOf(*manager), face, backdrop, drawCentre, state, r, offset, MaskPixelsOf(bmp),
                   updateCorners);
+}
+
+}  // namespace
+
+void DrawControlItem(TxCommonData* skinData, const TSkinCacheInfo& cacheInfo, bool drawCentre, int state,
+                     const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners, int extra1,
+                     int extra2) {
+  MaskPixels parent;
+  DrawControlItemOver(skinData, BackdropOf(cacheInfo, parent), drawCentre, state, r, offset, bmp, updateCorners);
+}
+
+void DrawControlItemOverParentFrom(TxCommonData* skinData, const TSkinBgInfo& answer, bool drawCentre, int state,
+                                   const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners) {
+  MaskPixels parent;
+  DrawControlItemOver(skinData, BackdropOfAnswer(answer, plat::Point(0, 0), parent), drawCentre, state, r, offset,
+                      bmp, updateCorners);
 }
 
 void DrawSectionItem(int sectionIndex, const std::string& sectionName, const TSkinCacheInfo& cacheInfo,

@@ -50,6 +50,11 @@ class SectionItemsTest : public ::testing::Test {
     panel.Color = kFace;
     panel.HotColor = kFace;
     tables.Sections.push_back(panel);
+    TxGeneralData clear;
+    clear.SectionName = "CLEAR";
+    clear.Transparency = 100;
+    clear.HotTransparency = 100;
+    tables.Sections.push_back(clear);
     tables.MasterBitmap = Painted(16, 16, Coded);
     TxMaskData border = MaskOver(plat::Rect(0, 0, 6, 6), 1, 0, 2, 2, 2, 2, 2);
     border.SectionName = "PANEL";
@@ -86,6 +91,29 @@ TEST_F(SectionItemsTest, CustomColourTakesTheOwnersColourAndKeepsTheBorder) {
   DrawControlItem(&data, kNothingBehind, false, 1, plat::Rect(0, 0, 10, 10), plat::Point(0, 0), bmp.get(), false);
   EXPECT_EQ(PixelAt(*bmp, 5, 5), 0x123456u);
   EXPECT_EQ(PixelAt(*bmp, 0, 0), Coded(0, 0));
+}
+
+TEST_F(SectionItemsTest, OverTheParentsAnswerAFullyTransparentFaceShowsTheParentsBlock) {
+  plat::TPanel panel(nullptr);
+  TxCommonData data(&panel, true);
+  data.SetSkinSection("CLEAR");
+  ASSERT_EQ(data.SectionIndex, 1);
+  auto parent = Bitmap24(40, 40, kGrey);
+  TzFast24::Of(*parent).WritePixel(3 + 10, 2 + 20, 0x123456);
+  TSkinBgInfo answer;
+  answer.Kind = kBgBitmap;
+  answer.Bitmap = parent.get();
+  answer.OffsetX = 3;
+  answer.OffsetY = 2;
+  auto bmp = Bitmap24(6, 6, 0);
+  DrawControlItemOverParentFrom(&data, answer, false, 0, plat::Rect(0, 0, 6, 6), plat::Point(10, 20), bmp.get(), true);
+  EXPECT_EQ(PixelAt(*bmp, 0, 0), 0x123456u);
+  EXPECT_EQ(PixelAt(*bmp, 1, 0), kGrey);
+  TSkinBgInfo colour;
+  colour.Kind = kBgColor;
+  colour.Color = 0x00FF00;
+  DrawControlItemOverParentFrom(&data, colour, false, 0, plat::Rect(0, 0, 6, 6), plat::Point(10, 20), bmp.get(), true);
+  EXPECT_EQ(PixelAt(*bmp, 2, 2), 0x00FF00u);
 }
 
 TEST_F(SectionItemsTest, FallbackSectionIsPaintedAndItsIndexReturned) {

@@ -27,13 +27,10 @@ void PaintSkinBorderFrom(HDC dc, const plat::TRect& r, int extraWidth, TxCommonD
   const HDC cacheDC = cache->Canvas().Handle();
 
   // What lies behind, with the control's place in the parent added.
-  const bool bitmapAnswer = behind.Kind == kBgBitmap && behind.Bitmap != nullptr;
   plat::TPoint place;
   if (skinData->OwnerControl != nullptr) place = {skinData->OwnerControl->Left(), skinData->OwnerControl->Top()};
-  MaskPixels parent = bitmapAnswer ? MaskPixelsOf(behind.Bitmap) : MaskPixels{};
-  MaskBackdrop backdrop{nullptr, 0, 0, plat::ColorToRGB(behind.Color), false};
-  if (bitmapAnswer && parent.Valid())
-    backdrop = MaskBackdrop{&parent, behind.OffsetX + place.X, behind.OffsetY + place.Y, kSkinKeyColor, true};
+  MaskPixels parent;
+  const MaskBackdrop backdrop = BackdropOfAnswer(behind, place, parent);
 
   if (mask.MaskType == 1) {
     if (backdrop.ready)
