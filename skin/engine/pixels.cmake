@@ -7,6 +7,10 @@ qv_library(skin_pixels
     zAlphaGraphics.cpp
     zColorTransforms.cpp
     zFastPixels.cpp
+    zRegions.cpp
+  WIN_SOURCES
+    zAlphaGraphics_win.cpp
+    zRegions_win.cpp
   LIBS skin_core)
 
 qv_test(skin_pixels_test
@@ -14,4 +18,22 @@ qv_test(skin_pixels_test
     zAlphaGraphics_test.cpp
     zColorTransforms_test.cpp
     zFastPixels_test.cpp
+    zRegions_test.cpp
+  LIBS skin_pixels)
+
+# Bitmaps, regions of real windows and the layered-window entry.
+qv_test(skin_pixels_win_test WINDOWS_ONLY USES_DISPLAY
+  SOURCES
+    zAlphaGraphics_win_test.cpp
+    zRegions_win_test.cpp
+  LIBS skin_pixels)
+
+# The glow windows of skin_engine go through the layered-window entry here;
+# skin_engine is made after this fragment, hence the deferred link.
+if(QV_WINDOWS)
+  cmake_language(DEFER CALL target_link_libraries skin_engine PUBLIC skin_pixels)
+endif()
+
+qv_benchmark(skin_pixels_bench
+  SOURCES zAlphaGraphics_bench.cpp
   LIBS skin_pixels)

@@ -23,6 +23,23 @@ struct ColorBytes {
 
 uint8_t RoundToByte(double value) { return static_cast<uint8_t>(LimitToByteRange(RoundHalfEven(value))); }
 
+// The result of a per-channel formula for every byte value, worked out
+// once: the floating mixes of a whole picture then cost a look-up a byte.
+class ChannelTables {
+ public:
+  template <typename Formula>
+  explicit ChannelTables(Formula formula) {
+    for (int channel = 0; channel < 3; ++channel)
+      for (int value = 0; value < 256; ++value) table_[channel][value] = formula(value, channel);
+  }
+  void Apply(uint8_t* pixel) const {
+    for (int i = 0; i < 3; ++i) pixel[i] = table_[i][pixel[i]];
+  }
+
+ private:
+  uint8_t table_[3][256];
+};
+
 bool SameRgb(plat::TColor a, plat::TColor b) { return ((static_cast<uint32_t>(a) ^ static_cast<uint32_t>(b)) & 0xFFFFFF) == 0; }
 
 }  // namespace
@@ -92,11 +109,9 @@ void TintRect(const TzFast24& bmp, plat::TRect r, int percent, plat::TColor colo
   r.Bottom = std::min(r.Bottom, bmp.Height - 1);
   const double p = percent / 100.0;
   const ColorBytes c(plat::ColorToRGB(color));
+  const ChannelTables tables([&](int value, int channel) { return RoundToByte(value * p + c.channel[channel] * (1 - p)); });
   for (int y = r.Top; y <= r.Bottom; ++y) {
-    for (int x = r.Left; x <= r.Right; ++x) {
-      uint8_t* pixel = bmp.Pixel(x, y);
-      for (int i = 0; i < 3; ++i) pixel[i] = RoundToByte(pixel[i] * p + c.channel[i] * (1 - p));
-    }
+    for (int x = r.Left; x <= r.Right; ++x) tables.Apply(bmp.Pixel(x, y));
   }
 }
 
@@ -131,11 +146,11 @@ void MixBitmapRectKeyed(const TzFast24& dst, int x, int y, const TzFast24& src, 
 void MixColorIntoBitmap(const TzFast24& bmp, plat::TColor color, plat::TColor keyColor, double factor) {
   if (!bmp.Bound()) return;
   const ColorBytes c(color);
+  const ChannelTables tables(
+      [&](int value, int channel) { return RoundToByte(factor * (value - c.channel[channel]) + c.channel[channel]); });
   for (int y = 0; y < bmp.Height; ++y) {
     for (int x = 0; x < bmp.Width; ++x) {
-      if (SameRgb(bmp.ReadPixel(x, y), keyColor)) continue;
-      uint8_t* p = bmp.Pixel(x, y);
-      for (int i = 0; i < 3; ++i) p[i] = RoundToByte(factor * (p[i] - c.channel[i]) + c.channel[i]);
+      if (!SameRgb(bmp.ReadPixel(x, y), keyColor)) tables.Apply(bmp.Pixel(x, y));
     }
   }
 }
@@ -146,9 +161,10 @@ void MixColorByMask(const TzFast24& bmp, const TzFast24& mask, plat::TColor colo
   for (int y = 0; y < bmp.Height; ++y) {
     uint8_t* p = bmp.Row(y);
     const uint8_t* m = mask.Row(y);
-    for (int i = 0; i < bmp.Width * 3; ++i) {
-      const int channel = c.channel[i % 3];
-      p[i] = static_cast<uint8_t>(((p[i] - channel) * m[i] + channel * 256) >> 8);
+    for (int x = 0; x < bmp.Width; ++x, p += 3, m += 3) {
+      for (int i = 0; i < 3; ++i) {
+        p[i] = static_cast<uint8_t>(((p[i] - c.channel[i]) * m[i] + c.channel[i] * 256) >> 8);
+      }
     }
   }
 }

@@ -7,11 +7,21 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 #include "platform/gdi/Geometry.h"
 #include "skin/engine/zFastPixels.h"
 
 namespace skin {
+
+#ifdef _WIN32
+// Working bitmaps: device-independent, so that their scan lines can be
+// viewed. The caller owns the result.
+std::unique_ptr<plat::TBitmap> NewBitmap24(int width, int height);
+std::unique_ptr<plat::TBitmap> NewBitmap32(int width, int height);
+// Width, height and pixel format of `bitmap`; the pixels are not copied.
+std::unique_ptr<plat::TBitmap> CreateBitmapLike(plat::TBitmap& bitmap);
+#endif
 
 // A KeyColor above $FEFFFFFF means no key at all.
 inline constexpr plat::TColor kNoKeyColor = static_cast<plat::TColor>(0xFFFFFFFFu);

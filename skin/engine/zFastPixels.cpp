@@ -14,6 +14,13 @@ bool TzFastSum24::BindBitmaps(const TzFast24& src, const TzFast24& dst) {
 }
 
 void TzFastSum24::BlendRect() const {
+  // Rectangles set by hand that leave either picture are not blended.
+  const int width = DstX2 - DstX1;
+  const int height = DstY2 - DstY1;
+  if (DstX1 < 0 || DstY1 < 0 || DstX2 > Dst.Width || DstY2 > Dst.Height || SrcX1 < 0 || SrcY1 < 0 ||
+      SrcX1 + width > Src.Width || SrcY1 + height > Src.Height) {
+    return;
+  }
   const uint32_t keep = Alpha;
   const uint32_t take = 255u - Alpha;
   const ptrdiff_t shift = static_cast<ptrdiff_t>(SrcX1 - DstX1) * 3;

@@ -147,8 +147,8 @@ struct TzFastSum24 {
   bool BindBitmaps(const TzFast24& src, const TzFast24& dst);
   // Every byte of the destination rectangle becomes
   // (dst * Alpha + src * (255 - Alpha) + 127) shr 8, with the source
-  // rectangle's byte at the same place. The rectangles must lie inside
-  // their pictures.
+  // rectangle's byte at the same place. Nothing when either rectangle
+  // leaves its picture.
   void BlendRect() const;
 };
 

@@ -104,5 +104,21 @@ TEST(zFastPixelsTest, BlendRectTouchesOnlyItsRectangle) {
     }
 }
 
+TEST(zFastPixelsTest, BlendRectLeavingEitherPictureDoesNothing) {
+  struct Case {
+    int dstX1, dstY1, dstX2, dstY2, srcX1, srcY1;
+  } cases[] = {{-1, 0, 2, 2, 0, 0}, {0, 0, 5, 2, 0, 0}, {0, 2, 2, 5, 0, 0}, {0, 0, 2, 2, 3, 0}, {0, 0, 2, 2, 0, -1}};
+  for (const Case& c : cases) {
+    SkinPixels src = Filled24(4, 4, 0x7F7F7F);
+    SkinPixels dst = Filled24(4, 4, 0x000000);
+    TzFastSum24 sum;
+    ASSERT_TRUE(sum.BindBitmaps(TzFast24::Of(src), TzFast24::Of(dst)));
+    sum.DstX1 = c.dstX1, sum.DstY1 = c.dstY1, sum.DstX2 = c.dstX2, sum.DstY2 = c.dstY2;
+    sum.SrcX1 = c.srcX1, sum.SrcY1 = c.srcY1;
+    sum.BlendRect();
+    EXPECT_EQ(At(dst, 1, 1), 0) << c.dstX1 << "," << c.dstY1 << "," << c.srcX1 << "," << c.srcY1;
+  }
+}
+
 }  // namespace
 }  // namespace skin

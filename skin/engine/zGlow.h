@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinApi.h"
+#include "skin/engine/zRegions.h"
 
 namespace skin {
 
@@ -26,7 +27,6 @@ void HideGlowEffect(int index);
 void ClearGlowEffects();
 // The glow window in a slot (null when none), for callers that check it.
 HWND GlowWindow(int index);
-// Layered windows can be made (UpdateLayeredWindow was found).
-bool LayeredWindowsSupported();
+// Glows are made only when LayeredWindowsSupported() (zRegions.h).
 
 }  // namespace skin

@@ -4,18 +4,11 @@
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/zGlow.h"
 #include "skin/engine/zGlowImage.h"
+#include "skin/engine/zRegions.h"
 
 namespace skin {
 
 namespace {
-
-using UpdateLayeredWindowFunc = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
-
-UpdateLayeredWindowFunc UpdateLayeredWindowProc() {
-  static const auto proc = reinterpret_cast<UpdateLayeredWindowFunc>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"USER32"), "UpdateLayeredWindow")));
-  return proc;
-}
 
 constexpr BLENDFUNCTION kGlowBlend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 constexpr wchar_t kGlowClass[] = L"TzGlowForm";
@@ -125,15 +118,13 @@ void TzGlowEffect::Show(const plat::TRect& r, const plat::TRect& c, HWND owner) 
     POINT origin{0, 0};
     BLENDFUNCTION blend = kGlowBlend;
     if (source.get())
-      UpdateLayeredWindowProc()(GlowForm, screen, nullptr, &size, source.get(), &origin, 0, &blend, ULW_ALPHA);
+      UpdateLayeredWindowAddress()(GlowForm, screen, nullptr, &size, source.get(), &origin, 0, &blend, ULW_ALPHA);
   }
   ShowWindow(GlowForm, SW_SHOWNOACTIVATE);
   ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
-
-bool LayeredWindowsSupported() { return UpdateLayeredWindowProc() != nullptr; }
 
 int ShowGlowEffect(const plat::TRect& r, const plat::TRect& c, const std::string& section, TxSkinManager* manager,
                    HWND owner, int alpha, int inset, const std::string& maskName) {
