@@ -1,8 +1,11 @@
 #include "skin/engine/SkinCommands.h"
 
 #include "platform/win/Application.h"
+#include "platform/win/Form.h"
 #include "platform/win/WinControl.h"
 #include "skin/engine/SkinAnswers.h"
+#include "skin/engine/SkinBgInfo.h"
+#include "skin/engine/SkinWindowServices.h"
 #include "skin/engine/xCommonData.h"
 
 namespace skin {
@@ -15,6 +18,15 @@ const uint32_t registeredNumber = RegisterWindowMessageW(L"SM_SKINCMD");
 
 bool BeingDestroyed(const plat::TComponent* component) {
   return (component->ComponentState() & plat::csDestroying) != 0;
+}
+
+// The window of the data's owner: its control's, or its provider's form's.
+HWND OwnerWindowOf(const TxCommonData& data) {
+  auto* windowed = dynamic_cast<plat::TWinControl*>(data.OwnerControl);
+  if (windowed && windowed->HandleAllocated()) return windowed->Handle();
+  auto* provider = dynamic_cast<const TxSkinProvider*>(data.Owner);
+  if (provider && provider->Form() && provider->Form()->HandleAllocated()) return provider->Form()->Handle();
+  return nullptr;
 }
 
 }  // namespace
@@ -98,8 +110,8 @@ bool HandleSkinCommand(plat::TMessage& message, TxCommonData* data) {
       message.Result = data->SectionIndex + 1;
       return true;
     case SMC_GETBG:
-      // The background record is filled by the background exchange between
-      // controls, which is not part of the engine yet: left unanswered.
+      if (message.LParam)
+        data->FillBgInfo(*reinterpret_cast<TSkinBgInfo*>(message.LParam), 0, OwnerWindowOf(*data));
       return false;
     case SMC_BGFLAGS:
       if (message.LParam == 1)

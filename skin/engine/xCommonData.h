@@ -20,6 +20,8 @@ namespace skin {
 
 class TxSkinManager;
 struct TxGeneralData;
+struct TSkinBgInfo;
+struct TSkinCacheInfo;
 
 // Section names are upper case (ASCII letters only).
 std::string UpperCaseName(std::string name);
@@ -97,6 +99,14 @@ class TxCommonData : public plat::TPersistent {
   bool BgChangesOnMove() const;
   bool ParentBgTextured() const;
   void ShowGlow(bool refresh, HWND wnd);
+
+  // The background exchange. FillBgInfo answers SMC_GETBG for the owner in
+  // `state` (0 normal, else hot); `wnd` is the owner's window where there is
+  // no owner control. GetBgColor is the colour behind the owner.
+  // ReadParentBackground is what lies behind the owner in its parent.
+  void FillBgInfo(TSkinBgInfo& info, int state, HWND wnd);
+  plat::TColor GetBgColor(int state, HWND wnd) const;
+  TSkinCacheInfo ReadParentBackground() const;
 
   // The record of the section at SectionIndex; null when the index is not
   // valid in the manager's skin.

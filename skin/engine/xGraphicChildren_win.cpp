@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiHandles.h"
 #include "skin/engine/SkinCommands.h"
+#include "skin/engine/xBgExchange.h"
 #include "skin/engine/xFormChange.h"
 
 namespace skin {
@@ -21,17 +22,20 @@ bool Paintable(plat::TControl* child, HDC dc, bool designing) {
   return RectVisible(dc, &bounds) != FALSE;
 }
 
-// The colour a control answers for its background, or its own colour.
-// The full background question (textures, cached pictures) belongs to the
-// background exchange; here every child gets a plain colour.
-plat::TColor ControlBgColor(plat::TControl* control, LPARAM lParam) {
-  const LRESULT answer = PerformSkinCmd(control, SMC_GETBGCOLOR, 0, lParam);
-  return answer ? plat::ColorToRGB(static_cast<plat::TColor>(answer)) : plat::ColorToRGB(control->Color());
-}
-
 void FillRectWith(HDC dc, const RECT& r, plat::TColor color) {
   plat::UniqueHbrush brush(CreateSolidBrush(static_cast<COLORREF>(color)));
   FillRect(dc, &r, brush.get());
+}
+
+// What lies behind a child that is not opaque: the container's colour, or
+// the part of its picture under the child.
+void FillWithBackground(HDC dc, const RECT& r, const TSkinBgInfo& background) {
+  if (background.Kind == kBgBitmap && background.Bitmap) {
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, background.Bitmap->Canvas().Handle(),
+           r.left + background.OffsetX, r.top + background.OffsetY, SRCCOPY);
+  } else {
+    FillRectWith(dc, r, plat::ColorToRGB(background.Color));
+  }
 }
 
 }  // namespace
@@ -50,7 +54,8 @@ void PaintGraphicChildrenTo(HDC dc, plat::TWinControl* container, POINT offset) 
   }
   if (children.empty()) return;
 
-  const plat::TColor background = ControlBgColor(container, 0);
+  TSkinBgInfo background;
+  AskControlBackground(background, container, false);
   auto* form = dynamic_cast<plat::TCustomForm*>(container);
   const bool mdiForm = form && form->FormStyle() == plat::fsMDIForm && form->HandleAllocated();
 
@@ -61,7 +66,10 @@ void PaintGraphicChildrenTo(HDC dc, plat::TWinControl* container, POINT offset) 
   for (plat::TControl* child : children) {
     RECT area{child->Left(), child->Top(), child->Left() + child->Width(), child->Top() + child->Height()};
     const bool opaque = (child->ControlStyle() & plat::csOpaque) != 0;
-    FillRectWith(memory, area, opaque ? ControlBgColor(child, 0xFF00FF) : background);
+    if (opaque)
+      FillRectWith(memory, area, AskControlBgColor(child));
+    else
+      FillWithBackground(memory, area, background);
   }
   for (plat::TControl* child : children) {
     const bool alone = mdiForm && child->Align() != plat::alNone;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "skin/engine/MaskSliceLayout.h"
+
 namespace skin {
 
 GlowPlacement PlaceGlow(const plat::TRect& r, const plat::TRect& c, int wl, int wt, int wr, int wb, int inset) {
@@ -32,16 +34,15 @@ namespace {
 
 using Pixel = std::array<uint8_t, 4>;  // blue, green, red, alpha
 
-// Reads the mask's pixels (relative to its rectangle) as 32-bit pixels.
+// Reads the mask's source pixels as 32-bit pixels.
 class MaskReader {
  public:
   MaskReader(const SkinTables& tables, const TxMaskData& mask)
       : source_(mask.Image ? *mask.Image : tables.MasterBitmap), mask_(mask) {}
 
-  // False when the point lies outside the source picture.
-  bool Read(int x, int y, Pixel& out) const {
-    const int sx = mask_.R.Left + x;
-    const int sy = mask_.R.Top + y;
+  // The pixel at (sx, sy) of the source picture; false when it lies
+  // outside.
+  bool Read(int sx, int sy, Pixel& out) const {
     if (!Inside(sx, sy)) return false;
     const uint8_t* p = source_.Row(sy) + static_cast<size_t>(sx) * (source_.bitsPerPixel / 8);
     if (source_.bitsPerPixel == 32) {
@@ -75,38 +76,30 @@ class MaskReader {
   const TxMaskData& mask_;
 };
 
-struct Part {
-  int x, y, width, height;
-};
-
-// Fills `dst` of the image from `src` of the mask, tiling or stretching.
-void CopyPart(SkinPixels& image, const MaskReader& reader, Part dst, Part src, bool stretch) {
-  if (dst.width <= 0 || dst.height <= 0 || src.width <= 0 || src.height <= 0) return;
-  for (int j = 0; j < dst.height; ++j) {
-    const int y = dst.y + j;
-    if (y < 0 || y >= image.height) continue;
-    const int sy = src.y + (stretch ? j * src.height / dst.height : j % src.height);
-    for (int i = 0; i < dst.width; ++i) {
-      const int x = dst.x + i;
-      if (x < 0 || x >= image.width) continue;
-      const int sx = src.x + (stretch ? i * src.width / dst.width : i % src.width);
-      Pixel pixel;
-      if (reader.Read(sx, sy, pixel)) std::copy(pixel.begin(), pixel.end(), image.Row(y) + static_cast<size_t>(x) * 4);
+// Fills a part of the image from its block of the mask, tiling or
+// stretching (nearest pixel).
+void CopyPart(SkinPixels& image, const MaskReader& reader, const MaskSlice& slice) {
+  const auto copy = [&](const plat::TRect& dst, const plat::TRect& src, bool stretch) {
+    const int dw = dst.Width(), dh = dst.Height(), sw = src.Width(), sh = src.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    for (int j = 0; j < dh; ++j) {
+      const int y = dst.Top + j;
+      if (y < 0 || y >= image.height) continue;
+      const int sy = src.Top + (stretch ? j * sh / dh : j);
+      for (int i = 0; i < dw; ++i) {
+        const int x = dst.Left + i;
+        if (x < 0 || x >= image.width) continue;
+        const int sx = src.Left + (stretch ? i * sw / dw : i);
+        Pixel pixel;
+        if (reader.Read(sx, sy, pixel)) std::copy(pixel.begin(), pixel.end(), image.Row(y) + static_cast<size_t>(x) * 4);
+      }
     }
+  };
+  if (slice.stretch) {
+    copy(slice.target, slice.source, true);
+    return;
   }
-}
-
-// Border widths that do not fit the size share it: equal halves, the odd
-// pixel taken from the far side.
-void FitWidths(int size, int& nearSide, int& farSide) {
-  if (size < nearSide + farSide) {
-    const int d = (nearSide + farSide - size) / 2;
-    nearSide -= d;
-    farSide -= d;
-    if (size % 2 != 0) farSide -= 1;
-    nearSide = std::max(nearSide, 0);
-    farSide = std::max(farSide, 0);
-  }
+  ForEachTile(slice.source, slice.target, [&](const SliceTile& tile) { copy(tile.target, tile.source, false); });
 }
 
 }  // namespace
@@ -115,30 +108,9 @@ SkinPixels DrawGlowImage(const SkinTables& tables, int maskIndex, int width, int
   SkinPixels image = SkinPixels::Make(width, height, 32);
   if (!tables.IsValidMaskIndex(maskIndex) || width < 2 || height < 2) return image;
   const TxMaskData& mask = tables.Masks[maskIndex];
-  if (mask.ImageCount <= 0) return image;
-  int wl = mask.WL, wt = mask.WT, wr = mask.WR, wb = mask.WB;
-  FitWidths(width, wl, wr);
-  FitWidths(height, wt, wb);
-  const int stateWidth = mask.StateWidth();
-  const int stateHeight = mask.StateHeight();
-  const int midW = std::max(0, stateWidth - wl - wr);
-  const int midH = std::max(0, stateHeight - wt - wb);
-  const bool stretch = (mask.StretchMode & 1) != 0 && mask.MaskType == 0;
-  const int innerW = width - wl - wr;
-  const int innerH = height - wt - wb;
-  const int right = wl + midW;
-  const int bottom = stateHeight - wb;
   const MaskReader reader(tables, mask);
-
-  CopyPart(image, reader, {0, 0, wl, wt}, {0, 0, wl, wt}, false);
-  CopyPart(image, reader, {0, wt, wl, innerH}, {0, wt, wl, midH}, stretch);
-  CopyPart(image, reader, {wl, 0, innerW, wt}, {wl, 0, midW, wt}, stretch);
-  CopyPart(image, reader, {0, height - wb, wl, wb}, {0, bottom, wl, wb}, false);
-  CopyPart(image, reader, {wl, height - wb, innerW, wb}, {wl, bottom, midW, wb}, stretch);
-  CopyPart(image, reader, {width - wr, height - wb, wr, wb}, {right, bottom, wr, wb}, false);
-  CopyPart(image, reader, {width - wr, 0, wr, wt}, {right, 0, wr, wt}, false);
-  CopyPart(image, reader, {width - wr, wt, wr, innerH}, {right, wt, wr, midH}, stretch);
-  if (mask.StretchMode & 4) CopyPart(image, reader, {wl, wt, innerW, innerH}, {wl, wt, midW, midH}, stretch);
+  for (const MaskSlice& slice : LayOutMaskSlices(mask, plat::Rect(0, 0, width, height), 0, true))
+    CopyPart(image, reader, slice);
   return image;
 }
 
