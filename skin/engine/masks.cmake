@@ -24,20 +24,14 @@ qv_test(skin_masks_test
     SectionFaces_test.cpp
   LIBS skin_masks)
 
-# The glow picture (skindata.cmake, defined after this fragment) lays its
-# nine parts out through the same layout as the masks.
-cmake_language(DEFER CALL target_link_libraries skin_glow PUBLIC skin_masks)
-
-# The painters on the platform's bitmaps and DCs belong to skin_engine,
-# which is defined after this fragment.
-if(QV_WINDOWS)
-  cmake_language(DEFER CALL target_sources skin_engine PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/xMaskData_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/xSectionItems_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/xSkinBorder_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/xSkinFrames_win.cpp)
-  cmake_language(DEFER CALL target_link_libraries skin_engine PUBLIC skin_masks)
-endif()
+# The painters on the platform's bitmaps and DCs belong to skin_engine.
+list(APPEND SKIN_ENGINE_SOURCES
+  xMaskData_win.cpp
+  xSectionItems_win.cpp
+  xSkinBorder_win.cpp
+  xSkinFrames_win.cpp
+  xParentBackground_win.cpp)
+list(APPEND SKIN_ENGINE_LIBS skin_masks)
 
 qv_test(skin_masks_win_test WINDOWS_ONLY
   SOURCES xMaskData_win_test.cpp xSectionItems_win_test.cpp xSkinBorder_win_test.cpp

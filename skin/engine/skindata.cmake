@@ -2,9 +2,10 @@
 # to SKIN_ENGINE_SOURCES and defines its own tests.
 
 # The glow picture and placement, worked out without windows (portable).
+# The glow picture lays its nine parts out as the masks do.
 qv_library(skin_glow
   SOURCES zGlowImage.cpp
-  LIBS skin_core)
+  LIBS skin_masks skin_core)
 
 list(APPEND SKIN_ENGINE_SOURCES
   SkinCommands.cpp

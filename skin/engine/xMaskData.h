@@ -55,6 +55,10 @@ void DrawBitmapSlices(plat::TBitmap* dst, plat::TBitmap* src, const plat::TRect&
 // the data has a manager, a valid border mask, a cache and an owner
 // control wider and higher than 1 pixel.
 void FillCacheCornerSetFrom(TxCommonData* skinData, int state, int corners, const TSkinBgInfo& behind);
+// The same, asking the owner control's parent first (nothing without one).
+// Corners: 1 top-left, 2 bottom-left, 4 top-right, 8 bottom-right.
+void FillCacheCornerSet(TxCommonData* skinData, int state, int corners);
+void FillCacheCorners(TxCommonData* skinData, int state);
 
 // State `state` of the mask over the whole 24-bit bitmap; the key-colour
 // pixels of its corners are cut from `region` (when not null). Nothing

@@ -143,6 +143,29 @@ TEST_F(MaskDataTest, CacheCornersTakeTheParentsPixelsAtTheControlsPlace) {
   data.SetSkinManager(nullptr);
 }
 
+TEST_F(MaskDataTest, CacheCornersAskTheOwnersParent) {
+  // A plain parent answers with its colour; a control without a parent
+  // keeps its corners as they were.
+  Put(manager->Tables().MasterBitmap, 0, 0, kKey);
+  manager->Tables().Masks.push_back(Mask(plat::Rect(0, 0, 6, 6), 1, 0, 2));
+  plat::TPanel parent(nullptr);
+  parent.SetColor(0x0000FF);
+  plat::TPanel panel(nullptr);
+  panel.SetBounds(7, 5, 10, 8);
+  TxCommonData data(&panel, true);
+  data.SetSkinManager(manager.get());
+  data.BorderMaskIndex = 0;
+  data.CacheBmp->SetSize(10, 8);
+  TzFast24::Of(*data.CacheBmp).WritePixel(0, 0, kGrey);
+  FillCacheCorners(&data, 0);
+  EXPECT_EQ(PixelAt(*data.CacheBmp, 0, 0), static_cast<uint32_t>(kGrey));
+  panel.SetParent(&parent);
+  FillCacheCorners(&data, 0);
+  EXPECT_EQ(PixelAt(*data.CacheBmp, 0, 0), 0x0000FFu);
+  panel.SetParent(nullptr);
+  data.SetSkinManager(nullptr);
+}
+
 TEST_F(MaskDataTest, MaskPixelsOfOtherFormatsIsEmpty) {
   plat::TBitmap bmp;
   bmp.SetPixelFormat(plat::pf8bit);

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/win/Control.h"
 #include "platform/win/WinApi.h"
 #include "skin/engine/SectionItems.h"
 #include "skin/engine/SkinBgInfo.h"
@@ -45,6 +46,9 @@ void DrawControlItem(TxCommonData* skinData, const TSkinCacheInfo& cacheInfo, bo
 // parent's answer to SMC_GETBG (no drawing requested).
 void DrawControlItemOverParentFrom(TxCommonData* skinData, const TSkinBgInfo& answer, bool drawCentre, int state,
                                    const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners);
+// The same, asking `parent` for its answer first.
+void DrawControlItemOverParent(TxCommonData* skinData, plat::TControl* parent, bool drawCentre, int state,
+                               const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp, bool updateCorners);
 
 void DrawSectionItem(int sectionIndex, const std::string& sectionName, const TSkinCacheInfo& cacheInfo,
                      bool drawCentre, int state, const plat::TRect& r, plat::TPoint offset, plat::TBitmap* bmp,

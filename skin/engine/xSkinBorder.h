@@ -23,5 +23,9 @@ class TxCommonData;
 // is copied from the cache to dc when dc is not the cache's own.
 void PaintSkinBorderFrom(HDC dc, const plat::TRect& r, int extraWidth, TxCommonData* skinData, int state,
                          plat::TRect& clientR, TColor color, const TSkinBgInfo& behind);
+// The same, with the colour of the skin data's state and the answer of the
+// owner control's parent asked here.
+void PaintSkinBorder(HDC dc, const plat::TRect& r, int extraWidth, TxCommonData* skinData, int state,
+                     plat::TRect& clientR);
 
 }  // namespace skin
