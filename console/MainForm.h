@@ -31,7 +31,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   const char* ClassName() const override { return "TRoroDuroDeviDerudaForm"; }
 
   // ---- Components ----
-  skin::TxSkinManager* xSkinManager;
+  skin::TxSkinManager* xSkinManager = nullptr;
   lazytree::TLazyStringTree* LTR;
   skin::TxCoolBar* xCoolBar;
   skin::TxPanel* xPanel1;
