@@ -79,7 +79,7 @@ TEST(TPNGGraphic, RgbaLoadsAsThirtyTwoBitsWithStraightAlpha) {
   EXPECT_EQ(std::vector<uint8_t>(row1 + 8, row1 + 12), (std::vector<uint8_t>{32, 100, 120, 200}));
 }
 
-TEST(TPNGGraphic, DrawsItsAlphaOverWhatLiesBeneath) {
+TEST(TPNGGraphic, BlendsOverTheCanvas) {
   const auto graphic = LoadGraphic(EncodePng(SmallRgba()));
   const auto target = Canvas24(10, 6, kBackground);
   target->Canvas().Draw(3, 2, *graphic);

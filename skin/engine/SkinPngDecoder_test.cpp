@@ -28,7 +28,7 @@ TEST(SkinPngDecoder, DecodesToThirtyTwoBitsOrNothing) {
   EXPECT_FALSE(DecodeSkinPng(std::span<const uint8_t>(whole.data(), whole.size() / 2)));
 }
 
-TEST(SkinPngDecoder, AnOwnPngImageKeepsItsAlphaAndLosesItsWhitePixels) {
+TEST(SkinPngDecoder, TransparencyKeptAndWhiteCleared) {
   const PackedSkinSource files({{"Glow.png", RedPngWithAWhiteCorner()}, {"BAD.PNG", {1, 2, 3}}});
   const LoadedSkin skin =
       LoadSkinFromText("[BUTTON]\r\nGLOW0=!GLOW.PNG!1!0!3\r\nBAD=!BAD.PNG!1!0!3\r\n", files, SkinDecoders{}, LoadOptions{});

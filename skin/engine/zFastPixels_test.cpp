@@ -21,7 +21,7 @@ TEST(zFastPixelsTest, Read24BuildsColourFromBlueGreenRedBytes) {
   EXPECT_EQ(static_cast<uint32_t>(view.ReadPixel(1, 1)), 0x00010203u);
 }
 
-TEST(zFastPixelsTest, Read32PutsAlphaInTopByte) {
+TEST(zFastPixelsTest, ReadingA32BitPixelGivesItsFourthByteHigh) {
   SkinPixels p = SkinPixels::Make(2, 2, 32);
   const uint8_t bytes[4] = {0x01, 0x02, 0x03, 0x04};
   std::copy(bytes, bytes + 4, p.Row(0) + 4);
