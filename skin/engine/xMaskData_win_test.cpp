@@ -1,6 +1,7 @@
 // Masks and glyphs on the platform's DIB sections (bottom-up rows), with a
 // skin manager's master bitmap as their source, and a button region shaped
 // by its key-colour corners.
+#include "skin/engine/SkinBitmapTestSupport_win.h"
 #include "skin/engine/xMaskData.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,8 @@ using masktest::Put;
 constexpr TColor kGrey = 0x404040;
 const TSkinCacheInfo kNothingBehind{};  // not ready, no bitmap, fill colour 0
 
-std::unique_ptr<plat::TBitmap> Bitmap24(int w, int h, TColor fill) {
-  auto bmp = std::make_unique<plat::TBitmap>();
-  bmp->SetPixelFormat(plat::pf24bit);
-  bmp->SetSize(w, h);
-  const TzFast24 rows = TzFast24::Of(*bmp);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rows.WritePixel(x, y, fill);
-  return bmp;
-}
-
-TColor PixelAt(plat::TBitmap& bmp, int x, int y) { return TzFast24::Of(bmp).ReadPixel(x, y); }
+using testsupport::Bitmap24;
+using testsupport::PixelAt;
 
 class MaskDataTest : public ::testing::Test {
  protected:

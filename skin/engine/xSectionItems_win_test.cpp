@@ -1,6 +1,7 @@
 // Section faces on the platform's bitmaps and DCs: a control's face from
 // its skin data, items by name, with a fallback or onto a DC, and the fill
 // and frame routines.
+#include "skin/engine/SkinBitmapTestSupport_win.h"
 #include "skin/engine/xSectionItems.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,8 @@ constexpr TColor kGrey = 0x404040;
 const TSkinCacheInfo kNothingBehind{};  // not ready, no bitmap, fill colour 0
 constexpr TColor kFace = 0x00C080;
 
-std::unique_ptr<plat::TBitmap> Bitmap24(int w, int h, TColor fill) {
-  auto bmp = std::make_unique<plat::TBitmap>();
-  bmp->SetPixelFormat(plat::pf24bit);
-  bmp->SetSize(w, h);
-  const TzFast24 rows = TzFast24::Of(*bmp);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rows.WritePixel(x, y, fill);
-  return bmp;
-}
-
-TColor PixelAt(plat::TBitmap& bmp, int x, int y) { return TzFast24::Of(bmp).ReadPixel(x, y); }
+using testsupport::Bitmap24;
+using testsupport::PixelAt;
 
 // A manager (the default one while it lives) with section "PANEL" and a
 // hot-only border "BORDERSMASK" of widths 2.

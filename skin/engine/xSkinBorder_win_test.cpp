@@ -1,5 +1,6 @@
 // The frame of a skinned container: into its cache, with the band of a
 // wider border of its own filled and copied to the window's DC.
+#include "skin/engine/SkinBitmapTestSupport_win.h"
 #include "skin/engine/xSkinBorder.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,8 @@ using masktest::Painted;
 constexpr TColor kGrey = 0x404040;
 constexpr TColor kBand = 0x0000FF;
 
-std::unique_ptr<plat::TBitmap> Bitmap24(int w, int h, TColor fill) {
-  auto bmp = std::make_unique<plat::TBitmap>();
-  bmp->SetPixelFormat(plat::pf24bit);
-  bmp->SetSize(w, h);
-  const TzFast24 rows = TzFast24::Of(*bmp);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rows.WritePixel(x, y, fill);
-  return bmp;
-}
-
-TColor PixelAt(plat::TBitmap& bmp, int x, int y) { return TzFast24::Of(bmp).ReadPixel(x, y); }
+using testsupport::Bitmap24;
+using testsupport::PixelAt;
 
 // A 30 x 20 panel whose section "FRAMED" has a border of widths 2, 3, 4, 1
 // (section "PLAIN" has none).
