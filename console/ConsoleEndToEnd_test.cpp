@@ -668,11 +668,15 @@ TEST_F(ConsolePositionFile, TheWindowTheViewChoicesAndTheColumnsComeBackAfterARe
   const HWND panel = GetParent(combo);
   PostMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(19, 20));
   PostMessageW(panel, WM_LBUTTONUP, 0, MAKELPARAM(19, 20));
-  int online = -1;
-  ASSERT_TRUE(WaitUntil([&] {
-    online = VisibleTreeRows(tree);
-    return online > 0 && online < kUserCount;
-  })) << online;
+  // The users the server has online; the list refills at the click and is
+  // read until it shows exactly them, not a count caught half-way.
+  const std::optional<roro::AdminData> data = roro::test::AdminDataNow(rig_.DataPath());
+  ASSERT_TRUE(data);
+  const int online = static_cast<int>(
+      std::count_if(data->users.begin(), data->users.end(), [](const roro::User& u) { return u.Active(); }));
+  ASSERT_GT(online, 0);
+  ASSERT_LT(online, kUserCount);
+  ASSERT_TRUE(ListShows(tree, online)) << VisibleTreeRows(tree);
   CloseConsole(main);
 
   const std::string first = ReadAll(PositionPath());

@@ -218,7 +218,7 @@ std::string CarriedSkinInfo(const skin::TxStoredSkin& stored) {
 }
 
 // Off while the window does not carry its skin manager (see its constructor).
-TEST_F(MainFormTest, DISABLED_TheWindowCarriesOneSkinManagerThatLoadsTheStoredSkin) {
+TEST_F(MainFormTest, TheWindowCarriesOneSkinManagerThatLoadsTheStoredSkin) {
   TestMainForm& f = Create();
   int managers = 0;
   for (int i = 0; i < f.ComponentCount(); ++i) managers += dynamic_cast<skin::TxSkinManager*>(f.Components(i)) != nullptr;
@@ -251,7 +251,7 @@ TEST_F(MainFormTest, DISABLED_TheWindowCarriesOneSkinManagerThatLoadsTheStoredSk
 
 // A skin of the same name in c:\Skins comes before the carried copy: a
 // packed file first, then a folder.
-TEST_F(MainFormTest, DISABLED_ASkinOfThatNameInTheSkinDirectoryTakesPrecedence) {
+TEST_F(MainFormTest, ASkinOfThatNameInTheSkinDirectoryTakesPrecedence) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(u"c:\\Skins");
   const bool hadDir = fs::exists(dir);

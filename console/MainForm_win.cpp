@@ -45,10 +45,7 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   Font().SetName("Tahoma");
   Font().SetHeight(-11);
 
-  // The skin manager is not put on the window yet: with it, closing the
-  // window after the column menu was used ended in an access violation in
-  // the user list, and the only-online view did not come back after a
-  // restart. BuildSkinManager() builds it once that is found.
+  BuildSkinManager();
   BuildImages();
   BuildToolStrip();
   BuildStatusBar();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -926,6 +927,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   void HandleHintShowPause(plat::TMessage& message);
   void HandleGetObject(plat::TMessage& message);
   bool HandleTreeViewQuery(plat::TMessage& message);
+  // A node handle that arrived in a message may be one the tree has freed
+  // since it was handed out: it is used only when it is a node of the tree now.
+  bool IsLiveNode(PLazyNode node);
   THitTestInfo HitTestAt(LPARAM clientPoint);
   void DropButtonBitmaps();
   plat::TPoint lastClickPos_;
@@ -1028,6 +1032,11 @@ class TBaseLazyTree : public plat::TCustomControl {
   // One bit per timer id set on the window and not yet stopped: stopping a
   // timer that is not set costs a system call and changes nothing.
   uint32_t setTimers_ = 0;
+  // Counts node allocations and frees; the set of the tree's nodes that
+  // handles from messages are checked against is rebuilt when it moved.
+  uint64_t nodeGeneration_ = 0;
+  uint64_t liveNodesGeneration_ = UINT64_MAX;
+  std::unordered_set<PLazyNode> liveNodes_;
   PLazyNode lastChangedNode_ = nullptr;
   PLazyNode lastStructureChangeNode_ = nullptr;
   TChangeReason lastStructureChangeReason_ = TChangeReason::crIgnore;

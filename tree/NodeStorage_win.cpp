@@ -63,6 +63,7 @@ PLazyNode TBaseLazyTree::AllocateNode() {
   const size_t ownerSize = nodeDataSize_ > 0 ? static_cast<size_t>(nodeDataSize_) : 0;
   auto* node = static_cast<PLazyNode>(std::calloc(1, sizeof(TLazyNode) + totalInternalDataSize_ + ownerSize));
   if (!node) throw std::bad_alloc();
+  ++nodeGeneration_;
   node->TotalCount = 1;
   node->NodeHeight = static_cast<uint16_t>(defaultNodeHeight_);
   node->TotalHeight = node->NodeHeight;
@@ -80,6 +81,7 @@ void TBaseLazyTree::FreeNode(PLazyNode node) {
   // An owner block that was never filled is never reported.
   if (node->Has(vsInitialized | vsUserDataPreset)) DoFreeNode(node);
   std::free(node);
+  ++nodeGeneration_;
 }
 
 void* TBaseLazyTree::NodeUserData(PLazyNode node) {

@@ -79,6 +79,33 @@ TEST_F(TreeViewQueryTest, NextItemFollowsEachCode) {
   EXPECT_EQ(Next(TVGN_CARET, nullptr), second);
 }
 
+// A caller may hold a handle across a refill of the tree: the node it names
+// is gone (its memory may already be another node's or nobody's).
+TEST_F(TreeViewQueryTest, HandlesOfNodesThatAreGoneAreRefused) {
+  PLazyNode child = tree_->FirstChildNode(first_);
+  PLazyNode last = tree_->LastVisibleNode();
+  ASSERT_EQ(Next(TVGN_PREVIOUSVISIBLE, last), tree_->PreviousVisibleNode(last));
+  tree_->Clear();
+  for (PLazyNode gone : {child, last}) {
+    for (WPARAM code : {TVGN_NEXT, TVGN_PREVIOUS, TVGN_PARENT, TVGN_CHILD, TVGN_NEXTVISIBLE, TVGN_PREVIOUSVISIBLE})
+      EXPECT_EQ(Next(code, gone), nullptr) << "code " << code;
+    RECT r{};
+    *reinterpret_cast<PLazyNode*>(&r) = gone;
+    EXPECT_EQ(Send(TVM_GETITEMRECT, 0, &r), 0);
+    TVITEMW item{};
+    item.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    item.hItem = reinterpret_cast<HTREEITEM>(gone);
+    EXPECT_EQ(Send(TVM_GETITEMW, 0, &item), 0);
+  }
+  // Something that never was a node is refused too; new nodes answer.
+  int notANode[16] = {};
+  EXPECT_EQ(Next(TVGN_NEXT, reinterpret_cast<PLazyNode>(notANode)), nullptr);
+  tree_->SetRootNodeCount(2);
+  const PLazyNode now = tree_->FirstNode();
+  EXPECT_EQ(Next(TVGN_NEXT, now), tree_->NextSiblingNode(now));
+  EXPECT_EQ(Next(TVGN_PREVIOUSVISIBLE, tree_->NextSiblingNode(now)), now);
+}
+
 TEST_F(TreeViewQueryTest, ItemRectIsTheDisplayRectOfAVisibleNode) {
   PLazyNode second = tree_->NextSiblingNode(first_);
   RECT r{};

@@ -41,6 +41,27 @@ bool IsWritableRange(const void* address, size_t size) {
   return true;
 }
 
+bool TBaseLazyTree::IsLiveNode(PLazyNode node) {
+  if (!node || node == root_) return false;
+  if (liveNodesGeneration_ != nodeGeneration_) {
+    // Every node that exists, through the links alone: nothing is
+    // initialised or created by the walk.
+    liveNodes_.clear();
+    PLazyNode n = root_->FirstChild;
+    while (n) {
+      liveNodes_.insert(n);
+      if (n->FirstChild) {
+        n = n->FirstChild;
+        continue;
+      }
+      while (n != root_ && !n->NextSibling) n = n->Parent;
+      n = n == root_ ? nullptr : n->NextSibling;
+    }
+    liveNodesGeneration_ = nodeGeneration_;
+  }
+  return liveNodes_.count(node) != 0;
+}
+
 bool TBaseLazyTree::HandleTreeViewQuery(plat::TMessage& message) {
   switch (message.Msg) {
     case TVM_GETNEXTITEM: {
@@ -53,7 +74,7 @@ bool TBaseLazyTree::HandleTreeViewQuery(plat::TMessage& message) {
         case TVGN_FIRSTVISIBLE: result = FirstVisibleNode(); break;
         case TVGN_LASTVISIBLE: result = LastVisibleNode(); break;
         default:
-          if (!item) break;
+          if (!IsLiveNode(item)) break;
           switch (message.WParam) {
             case TVGN_NEXT: result = NextSiblingNode(item); break;
             case TVGN_PREVIOUS: result = PreviousSiblingNode(item); break;
@@ -73,7 +94,7 @@ bool TBaseLazyTree::HandleTreeViewQuery(plat::TMessage& message) {
       message.Result = 0;
       if (!IsWritableRange(rect, sizeof(RECT))) return true;
       PLazyNode node = *reinterpret_cast<PLazyNode*>(rect);
-      if (!node || !IsNodeVisible(node)) return true;
+      if (!IsLiveNode(node) || !IsNodeVisible(node)) return true;
       const plat::TRect r = DisplayRect(node, NoColumn, message.WParam != 0);
       *rect = RECT{r.Left, r.Top, r.Right, r.Bottom};
       message.Result = 1;
@@ -84,7 +105,7 @@ bool TBaseLazyTree::HandleTreeViewQuery(plat::TMessage& message) {
       auto* item = reinterpret_cast<TVITEMW*>(message.LParam);
       if (!IsWritableRange(item, sizeof(TVITEMW))) return true;
       auto* node = reinterpret_cast<PLazyNode>(item->hItem);
-      if (!(item->mask & TVIF_HANDLE) || !node) return true;
+      if (!(item->mask & TVIF_HANDLE) || !IsLiveNode(node)) return true;
       // The text goes only into a buffer of this process, whole; nothing is
       // written for an empty or negative size.
       const bool wantsText = (item->mask & TVIF_TEXT) && item->cchTextMax > 0;
