@@ -13,6 +13,7 @@
 #include "platform/win/Form.h"
 #include "platform/win/Timer.h"
 #include "skin/controls/StandInControls.h"
+#include "skin/engine/zAlphaImageList.h"
 #include "tree/StringTree.h"
 
 namespace console {
@@ -34,7 +35,7 @@ class TClass_Arrears : public plat::TForm {
   skin::TxStatusBar* sbArr;
   plat::TTimer* DelayFind;
   plat::TImageList* TreeImg;
-  plat::TImageList* xAlphaImageList1;
+  skin::TxAlphaImageList* xAlphaImageList1;
 
   // Write-offs made in the window and not yet in the file, in order.
   const std::vector<TDiscard>& PendingDiscards() const { return pendingDiscards_; }

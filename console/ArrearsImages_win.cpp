@@ -1,11 +1,17 @@
-// The debt-wallet window's pictures, in plain GDI shapes on a transparent
-// key colour.
+// The debt-wallet window's pictures: the tree's images and the glyphs in
+// plain GDI shapes on a transparent key colour, the zero-debt filter's from
+// the program's PNG resources.
 #include "console/ArrearsImages_win.h"
 
+#include <windows.h>
+
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/Color.h"
+#include "platform/io/ResourceStream.h"
 
 namespace console {
 
@@ -80,25 +86,6 @@ void DrawTotal(plat::TCanvas& c) {
   Line(c, 6, 4, 10, 4);
 }
 
-// A funnel; with `onlyDebts` a red coin below it says what passes.
-void DrawFilter(plat::TCanvas& c, bool onlyDebts) {
-  Shape(c, plat::RgbColor(210, 214, 232), kOutline, 2);
-  const std::array<plat::TPoint, 6> funnel{plat::Point(5, 6),   plat::Point(33, 6),  plat::Point(22, 19),
-                                           plat::Point(22, 31), plat::Point(16, 27), plat::Point(16, 19)};
-  c.Polygon(funnel);
-  if (onlyDebts) {
-    Shape(c, kDebt, kOutline);
-    c.Ellipse(24, 24, 36, 36);
-  } else {
-    Shape(c, kSettled, kOutline);
-    c.Ellipse(24, 24, 36, 36);
-    c.Pen().SetColor(plat::clWhite);
-    c.Pen().SetWidth(2);
-    const std::array<plat::TPoint, 3> tick{plat::Point(27, 30), plat::Point(29, 33), plat::Point(33, 27)};
-    c.Polyline(tick);
-  }
-}
-
 }  // namespace
 
 void AddWalletTreeImages(plat::TImageList& list) {
@@ -111,12 +98,12 @@ void AddWalletTreeImages(plat::TImageList& list) {
   }
 }
 
-void AddZeroFilterImages(plat::TImageList& list) {
-  for (const bool onlyDebts : {false, true}) {
-    plat::TBitmap bitmap;
-    Clear(bitmap, list.Width(), list.Height());
-    DrawFilter(bitmap.Canvas(), onlyDebts);
-    list.AddMasked(bitmap, kKey);
+void AddZeroFilterImages(skin::TxAlphaImageList& list) {
+  for (const char* name : {"ZEROFILTER_ALL", "ZEROFILTER_DEBTS"}) {
+    plat::TResourceStream png(nullptr, name, reinterpret_cast<const wchar_t*>(RT_RCDATA));
+    skin::TxImgListItem* item = list.Items().Add();
+    item->SetImageFormat(skin::ifPNG);
+    item->SetImgData(std::vector<uint8_t>(png.Memory(), png.Memory() + png.Size()));
   }
 }
 

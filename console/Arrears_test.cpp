@@ -238,6 +238,78 @@ TEST_F(ArrearsWindowTest, TheWriteOffDialogReturnsTheAmountOrACancel) {
   }
 }
 
+// Blue, green, red and alpha of a pixel of a 32-bit bitmap, as $AARRGGBB.
+uint32_t Pixel32(plat::TBitmap& bitmap, int x, int y) {
+  const auto* p = static_cast<const uint8_t*>(bitmap.ScanLine(y)) + x * 4;
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The filter's two pictures come from the program's PNG resources with
+// their alpha; on the button only the picture's own pixels change the face.
+TEST_F(ArrearsWindowTest, TheZeroFilterPicturesKeepTheirAlphaOnTheButton) {
+  TClass_Arrears& w = Open(false);
+  skin::TxAlphaImageList& list = *w.xAlphaImageList1;
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items().Count(), 0) << "the files are dropped once the images are built";
+  EXPECT_EQ(list.Width(), 38);
+  EXPECT_EQ(list.DrawingStyle(), plat::dsTransparent);
+  const struct {
+    int index;
+    uint32_t coin;  // the coin's middle, $AARRGGBB
+  } pictures[] = {{0, 0xFF28A046}, {1, 0xFFC82828}};
+  plat::TBitmap picture;
+  for (const auto& p : pictures) {
+    ASSERT_TRUE(list.ImageToBitmap32(p.index, &picture));
+    EXPECT_EQ(Pixel32(picture, 0, 0) >> 24, 0u) << "transparent corner";
+    EXPECT_EQ(Pixel32(picture, 19, 10), 0xFFD2D6E8) << "the funnel";
+    EXPECT_EQ(Pixel32(picture, 27, 27), p.coin) << p.index;
+  }
+  ASSERT_TRUE(list.ImageToBitmap32(0, &picture));
+
+  // The button's face with and without its picture, read from the screen.
+  skin::TxSpeedButton& button = *w.btnShowZero;
+  ASSERT_EQ(button.ImageIndex(), 0);
+  auto grab = [&] {
+    button.Repaint();
+    PumpPending();
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(button.Parent()->Handle());
+    for (int y = 0; y < button.Height(); ++y)
+      for (int x = 0; x < button.Width(); ++x) pixels.push_back(GetPixel(dc, button.Left() + x, button.Top() + y));
+    ReleaseDC(button.Parent()->Handle(), dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> shown = grab();
+  button.SetImageIndex(-1);
+  const std::vector<COLORREF> bare = grab();
+  button.SetImageIndex(0);
+
+  // The picture lies at one place on the button: there each of its opaque
+  // pixels shows in its own colour, and no pixel outside its visible ones
+  // differs from the bare face.
+  const int width = button.Width();
+  auto liesAt = [&](int dx, int dy) {
+    for (int y = 0; y < 38; ++y) {
+      for (int x = 0; x < 38; ++x) {
+        const uint32_t pixel = Pixel32(picture, x, y);
+        const COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        if (pixel >> 24 == 255 && shown[(y + dy) * width + x + dx] != colour) return false;
+      }
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const int x = static_cast<int>(i) % width - dx;
+      const int y = static_cast<int>(i) / width - dy;
+      const bool visible = x >= 0 && y >= 0 && x < 38 && y < 38 && Pixel32(picture, x, y) >> 24 != 0;
+      if (shown[i] != bare[i] && !visible) return false;
+    }
+    return true;
+  };
+  int places = 0;
+  for (int dy = 0; dy + 38 <= button.Height(); ++dy)
+    for (int dx = 0; dx + 38 <= width; ++dx) places += liesAt(dx, dy) ? 1 : 0;
+  EXPECT_EQ(places, 1) << "the picture is not cleanly on the button";
+}
+
 TEST_F(ArrearsWindowTest, TheZeroFilterHidesSettledWalletsAndTheTotalsFollowIt) {
   TClass_Arrears& w = Open(true);
   EXPECT_EQ(w.Caption(), u"Долговые кошельки");

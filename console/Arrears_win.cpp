@@ -50,7 +50,9 @@ TClass_Arrears::~TClass_Arrears() { FormDestroy(); }
 void TClass_Arrears::BuildControls() {
   TreeImg = new plat::TImageList(this, 16, 16);
   AddWalletTreeImages(*TreeImg);
-  xAlphaImageList1 = new plat::TImageList(this, 38, 38);
+  // Built from its items once the window has loaded.
+  xAlphaImageList1 = new skin::TxAlphaImageList(this, 38, 38);
+  xAlphaImageList1->SetDrawingStyle(plat::dsTransparent);
   AddZeroFilterImages(*xAlphaImageList1);
 
   auto* top = Place<skin::TxPanel>(this, this, 0, 0, 540, 52);

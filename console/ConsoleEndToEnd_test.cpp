@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/ConsoleRig_win.h"
@@ -573,6 +575,10 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   const HWND wallets = FindDescendant(debts, L"TLazyStringTree");
   ASSERT_NE(wallets, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return VisibleTreeRows(wallets) == 2; }, 10000)) << VisibleTreeRows(wallets);
+  // The window's own painting comes after its rows; a moment for it to finish.
+  RedrawWindow(debts, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  SaveScreenshot(debts, AnsiOf(ModuleDirectory()) + "console-debt-wallets.bmp");
   ClickFirstRow(wallets);
   PostKey(wallets, VK_RIGHT);
   EXPECT_TRUE(WaitUntil([&] { return VisibleTreeRows(wallets) == 3; }, 10000)) << VisibleTreeRows(wallets);
