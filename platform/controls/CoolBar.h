@@ -2,6 +2,8 @@
 // child control, starting a new row or following the band before it.
 #pragma once
 
+#include <string>
+
 #include "platform/classes/Collection.h"
 #include "platform/win/WinControl.h"
 
@@ -24,6 +26,16 @@ class TCoolBand : public TCollectionItem {
   // The least height of the band's control.
   int MinHeight() const { return minHeight_; }
   void SetMinHeight(int value);
+  // The band has no grip and keeps its place and size.
+  bool FixedSize() const { return fixedSize_; }
+  void SetFixedSize(bool value);
+  // The band's caption, shown in front of its control when the bar's
+  // ShowText is set.
+  const std::u16string& Text() const { return text_; }
+  void SetText(const std::u16string& value);
+  // The band's picture in the bar's images; -1 for none.
+  int ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(int value);
 
  private:
   friend class TCoolBar;
@@ -31,6 +43,9 @@ class TCoolBand : public TCollectionItem {
   TWinControl* control_ = nullptr;
   bool break_ = true;
   int minHeight_ = 25;
+  bool fixedSize_ = false;
+  std::u16string text_;
+  int imageIndex_ = -1;
 };
 
 class TCoolBands : public TOwnedCollection {
@@ -53,6 +68,12 @@ class TCoolBar : public TWinControl {
   const char* ClassName() const override { return "TCoolBar"; }
 
   TCoolBands& Bands() { return bands_; }
+  // The bands' captions are shown.
+  bool ShowText() const { return showText_; }
+  void SetShowText(bool value);
+  // The bands cannot be dragged to another place.
+  bool FixedOrder() const { return fixedOrder_; }
+  void SetFixedOrder(bool value);
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -65,6 +86,8 @@ class TCoolBar : public TWinControl {
   void UpdateBands();
 
   TCoolBands bands_{*this};
+  bool showText_ = true;
+  bool fixedOrder_ = false;
 };
 
 }  // namespace plat

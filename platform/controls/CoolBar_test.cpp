@@ -90,5 +90,31 @@ TEST_F(CoolBarTest, AFreedControlLeavesItsBandEmpty) {
   EXPECT_EQ(BandChild(0), nullptr);
 }
 
+TEST_F(CoolBarTest, FixedSizeBandsHaveNoGripAndCaptionsShowOnlyWithShowText) {
+  AddBand(30, true);
+  TCoolBand* band = bar_->Bands().Items(0);
+  band->SetFixedSize(true);
+  band->SetText(u"Поиск");
+  form_->Show();
+  PumpPending();
+  auto bandInfo = [&] {
+    wchar_t text[32]{};
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = RBBIM_STYLE | RBBIM_TEXT;
+    info.lpText = text;
+    info.cch = 32;
+    SendMessageW(bar_->Handle(), RB_GETBANDINFOW, 0, reinterpret_cast<LPARAM>(&info));
+    return std::pair{info.fStyle, std::u16string(reinterpret_cast<const char16_t*>(text))};
+  };
+  auto [style, text] = bandInfo();
+  EXPECT_EQ(style & (RBBS_FIXEDSIZE | RBBS_NOGRIPPER), static_cast<UINT>(RBBS_FIXEDSIZE | RBBS_NOGRIPPER));
+  EXPECT_EQ(text, u"Поиск");
+  bar_->SetShowText(false);
+  EXPECT_EQ(bandInfo().second, u"");
+  band->SetFixedSize(false);
+  EXPECT_EQ(bandInfo().first & RBBS_FIXEDSIZE, 0u);
+}
+
 }  // namespace
 }  // namespace plat::test

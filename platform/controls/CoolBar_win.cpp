@@ -35,6 +35,24 @@ void TCoolBand::SetMinHeight(int value) {
   Changed(false);
 }
 
+void TCoolBand::SetFixedSize(bool value) {
+  if (fixedSize_ == value) return;
+  fixedSize_ = value;
+  Changed(false);
+}
+
+void TCoolBand::SetText(const std::u16string& value) {
+  if (text_ == value) return;
+  text_ = value;
+  Changed(false);
+}
+
+void TCoolBand::SetImageIndex(int value) {
+  if (imageIndex_ == value) return;
+  imageIndex_ = value;
+  Changed(false);
+}
+
 // ---- TCoolBands ----
 
 TCoolBands::TCoolBands(TCoolBar& coolBar)
@@ -60,6 +78,19 @@ void TCoolBar::CreateParams(TCreateParams& params) {
   // The rebar keeps its height fitted to its rows; placing it is the
   // alignment's work.
   params.Style |= RBS_VARHEIGHT | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+  if (fixedOrder_) params.Style |= RBS_FIXEDORDER;
+}
+
+void TCoolBar::SetShowText(bool value) {
+  if (showText_ == value) return;
+  showText_ = value;
+  UpdateBands();
+}
+
+void TCoolBar::SetFixedOrder(bool value) {
+  if (fixedOrder_ == value) return;
+  fixedOrder_ = value;
+  if (HandleAllocated()) RecreateWnd();
 }
 
 void TCoolBar::CreateWnd() {
@@ -77,9 +108,13 @@ void TCoolBar::UpdateBands() {
     REBARBANDINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = RBBIM_STYLE | RBBIM_ID | RBBIM_CHILDSIZE | RBBIM_SIZE;
-    info.fStyle = band->break_ ? RBBS_BREAK : 0;
+    info.fStyle = (band->break_ ? RBBS_BREAK : 0) | (band->fixedSize_ ? RBBS_FIXEDSIZE | RBBS_NOGRIPPER : 0);
     info.wID = static_cast<UINT>(band->ID());
     info.cyMinChild = static_cast<UINT>(band->minHeight_);
+    if (showText_ && !band->text_.empty()) {
+      info.fMask |= RBBIM_TEXT;
+      info.lpText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(band->text_.c_str()));
+    }
     if (TWinControl* control = band->control_) {
       info.fMask |= RBBIM_CHILD;
       info.hwndChild = control->Handle();
