@@ -12,6 +12,7 @@
 #include "platform/controls/Memo.h"
 #include "platform/controls/PageControl.h"
 #include "platform/win/Form.h"
+#include "skin/controls/xGroupBox.h"
 #include "skin/controls/xTooledit.h"
 
 namespace console {
@@ -47,7 +48,7 @@ class TClass_Settings : public plat::TForm {
   plat::TCheckBox* cbColumnSettings;
 
   plat::TCheckBox* AddToJournal;
-  plat::TGroupBox* gbPopup;
+  skin::TxGroupBox* gbPopup;
   plat::TCheckBox* cbPopup;
   plat::TMemo* memPopupMess;
   plat::TEdit* edCountChars;

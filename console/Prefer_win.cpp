@@ -56,7 +56,7 @@ TClass_Settings::TClass_Settings(plat::TComponent* owner) : plat::TForm(owner) {
 }
 
 void TClass_Settings::BuildSettingsTab() {
-  auto* files = Place<plat::TGroupBox>(this, btsettings, 8, 8, 425, 170, u"Сохранение файлов");
+  auto* files = Place<skin::TxGroupBox>(this, btsettings, 8, 8, 425, 170, u"Сохранение файлов");
   xLabel1 = Place<plat::TLabel>(this, files, 10, 18, 405, 44,
                                 u"Если в сети несколько операторов, имеющих право пополнять баланс, то "
                                 u"рекомендуется использовать общую базу данных, которую можно хранить на сервере.");
@@ -69,7 +69,7 @@ void TClass_Settings::BuildSettingsTab() {
   fOpLog->SetFilter(u"Quorvenda db (*.dbl)|*.dbl");
   kit::LabelFor(this, fOpLog, u"Лог операций");
 
-  auto* api = Place<plat::TGroupBox>(this, btsettings, 8, 184, 425, 140, u"API аутентификация");
+  auto* api = Place<skin::TxGroupBox>(this, btsettings, 8, 184, 425, 140, u"API аутентификация");
   edServerName = Place<plat::TEdit>(this, api, 10, 36, 405, 22);
   kit::LabelFor(this, edServerName, u"IP адрес или имя сервера");
   edPass = Place<plat::TEdit>(this, api, 10, 82, 405, 22);
@@ -78,14 +78,14 @@ void TClass_Settings::BuildSettingsTab() {
   cbNotAuth = Place<plat::TCheckBox>(this, api, 10, 110, 405, 20,
                                      u"Не показывать при старте диалог API аутентификации");
 
-  auto* password = Place<plat::TGroupBox>(this, btsettings, 8, 330, 425, 70, u"Пароль к настройкам");
+  auto* password = Place<skin::TxGroupBox>(this, btsettings, 8, 330, 425, 70, u"Пароль к настройкам");
   edPassSettings = Place<plat::TEdit>(this, password, 10, 36, 405, 22);
   edPassSettings->SetPasswordChar(u'*');
   kit::LabelFor(this, edPassSettings, u"Пароль");
 }
 
 void TClass_Settings::BuildPermissionTab() {
-  auto* group = Place<plat::TGroupBox>(this, tbPermission, 8, 8, 425, 150, u"Основные разрешения");
+  auto* group = Place<skin::TxGroupBox>(this, tbPermission, 8, 8, 425, 150, u"Основные разрешения");
   auto check = [&](int row, const std::u16string& caption) {
     return Place<plat::TCheckBox>(this, group, 10, 22 + row * 24, 405, 20, caption);
   };
@@ -97,13 +97,13 @@ void TClass_Settings::BuildPermissionTab() {
 }
 
 void TClass_Settings::BuildAdditionalTab() {
-  auto* reports = Place<plat::TGroupBox>(this, tAdditional, 8, 8, 425, 50, u"Отчёты / биллинг");
+  auto* reports = Place<skin::TxGroupBox>(this, tAdditional, 8, 8, 425, 50, u"Отчёты / биллинг");
   AddToJournal = Place<plat::TCheckBox>(this, reports, 10, 22, 405, 20,
                                         u"Запись в файл журнала при проведении операций");
 
   // The check box sits on the group's caption, whose leading blanks leave it
   // room; it lives outside the group so that it stays enabled.
-  gbPopup = Place<plat::TGroupBox>(this, tAdditional, 8, 66, 425, 200,
+  gbPopup = Place<skin::TxGroupBox>(this, tAdditional, 8, 66, 425, 200,
                                    u"       Уведомление о пополнении баланса");
   cbPopup = Place<plat::TCheckBox>(this, tAdditional, 16, 65, 16, 16);
   auto* limit = Place<plat::TLabel>(this, gbPopup, 10, 20, 200, 15, u"(Не более 255)");
@@ -113,7 +113,7 @@ void TClass_Settings::BuildAdditionalTab() {
   edCountChars->SetReadOnly(true);
   edCountChars->SetText(u"0");
 
-  auto* currency = Place<plat::TGroupBox>(this, tAdditional, 8, 274, 425, 70, u"Настройка отображения валюты");
+  auto* currency = Place<skin::TxGroupBox>(this, tAdditional, 8, 274, 425, 70, u"Настройка отображения валюты");
   edCURRf = Place<plat::TEdit>(this, currency, 10, 36, 120, 22);
   kit::LabelFor(this, edCURRf, u"Отображаемая валюта");
 }

@@ -12,14 +12,14 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/CoolBar.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListView.h"
-#include "platform/controls/Panel.h"
 #include "platform/controls/StatusBar.h"
 #include "skin/controls/xGauge.h"
+#include "skin/controls/xPanel.h"
 #include "skin/controls/xSpeedButton.h"
+#include "skin/controls/zCoolBar.h"
 
 namespace skin {
 
@@ -30,8 +30,6 @@ using TxButton = plat::TButton;
 using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;
-using TxCoolBar = plat::TCoolBar;
-using TxPanel = plat::TPanel;
 using TxListView = plat::TListView;
 
 }  // namespace skin
