@@ -181,10 +181,13 @@ TEST_F(TxButtonTest, AHoverFadesFromTheNormalToTheHotLookFrameByFrame) {
   ASSERT_NE(timer, nullptr);
   EXPECT_TRUE(timer->Enabled());
   ASSERT_EQ(timer->StepCount, 5);
+  EXPECT_EQ(timer->Interval(), 10u);
+  timer->SetInterval(60000);  // stepped by hand below, never by the clock
   const TColor after = Outline();
   EXPECT_TRUE(Near(after, kOutline[1], 6)) << "the cache holds the hot look at once";
   const int x = button->Width() / 2;
   for (int k = 1; k <= 5; ++k) {
+    ASSERT_NE(button->FadeTimer(), nullptr);
     button->FadeTimer()->Timer();
     Pump();  // a paint meanwhile must not overdraw the frame
     const int a = FadeAlpha(k, 5);
@@ -195,6 +198,7 @@ TEST_F(TxButtonTest, AHoverFadesFromTheNormalToTheHotLookFrameByFrame) {
     }
     EXPECT_EQ(ScreenPixel(*button, x, 0), expected) << "frame " << k;
   }
+  ASSERT_NE(button->FadeTimer(), nullptr);
   button->FadeTimer()->Timer();
   EXPECT_EQ(button->FadeTimer(), nullptr) << "the fade is over";
   button->Repaint();
@@ -206,14 +210,17 @@ TEST_F(TxButtonTest, APressInMidFadeIsShownAtOnce) {
   SetFading(true);
   button->Perform(CM_MOUSEENTER);
   ASSERT_NE(button->FadeTimer(), nullptr);
+  button->FadeTimer()->SetInterval(60000);  // stepped by hand
   button->FadeTimer()->Timer();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   ASSERT_NE(button->FadeTimer(), nullptr) << "the press fades too";
   EXPECT_EQ(button->FadeTimer()->StepCount, 2) << "in half the steps";
+  button->FadeTimer()->SetInterval(60000);
   EXPECT_TRUE(Near(Outline(), kOutline[2], 6));
   Send(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   EXPECT_EQ(clicks, 1);
-  while (button->FadeTimer()) button->FadeTimer()->Timer();
+  for (int tick = 0; tick < 20 && button->FadeTimer(); ++tick) button->FadeTimer()->Timer();
+  EXPECT_EQ(button->FadeTimer(), nullptr);
   EXPECT_EQ(button->CurrentState(), 1);
 }
 
