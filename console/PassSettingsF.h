@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/Settings.h"
-#include "platform/controls/Button.h"
+#include "skin/controls/xButton.h"
 #include "platform/controls/Edit.h"
 #include "platform/win/Form.h"
 
@@ -18,8 +18,8 @@ class TClass_PassSett : public plat::TForm {
   TResultPassForm Result() const;
 
   plat::TEdit* edPass;
-  plat::TButton* btnOK;
-  plat::TButton* btnCancel;
+  skin::TxButton* btnOK;
+  skin::TxButton* btnCancel;
 };
 
 TResultPassForm ShowSettingsPasswordDialog();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/SettingsStore.h"
-#include "platform/controls/Button.h"
+#include "skin/controls/xButton.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/GroupBox.h"
@@ -54,8 +54,8 @@ class TClass_Settings : public plat::TForm {
   plat::TEdit* edCountChars;
   plat::TEdit* edCURRf;
 
-  plat::TButton* btnOK;
-  plat::TButton* btnCancel;
+  skin::TxButton* btnOK;
+  skin::TxButton* btnCancel;
 
  private:
   void BuildSettingsTab();

@@ -33,10 +33,10 @@ TClass_Settings::TClass_Settings(plat::TComponent* owner) : plat::TForm(owner) {
   BuildPermissionTab();
   BuildAdditionalTab();
 
-  btnOK = Place<plat::TButton>(this, this, 290, 454, 75, 25, u"OK");
+  btnOK = Place<skin::TxButton>(this, this, 290, 454, 75, 25, u"OK");
   btnOK->SetDefault(true);
   btnOK->SetModalResult(plat::mrOk);
-  btnCancel = Place<plat::TButton>(this, this, 376, 454, 75, 25, u"Отмена");
+  btnCancel = Place<skin::TxButton>(this, this, 376, 454, 75, 25, u"Отмена");
   btnCancel->SetCancel(true);
   btnCancel->SetModalResult(plat::mrCancel);
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/SettingsStore.h"
-#include "platform/controls/Button.h"
+#include "skin/controls/xButton.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/win/Form.h"
@@ -24,8 +24,8 @@ class TSettings : public plat::TForm {
   plat::TEdit* edPass;
   plat::TCheckBox* cbSavePass;
   plat::TCheckBox* cbHidePass;
-  plat::TButton* btnOK;
-  plat::TButton* btnCancel;
+  skin::TxButton* btnOK;
+  skin::TxButton* btnCancel;
 
  private:
   bool passEdited_ = false;

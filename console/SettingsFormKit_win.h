@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/controls/Button.h"
+#include "skin/controls/xButton.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Label.h"
 #include "platform/text/CodePage.h"
@@ -39,8 +39,8 @@ inline std::string Narrow(const std::u16string& wide) { return plat::WideToAnsi(
 // the prompt shows.
 struct PasswordPrompt {
   plat::TEdit* edit;
-  plat::TButton* ok;
-  plat::TButton* cancel;
+  skin::TxButton* ok;
+  skin::TxButton* cancel;
 };
 
 inline PasswordPrompt BuildPasswordPrompt(plat::TForm& form) {
@@ -50,10 +50,10 @@ inline PasswordPrompt BuildPasswordPrompt(plat::TForm& form) {
   prompt.edit = Place<plat::TEdit>(&form, &form, 12, 28, 225, 22);
   prompt.edit->SetPasswordChar(u'*');
   LabelFor(&form, prompt.edit, u"Пароль");
-  prompt.ok = Place<plat::TButton>(&form, &form, 76, 64, 75, 25, u"OK");
+  prompt.ok = Place<skin::TxButton>(&form, &form, 76, 64, 75, 25, u"OK");
   prompt.ok->SetDefault(true);
   prompt.ok->SetModalResult(plat::mrOk);
-  prompt.cancel = Place<plat::TButton>(&form, &form, 162, 64, 75, 25, u"Отмена");
+  prompt.cancel = Place<skin::TxButton>(&form, &form, 162, 64, 75, 25, u"Отмена");
   prompt.cancel->SetCancel(true);
   prompt.cancel->SetModalResult(plat::mrCancel);
   // The default button takes Enter first; this covers an edit that sees it.

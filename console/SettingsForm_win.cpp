@@ -21,9 +21,9 @@ TSettings::TSettings(plat::TComponent* owner) : plat::TForm(owner) {
   cbSavePass = Place<plat::TCheckBox>(this, this, 12, 104, 300, 20, u"Сохранить API пароль");
   cbSavePass->Font().SetStyle(plat::fsBold);
   cbHidePass = Place<plat::TCheckBox>(this, this, 12, 128, 300, 20, u"Скрывать пароль за звёздочками");
-  btnOK = Place<plat::TButton>(this, this, 150, 162, 75, 25, u"OK");
+  btnOK = Place<skin::TxButton>(this, this, 150, 162, 75, 25, u"OK");
   btnOK->SetModalResult(plat::mrOk);
-  btnCancel = Place<plat::TButton>(this, this, 236, 162, 75, 25, u"Cancel");
+  btnCancel = Place<skin::TxButton>(this, this, 236, 162, 75, 25, u"Cancel");
   btnCancel->SetModalResult(plat::mrCancel);
 
   // Creates the INI file when there is none; the values come from the

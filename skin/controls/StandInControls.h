@@ -16,6 +16,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StatusBar.h"
+#include "skin/controls/xButton.h"
 #include "skin/controls/xGauge.h"
 #include "skin/controls/xPanel.h"
 #include "skin/controls/xSpeedButton.h"
@@ -26,7 +27,6 @@ namespace skin {
 using TxEdit = plat::TEdit;
 using TxLabel = plat::TLabel;
 using TxCheckBox = plat::TCheckBox;
-using TxButton = plat::TButton;
 using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;

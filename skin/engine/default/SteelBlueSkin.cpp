@@ -95,6 +95,7 @@ std::vector<SkinSection> SteelBlueSections() {
   button.gradient = Gradient{Hex(0xFBFCFD), Hex(0xE3E8EE)};
   button.hotGradient = Gradient{Hex(0xF4F8FC), Hex(0xD6E3EF)};
   button.showFocus = true;
+  button.fading = true;
   add(button);
   // Flat until hovered: the face and the border appear only when hot.
   SkinSection speed = With(Named("SPEEDBUTTON", "BUTTON"), {{"BORDERSMASK", "button", 2}});
@@ -246,7 +247,7 @@ std::string OptionsText(const std::vector<SkinSection>& sections, const std::map
       line("HOTGRADIENTDATA", GradientText(*s.hotGradient));
     }
     if (s.showFocus) line("SHOWFOCUS", *s.showFocus ? "TRUE" : "FALSE");
-    line("FADINGENABLED", "FALSE");
+    line("FADINGENABLED", s.fading ? "TRUE" : "FALSE");
     line("GLOW", "0");
     for (const ImageUse& use : s.images) {
       const auto found = placed.find(use.art);

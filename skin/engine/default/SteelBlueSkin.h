@@ -40,6 +40,7 @@ struct SkinSection {
   std::optional<Gradient> gradient, hotGradient;
   std::optional<int> transparency, hotTransparency;
   std::optional<bool> showFocus;
+  bool fading = false;  // the face cross-fades between hover and press looks
   std::vector<std::pair<std::string, std::string>> wholeSkinKeys;  // GLOBALINFO only
   std::vector<ImageUse> images;
 };

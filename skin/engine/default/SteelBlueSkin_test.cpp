@@ -110,7 +110,8 @@ TEST(SteelBlueSkin, HasEverySectionTheConsoleAsksFor) {
     EXPECT_EQ(ini.Value(arrow, "GLYPHMASK").substr(0, 1), "@") << arrow;
 
   for (const auto& [name, keys] : ini.sections) {
-    EXPECT_EQ(ini.Value(name, "FADINGENABLED"), "FALSE") << name;
+    // Only the push button fades between its looks.
+    EXPECT_EQ(ini.Value(name, "FADINGENABLED"), name == "BUTTON" ? "TRUE" : "FALSE") << name;
     EXPECT_EQ(ini.Value(name, "GLOW"), "0") << name;
     const std::string parent = ini.Value(name, "PARENTCLASS");
     if (!parent.empty()) EXPECT_TRUE(ini.sections.count(parent)) << name << " inherits from " << parent;
