@@ -231,10 +231,10 @@ void SkinnedEdit<Base>::SkinnedMessage(plat::TMessage& message) {
         return;
       }
       TakeStateColours();
-      if (this->Enabled())
-        Base::WndProc(message);
-      else
-        PaintToDC(reinterpret_cast<HDC>(message.WParam));
+      if (!this->Enabled()) return PaintToDC(reinterpret_cast<HDC>(message.WParam));
+      Base::WndProc(message);
+      // A face made invalid since the frame was drawn: the frame again.
+      if (data.CacheInvalid) PaintBorder();
       return;
     case WM_ERASEBKGND:
       if (ChangeAnimating) return;

@@ -98,6 +98,7 @@ void TxCustomLabel::DoDrawText(plat::TRect& r, UINT flags) {
   plat::TColor behind = Parent() ? AskControlBgColor(Parent()) : kSkinKeyColor;
   if (behind == kSkinKeyColor) behind = plat::ColorToRGB(Color());
   canvas.Font().SetColor(MixColors(plat::ColorToRGB(Font().Color()), behind, 0.4));
+  canvas.SelectFontIntoDc();
   RECT rect{r.Left, r.Top, r.Right, r.Bottom};
   SetBkMode(canvas.Handle(), TRANSPARENT);
   DrawTextW(canvas.Handle(), reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &rect,
