@@ -9,6 +9,7 @@
 
 #include "platform/gdi/Color.h"
 #include "platform/win/Application.h"
+#include "skin/controls/xControlPattern.h"
 #include "skin/controls/xDisabledLook.h"
 #include "skin/engine/MaskCopy.h"
 #include "skin/engine/SkinAnswers.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kKindCheckBox = 32;
 
-bool Designing(const plat::TComponent* c) { return (c->ComponentState() & plat::csDesigning) != 0; }
+bool Designing(const plat::TComponent* c) { return IsDesigning(c); }
 
 }  // namespace
 
@@ -72,6 +73,7 @@ TxCheckBox::TxCheckBox(plat::TComponent* owner)
 }
 
 TxCheckBox::~TxCheckBox() {
+  StopFade(fadeTimer_);
   if (images_) images_->RemoveFreeNotification(this);
   skinData_.reset();
 }
@@ -231,9 +233,8 @@ void TxCheckBox::AdjustSize() {
   if (CanAutoSize(w, h) && (w != Width() || h != Height())) SetBounds(Left(), Top(), w, h);
 }
 
-void TxCheckBox::ChangeLook() {
-  skinData_->CacheInvalid = true;
-  if (HandleAllocated()) Repaint();
+void TxCheckBox::ChangeLook(bool clicked, TzAnimatEvent event) {
+  ChangePaint(fadeTimer_, skinData_.get(), clicked, IsAnimationAllowed(event, animatEvents_, DefaultManager()), 1);
 }
 
 void TxCheckBox::TakeFocus() {
@@ -369,7 +370,8 @@ void TxCheckBox::DrawCheckGlyph() {
 
 void TxCheckBox::PaintToDC(HDC dc) {
   TxCommonData& data = *skinData_;
-  if (data.PaintDeferred) return;
+  // While a fade runs its frames are the picture.
+  if (data.PaintDeferred || (fadeTimer_ && fadeTimer_->Enabled())) return;
   PrepareCache();
   FillCacheCorners(&data, 0);
   BitBlt(dc, 0, 0, Width(), Height(), data.CacheBmp->Canvas().Handle(), 0, 0, SRCCOPY);
@@ -404,14 +406,16 @@ bool TxCheckBox::SkinCommand(plat::TMessage& message) {
     case SMC_GETAPPOBJECT:
       message.Result = reinterpret_cast<LRESULT>(plat::detail::CurrentApplication());
       return true;
-    case SMC_ENDFADE: return true;
+    case SMC_ENDFADE: StopFade(fadeTimer_); return true;
     case SMC_REBUILDCACHE: PrepareCache(); return false;
     case SMC_SKINAPPLIED:
       if (!IsOwnManager(data, message.LParam)) return false;
+      StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       return true;
     case SMC_SKINREMOVED:
       if (!IsOwnManager(data, message.LParam)) return false;
+      StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       if (HandleAllocated()) {
         // The system button learns the state it did not see while skinned.
@@ -423,6 +427,7 @@ bool TxCheckBox::SkinCommand(plat::TMessage& message) {
       return true;
     case SMC_REPAINTSKIN:
       if (!IsOwnManager(data, message.LParam)) return false;
+      StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       AdjustSize();
       Repaint();
@@ -440,14 +445,14 @@ void TxCheckBox::WndProc(plat::TMessage& message) {
       case plat::CM_MOUSEENTER:
         if (Enabled() && !data.Hovered) {
           data.Hovered = true;
-          ChangeLook();
+          ChangeLook(false, aeMouseEnter);
         }
         break;
       case plat::CM_MOUSELEAVE:
         if (Enabled()) {
           data.Hovered = false;
           pressed_ = false;  // leaving cancels a press
-          ChangeLook();
+          ChangeLook(false, aeMouseLeave);
         }
         break;
       case WM_SETFOCUS:
@@ -455,11 +460,15 @@ void TxCheckBox::WndProc(plat::TMessage& message) {
         if (!Enabled()) return;
         plat::TCheckBox::WndProc(message);
         data.CacheInvalid = true;
-        Repaint();
+        if (fadeTimer_)
+          fadeTimer_->StepFrame();
+        else
+          Repaint();
         return;
       case WM_KILLFOCUS:
       case plat::CM_EXIT:
         if (!Enabled()) break;
+        StopFade(fadeTimer_);
         if (HandleAllocated()) SendMessageW(Handle(), WM_SETREDRAW, 0, 0);
         plat::TCheckBox::WndProc(message);
         if (HandleAllocated()) SendMessageW(Handle(), WM_SETREDRAW, 1, 0);
@@ -509,7 +518,14 @@ bool TxCheckBox::SkinnedMessage(plat::TMessage& message) {
       PaintMessage(paint);
       return false;
     }
-    case BM_SETCHECK: return true;  // the state lives here while skinned
+    case plat::CN_COMMAND:
+      // Presses and releases are handled here; the system button's own
+      // click would toggle a second time (or a disabled box).
+      return HIWORD(message.WParam) == BN_CLICKED;
+    case BM_SETCHECK:
+      // The state lives here while skinned; a fade of the old state ends.
+      if (fadeTimer_ && fadeTimer_->Step < fadeTimer_->StepCount) StopFade(fadeTimer_);
+      return true;
     case WM_UPDATEUISTATE: SetThemeOff(true); return true;
     case WM_KEYDOWN:
       if (message.WParam != VK_SPACE || !live) return false;
@@ -538,7 +554,7 @@ bool TxCheckBox::SkinnedMessage(plat::TMessage& message) {
       if (!live) return false;
       if (GetReadOnly()) return true;
       pressed_ = true;
-      ChangeLook();
+      ChangeLook(true, aeMouseDown);
       TakeFocus();
       if (message.Msg == WM_LBUTTONDBLCLK) {
         if (OnDblClick) OnDblClick(this);
@@ -569,6 +585,12 @@ bool TxCheckBox::SkinnedMessage(plat::TMessage& message) {
       return true;
     case plat::CM_FONTCHANGED:
       if (autoSize_) AdjustSize();
+      return false;
+    case plat::CM_CHANGED:
+      if (Designing(this))
+        RepaintOwner();
+      else
+        ChangeLook(true, aeMouseUp);
       return false;
     default: return false;
   }

@@ -11,6 +11,7 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/ImageList.h"
+#include "skin/controls/xFade.h"
 #include "skin/engine/SkinBgInfo.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/zAlphaGraphics.h"
@@ -67,6 +68,10 @@ class TxCheckBox : public plat::TCheckBox, public SkinDataOwner {
   void SetAutoSize(bool value);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value);
+  TzAnimatEvents AnimatEvents() const { return animatEvents_; }
+  void SetAnimatEvents(TzAnimatEvents value) { animatEvents_ = value; }
+  // The running fade, null when none.
+  TxFadeTimer* FadeTimer() const { return fadeTimer_; }
   // A press (mouse or space) began here and is not released yet.
   bool Pressed() const { return pressed_; }
 
@@ -94,7 +99,7 @@ class TxCheckBox : public plat::TCheckBox, public SkinDataOwner {
   CheckBoxLayout Layout(plat::TSize glyph) const;
   bool HotLook() const;
   bool RightToLeftGlyph() const;
-  void ChangeLook();
+  void ChangeLook(bool clicked, TzAnimatEvent event);
   void RepaintOwner();
   void TakeFocus();
   bool SkinCommand(plat::TMessage& message);
@@ -125,6 +130,8 @@ class TxCheckBox : public plat::TCheckBox, public SkinDataOwner {
   bool readOnly_ = false;
   bool autoSize_ = true;
   bool wordWrap_ = false;
+  TxFadeTimer* fadeTimer_ = nullptr;
+  TzAnimatEvents animatEvents_ = kDefaultAnimatEvents;
 };
 
 }  // namespace skin

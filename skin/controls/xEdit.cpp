@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Color.h"
 #include "platform/win/Application.h"
+#include "skin/controls/xControlPattern.h"
 #include "skin/controls/xDisabledLook.h"
 #include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
@@ -22,10 +23,7 @@ namespace {
 
 constexpr int kKindMemo = 7;
 
-void RedrawWithFrame(plat::TWinControl& control) {
-  if (control.HandleAllocated())
-    RedrawWindow(control.Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
-}
+void RedrawWithFrame(plat::TWinControl& control) { RedrawControl(&control, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE); }
 
 void SendNcPaint(plat::TWinControl& control) {
   if (control.HandleAllocated()) SendMessageW(control.Handle(), WM_NCPAINT, 0, 0);
