@@ -4,8 +4,8 @@
 
 #include "console/Settings.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
 #include "platform/win/Form.h"
+#include "skin/controls/xEdit.h"
 
 namespace console {
 
@@ -17,7 +17,7 @@ class TClass_PassSett : public plat::TForm {
   // The typed password in the system code page, with the modal result.
   TResultPassForm Result() const;
 
-  plat::TEdit* edPass;
+  skin::TxEdit* edPass;
   plat::TButton* btnOK;
   plat::TButton* btnCancel;
 };

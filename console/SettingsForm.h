@@ -4,9 +4,9 @@
 
 #include "console/SettingsStore.h"
 #include "platform/controls/Button.h"
-#include "platform/controls/CheckBox.h"
-#include "platform/controls/Edit.h"
 #include "platform/win/Form.h"
+#include "skin/controls/xCheckBox.h"
+#include "skin/controls/xEdit.h"
 
 namespace console {
 
@@ -20,10 +20,10 @@ class TSettings : public plat::TForm {
   ConnectionChoice Choice() const;
   bool PassEdited() const { return passEdited_; }
 
-  plat::TEdit* edServerName;
-  plat::TEdit* edPass;
-  plat::TCheckBox* cbSavePass;
-  plat::TCheckBox* cbHidePass;
+  skin::TxEdit* edServerName;
+  skin::TxEdit* edPass;
+  skin::TxCheckBox* cbSavePass;
+  skin::TxCheckBox* cbHidePass;
   plat::TButton* btnOK;
   plat::TButton* btnCancel;
 

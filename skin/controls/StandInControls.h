@@ -10,22 +10,19 @@
 #pragma once
 
 #include "platform/controls/Button.h"
-#include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/CoolBar.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/StatusBar.h"
+#include "skin/controls/xCheckBox.h"
+#include "skin/controls/xEdit.h"
 #include "skin/controls/xGauge.h"
+#include "skin/controls/xLabel.h"
 #include "skin/controls/xSpeedButton.h"
 
 namespace skin {
 
-using TxEdit = plat::TEdit;
-using TxLabel = plat::TLabel;
-using TxCheckBox = plat::TCheckBox;
 using TxButton = plat::TButton;
 using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;

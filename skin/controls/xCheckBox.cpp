@@ -30,6 +30,14 @@ constexpr int kKindCheckBox = 32;
 
 bool Designing(const plat::TComponent* c) { return IsDesigning(c); }
 
+WPARAM ButtonCheckOf(plat::TCheckBoxState state) {
+  switch (state) {
+    case plat::cbChecked: return BST_CHECKED;
+    case plat::cbGrayed: return BST_INDETERMINATE;
+    default: return BST_UNCHECKED;
+  }
+}
+
 }  // namespace
 
 // ---- CheckBoxLayout ----
@@ -419,8 +427,7 @@ bool TxCheckBox::SkinCommand(plat::TMessage& message) {
       CommonSkinWndProc(message, &data);
       if (HandleAllocated()) {
         // The system button learns the state it did not see while skinned.
-        static constexpr WPARAM kChecks[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
-        SendMessageW(Handle(), BM_SETCHECK, kChecks[State()], 0);
+        SendMessageW(Handle(), BM_SETCHECK, ButtonCheckOf(State()), 0);
       }
       SetThemeOff(false);
       Repaint();
@@ -518,6 +525,10 @@ bool TxCheckBox::SkinnedMessage(plat::TMessage& message) {
       PaintMessage(paint);
       return false;
     }
+    case BM_GETCHECK:
+      // Whoever asks the window is told the state that lives here.
+      message.Result = ButtonCheckOf(State());
+      return true;
     case plat::CN_COMMAND:
       // Presses and releases are handled here; the system button's own
       // click would toggle a second time (or a disabled box).

@@ -168,8 +168,9 @@ TEST_F(TxCheckBoxTest, StatesFollowRealMouseAndKeyMessages) {
     EXPECT_EQ(box->SkinData()->IsHot(), step.hot) << step.what;
   }
   EXPECT_EQ(clicks, 2);
-  // The system button never saw the state while skinned.
-  EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // The window tells the state that lives in the check box.
+  box->SetChecked(true);
+  EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   ExpectEveryControlPainted();
 }
 
@@ -239,7 +240,6 @@ TEST_F(TxCheckBoxTest, CustomGlyphsTakeOverAndAnEmptyUncheckedOneShowsNothing) {
 TEST_F(TxCheckBoxTest, RemovingTheSkinHandsTheStateToTheSystemButton) {
   TxCheckBox* box = AddCheckBox(u"Пополнение в долг");
   box->SetChecked(true);
-  EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   RemoveSkinFrom(*manager, *form);
   EXPECT_FALSE(box->SkinData()->IsSkinned());
   EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
