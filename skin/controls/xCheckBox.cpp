@@ -323,7 +323,11 @@ void TxCheckBox::DrawCaption() {
   const UINT lineFlags = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
   DrawTextStr(canvas.Handle(), caption, measured, DT_CALCRECT | lineFlags);
   plat::TRect r = layout.CaptionRect(plat::TSize{measured.Width(), measured.Height()}, wordWrap_);
-  DrawControlTextAlt(canvas, caption.c_str(), true, r, wordWrap_ ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE,
+  // A single line may paint a little wider than it measures (some fonts'
+  // letters overhang): it is clipped at the edge, not at the measure.
+  plat::TRect drawn = r;
+  if (!wordWrap_ && layout.glyphLeft) drawn.Right = std::max(r.Right, Width());
+  DrawControlTextAlt(canvas, caption.c_str(), true, drawn, wordWrap_ ? DT_WORDBREAK | DT_CENTER : DT_SINGLELINE,
                      skinData_.get(), HotLook(), 0);
   canvas.Pen().SetStyle(plat::psClear);
   canvas.Brush().SetStyle(plat::bsSolid);
