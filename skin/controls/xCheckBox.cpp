@@ -90,6 +90,8 @@ void TxCheckBox::Loaded() {
   plat::TCheckBox::Loaded();
   skinData_->AfterOwnerLoaded();
   AdjustSize();
+  // The section may have changed since a window was painted.
+  RepaintOwner();
 }
 
 void TxCheckBox::Notification(plat::TComponent* component, plat::TOperation operation) {
@@ -538,9 +540,17 @@ bool TxCheckBox::SkinnedMessage(plat::TMessage& message) {
       // click would toggle a second time (or a disabled box).
       return HIWORD(message.WParam) == BN_CLICKED;
     case BM_SETCHECK:
-      // The state lives here while skinned; a fade of the old state ends.
+      // The state lives here while skinned (this is its change being
+      // told): a fade of the old state ends and the new one is painted.
       if (fadeTimer_ && fadeTimer_->Step < fadeTimer_->StepCount) StopFade(fadeTimer_);
+      data.CacheInvalid = true;
+      Invalidate();
       return true;
+    case WM_SIZE:
+    case WM_MOVE:
+      // What lies behind it changed: the face is rendered again.
+      Invalidate();
+      return false;
     case WM_UPDATEUISTATE: SetThemeOff(true); return true;
     case WM_KEYDOWN:
       if (message.WParam != VK_SPACE || !live) return false;

@@ -120,15 +120,24 @@ TEST_F(TxCheckBoxTest, TheGlyphIsTheSkinsGlyphForEachStateAndLook) {
           return false;
     return true;
   };
-  box->Repaint();
+  auto screenShowsCache = [&] {
+    for (int y = 0; y < g.Height(); ++y)
+      for (int x = 0; x < g.Width(); ++x)
+        if (ScreenPixel(*box, g.Left + x, g.Top + y) != CachePixel(*box->SkinData(), g.Left + x, g.Top + y))
+          return false;
+    return true;
+  };
   EXPECT_TRUE(glyphMatches(plat::cbUnchecked, 0));
+  // A state set in code is painted without being asked.
   box->SetChecked(true);
-  box->Repaint();
+  Pump();
   EXPECT_TRUE(glyphMatches(plat::cbChecked, 0));
   EXPECT_FALSE(glyphMatches(plat::cbUnchecked, 0));
+  EXPECT_TRUE(screenShowsCache());
   box->SetState(plat::cbGrayed);
-  box->Repaint();
+  Pump();
   EXPECT_TRUE(glyphMatches(plat::cbGrayed, 0));
+  EXPECT_TRUE(screenShowsCache());
   // Pressed: the third cell.
   box->SetState(plat::cbChecked);
   Send(*box, WM_LBUTTONDOWN, MK_LBUTTON);
