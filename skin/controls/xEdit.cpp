@@ -32,6 +32,7 @@ void SendNcPaint(plat::TWinControl& control) {
 // BeginPaint/EndPaint around a paint, unless a form-change animation runs.
 class PaintCycle {
  public:
+  // A null window: no cycle.
   explicit PaintCycle(HWND wnd) : wnd_(ChangeAnimating ? nullptr : wnd) {
     if (wnd_) BeginPaint(wnd_, &ps_);
   }
@@ -134,11 +135,11 @@ void SkinnedEdit<Base>::PaintText() {
 }
 
 template <class Base>
-void SkinnedEdit<Base>::PaintToDC(HDC dc) {
+void SkinnedEdit<Base>::PaintToDC(HDC dc, bool paintCycle) {
   if (!this->HandleAllocated()) return;
   TxCommonData& data = *skinData_;
   const HWND wnd = this->Handle();
-  PaintCycle cycle(wnd);
+  PaintCycle cycle(paintCycle ? wnd : nullptr);
   WindowDcOr target(wnd, dc);
   data.PaintDeferred = data.IsPaintDeferred();
   if (data.PaintDeferred) return;
@@ -247,15 +248,19 @@ void SkinnedEdit<Base>::SkinnedMessage(plat::TMessage& message) {
       const HDC dc = reinterpret_cast<HDC>(message.WParam);
       PrepareCache();
       FillCacheCorners(&data, 0);
+      PaintToDC(dc, false);
+      // The plain edit prints its client area inside the frame; the frame
+      // strips go over whatever it printed beyond that.
       const int b = FrameWidth();
-      CopyBorderStrips(dc, 0, 0, this->Width(), this->Height(), data.CacheBmp->Canvas().Handle(), 0, 0, b);
-      PaintToDC(dc);
-      // The plain edit prints its client area inside the frame.
+      const int saved = SaveDC(dc);
       POINT origin{};
       GetWindowOrgEx(dc, &origin);
       SetWindowOrgEx(dc, origin.x - b, origin.y - b, nullptr);
       IntersectClipRect(dc, 0, 0, this->Width() - 2 * b, this->Height() - 2 * b);
-      break;
+      Base::WndProc(message);
+      RestoreDC(dc, saved);
+      CopyBorderStrips(dc, 0, 0, this->Width(), this->Height(), data.CacheBmp->Canvas().Handle(), 0, 0, b);
+      return;
     }
     case plat::CM_COLORCHANGED:
       if (data.CustomColor()) data.CacheInvalid = true;

@@ -33,8 +33,9 @@ class SkinnedEdit : public Base, public SkinDataOwner {
   virtual void PrepareCache();
   // The text (or its password characters) into the cache.
   virtual void PaintText();
-  // The whole cached picture onto dc (0: the window DC), frame included.
-  void PaintToDC(HDC dc);
+  // The whole cached picture onto dc (0: the window DC), frame included;
+  // inside a paint cycle of the window unless told otherwise (printing).
+  void PaintToDC(HDC dc, bool paintCycle = true);
   // The frame width the non-client painting copies from the cache.
   int FrameWidth() const;
   // How far the text lies inside the frame.

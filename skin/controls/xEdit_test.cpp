@@ -129,6 +129,24 @@ TEST_F(TxEditTest, ADisabledEditShowsItsCachedPictureWithPasswordCharacters) {
   ExpectEveryControlPainted();
 }
 
+TEST_F(TxEditTest, PrintingGivesTheSkinnedFrameAndTheClientArea) {
+  TxEdit* edit = AddEdit(*form, plat::Rect(10, 10, 170, 32));
+  edit->SetText(u"admin");
+  Pump();
+  plat::TBitmap printed;
+  printed.SetPixelFormat(plat::pf24bit);
+  printed.SetSize(edit->Width(), edit->Height());
+  printed.Canvas().Brush().SetColor(plat::clRed);
+  printed.Canvas().FillRect(plat::Rect(0, 0, edit->Width(), edit->Height()));
+  SendMessageW(edit->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas().Handle()),
+               PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  printed.Canvas().Refresh();
+  for (plat::TPoint p : {plat::TPoint{0, 11}, plat::TPoint{1, 11}, plat::TPoint{80, 0}, plat::TPoint{159, 11}})
+    EXPECT_EQ(printed.Canvas().Pixels(p.X, p.Y), CachePixel(*edit->SkinData(), p.X, p.Y)) << p.X << "," << p.Y;
+  EXPECT_EQ(printed.Canvas().Pixels(150, 11), plat::ColorToRGB(EditSection(*manager).Color));
+  ExpectEveryControlPainted();
+}
+
 TEST_F(TxEditTest, ABorderlessEditHasNoFrameButTheSectionColours) {
   TxEdit* edit = AddEdit(*form, plat::Rect(10, 10, 170, 32));
   edit->SetBorderStyle(plat::bsNone);
