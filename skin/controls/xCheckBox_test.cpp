@@ -252,6 +252,16 @@ TEST_F(TxCheckBoxTest, RemovingTheSkinHandsTheStateToTheSystemButton) {
   RemoveSkinFrom(*manager, *form);
   EXPECT_FALSE(box->SkinData()->IsSkinned());
   EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Plain again: the system button's click toggles, once.
+  SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // A read-only one keeps its state.
+  box->SetReadOnly(true);
+  SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_FALSE(box->Checked());
 }
 
 }  // namespace

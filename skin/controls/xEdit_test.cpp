@@ -227,11 +227,19 @@ TEST_F(TxEditTest, AMemoTakesTheEditSectionAndItsFrame) {
 
 TEST_F(TxEditTest, WithoutTheSkinTheEditIsPlainAgain) {
   TxEdit* edit = AddEdit(*form, plat::Rect(10, 10, 170, 32));
+  auto* memo = AddEdit<TxMemo>(*form, plat::Rect(10, 50, 250, 130));
+  memo->SetText(u"Ваш баланс пополнен");
   Pump();
   RemoveSkinFrom(*manager, *form);
-  EXPECT_FALSE(edit->SkinData()->IsSkinned());
-  EXPECT_EQ(edit->Color(), plat::clWindow);
-  EXPECT_EQ(edit->Font().Color(), plat::clWindowText);
+  for (plat::TCustomEdit* control : {static_cast<plat::TCustomEdit*>(edit), static_cast<plat::TCustomEdit*>(memo)}) {
+    EXPECT_FALSE(dynamic_cast<SkinDataOwner*>(control)->SkinData()->IsSkinned()) << control->ClassName();
+    EXPECT_EQ(control->Color(), plat::clWindow) << control->ClassName();
+    EXPECT_EQ(control->Font().Color(), plat::clWindowText) << control->ClassName();
+    EXPECT_EQ(ScreenPixel(*control, control->ClientWidth() - 3, control->ClientHeight() - 3),
+              plat::ColorToRGB(plat::clWindow))
+        << control->ClassName();
+  }
+  EXPECT_EQ(memo->Text(), u"Ваш баланс пополнен") << "the memo's window was made again with its text";
 }
 
 }  // namespace
