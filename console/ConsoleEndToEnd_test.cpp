@@ -207,6 +207,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorFindsAUserTopsUpOnCreditAndChangesThePassword)
   const HWND topUp = FindChosenUserAndOpenTopUp(tree, search);
   ASSERT_NE(topUp, nullptr) << "no top-up dialog, rows: " << VisibleTreeRows(tree);
   EXPECT_EQ(WindowText(topUp), WideOf(plat::Format(plat::Ansi(u8"Пополнение счёта [%s]"), {ChosenName()})));
+  SaveScreenshot(topUp, AnsiOf(ModuleDirectory()) + "console-top-up.bmp");
   ASSERT_TRUE(TopUpOnCredit(topUp, u"50"));
 
   // The server: the balance and the pop-up the user received.
@@ -402,6 +403,7 @@ TEST_F(ConsoleEndToEnd, AnOperatorStopsTheSessionsOfTwoGroupsAndStartsThemAgain)
   EXPECT_FALSE(IsWindowEnabled(stop));
   EXPECT_TRUE(IsWindowEnabled(transfer));
   EXPECT_EQ(Ask(transfer, BM_GETCHECK), BST_CHECKED);
+  SaveScreenshot(dialog, AnsiOf(ModuleDirectory()) + "console-restart-sessions.bmp");
 
   // The server: every user of both groups stopped with the balance kept,
   // every other user as before.

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "console/Settings.h"
-#include "skin/controls/xButton.h"
-#include "platform/controls/Edit.h"
 #include "platform/win/Form.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xEdit.h"
 
 namespace console {
 
@@ -17,7 +17,7 @@ class TClass_PassSett : public plat::TForm {
   // The typed password in the system code page, with the modal result.
   TResultPassForm Result() const;
 
-  plat::TEdit* edPass;
+  skin::TxEdit* edPass;
   skin::TxButton* btnOK;
   skin::TxButton* btnCancel;
 };

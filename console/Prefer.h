@@ -4,15 +4,14 @@
 #pragma once
 
 #include "console/SettingsStore.h"
-#include "skin/controls/xButton.h"
-#include "platform/controls/CheckBox.h"
-#include "platform/controls/Edit.h"
 #include "platform/controls/GroupBox.h"
-#include "platform/controls/Label.h"
-#include "platform/controls/Memo.h"
 #include "platform/controls/PageControl.h"
 #include "platform/win/Form.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xCheckBox.h"
+#include "skin/controls/xEdit.h"
 #include "skin/controls/xGroupBox.h"
+#include "skin/controls/xLabel.h"
 #include "skin/controls/xTooledit.h"
 
 namespace console {
@@ -33,26 +32,26 @@ class TClass_Settings : public plat::TForm {
   plat::TTabSheet* tbPermission;
   plat::TTabSheet* tAdditional;
 
-  plat::TLabel* xLabel1;
+  skin::TxLabel* xLabel1;
   skin::TxFilenameEdit* fDataDBArrears;
   skin::TxFilenameEdit* fOpLog;
-  plat::TEdit* edServerName;
-  plat::TEdit* edPass;
-  plat::TCheckBox* cbNotAuth;
-  plat::TEdit* edPassSettings;
+  skin::TxEdit* edServerName;
+  skin::TxEdit* edPass;
+  skin::TxCheckBox* cbNotAuth;
+  skin::TxEdit* edPassSettings;
 
-  plat::TCheckBox* cbAddMoney;
-  plat::TCheckBox* cbShowPass;
-  plat::TCheckBox* cbChangePass;
-  plat::TCheckBox* cbRestartSession;
-  plat::TCheckBox* cbColumnSettings;
+  skin::TxCheckBox* cbAddMoney;
+  skin::TxCheckBox* cbShowPass;
+  skin::TxCheckBox* cbChangePass;
+  skin::TxCheckBox* cbRestartSession;
+  skin::TxCheckBox* cbColumnSettings;
 
-  plat::TCheckBox* AddToJournal;
+  skin::TxCheckBox* AddToJournal;
   skin::TxGroupBox* gbPopup;
-  plat::TCheckBox* cbPopup;
-  plat::TMemo* memPopupMess;
-  plat::TEdit* edCountChars;
-  plat::TEdit* edCURRf;
+  skin::TxCheckBox* cbPopup;
+  skin::TxMemo* memPopupMess;
+  skin::TxEdit* edCountChars;
+  skin::TxEdit* edCURRf;
 
   skin::TxButton* btnOK;
   skin::TxButton* btnCancel;

@@ -57,7 +57,7 @@ TClass_Settings::TClass_Settings(plat::TComponent* owner) : plat::TForm(owner) {
 
 void TClass_Settings::BuildSettingsTab() {
   auto* files = Place<skin::TxGroupBox>(this, btsettings, 8, 8, 425, 170, u"Сохранение файлов");
-  xLabel1 = Place<plat::TLabel>(this, files, 10, 18, 405, 44,
+  xLabel1 = Place<skin::TxLabel>(this, files, 10, 18, 405, 44,
                                 u"Если в сети несколько операторов, имеющих право пополнять баланс, то "
                                 u"рекомендуется использовать общую базу данных, которую можно хранить на сервере.");
   xLabel1->SetAutoSize(false);
@@ -70,16 +70,16 @@ void TClass_Settings::BuildSettingsTab() {
   kit::LabelFor(this, fOpLog, u"Лог операций");
 
   auto* api = Place<skin::TxGroupBox>(this, btsettings, 8, 184, 425, 140, u"API аутентификация");
-  edServerName = Place<plat::TEdit>(this, api, 10, 36, 405, 22);
+  edServerName = Place<skin::TxEdit>(this, api, 10, 36, 405, 22);
   kit::LabelFor(this, edServerName, u"IP адрес или имя сервера");
-  edPass = Place<plat::TEdit>(this, api, 10, 82, 405, 22);
+  edPass = Place<skin::TxEdit>(this, api, 10, 82, 405, 22);
   edPass->SetPasswordChar(u'*');
   kit::LabelFor(this, edPass, u"API пароль");
-  cbNotAuth = Place<plat::TCheckBox>(this, api, 10, 110, 405, 20,
+  cbNotAuth = Place<skin::TxCheckBox>(this, api, 10, 110, 405, 20,
                                      u"Не показывать при старте диалог API аутентификации");
 
   auto* password = Place<skin::TxGroupBox>(this, btsettings, 8, 330, 425, 70, u"Пароль к настройкам");
-  edPassSettings = Place<plat::TEdit>(this, password, 10, 36, 405, 22);
+  edPassSettings = Place<skin::TxEdit>(this, password, 10, 36, 405, 22);
   edPassSettings->SetPasswordChar(u'*');
   kit::LabelFor(this, edPassSettings, u"Пароль");
 }
@@ -87,7 +87,7 @@ void TClass_Settings::BuildSettingsTab() {
 void TClass_Settings::BuildPermissionTab() {
   auto* group = Place<skin::TxGroupBox>(this, tbPermission, 8, 8, 425, 150, u"Основные разрешения");
   auto check = [&](int row, const std::u16string& caption) {
-    return Place<plat::TCheckBox>(this, group, 10, 22 + row * 24, 405, 20, caption);
+    return Place<skin::TxCheckBox>(this, group, 10, 22 + row * 24, 405, 20, caption);
   };
   cbAddMoney = check(0, u"Разрешить пополнять баланс");
   cbShowPass = check(1, u"Разрешить просматривать пароль");
@@ -98,23 +98,23 @@ void TClass_Settings::BuildPermissionTab() {
 
 void TClass_Settings::BuildAdditionalTab() {
   auto* reports = Place<skin::TxGroupBox>(this, tAdditional, 8, 8, 425, 50, u"Отчёты / биллинг");
-  AddToJournal = Place<plat::TCheckBox>(this, reports, 10, 22, 405, 20,
+  AddToJournal = Place<skin::TxCheckBox>(this, reports, 10, 22, 405, 20,
                                         u"Запись в файл журнала при проведении операций");
 
   // The check box sits on the group's caption, whose leading blanks leave it
   // room; it lives outside the group so that it stays enabled.
   gbPopup = Place<skin::TxGroupBox>(this, tAdditional, 8, 66, 425, 200,
                                    u"       Уведомление о пополнении баланса");
-  cbPopup = Place<plat::TCheckBox>(this, tAdditional, 16, 65, 16, 16);
-  auto* limit = Place<plat::TLabel>(this, gbPopup, 10, 20, 200, 15, u"(Не более 255)");
-  memPopupMess = Place<plat::TMemo>(this, gbPopup, 10, 38, 405, 120);
+  cbPopup = Place<skin::TxCheckBox>(this, tAdditional, 16, 65, 16, 16);
+  auto* limit = Place<skin::TxLabel>(this, gbPopup, 10, 20, 200, 15, u"(Не более 255)");
+  memPopupMess = Place<skin::TxMemo>(this, gbPopup, 10, 38, 405, 120);
   limit->SetFocusControl(memPopupMess);
-  edCountChars = Place<plat::TEdit>(this, gbPopup, 10, 166, 60, 22);
+  edCountChars = Place<skin::TxEdit>(this, gbPopup, 10, 166, 60, 22);
   edCountChars->SetReadOnly(true);
   edCountChars->SetText(u"0");
 
   auto* currency = Place<skin::TxGroupBox>(this, tAdditional, 8, 274, 425, 70, u"Настройка отображения валюты");
-  edCURRf = Place<plat::TEdit>(this, currency, 10, 36, 120, 22);
+  edCURRf = Place<skin::TxEdit>(this, currency, 10, 36, 120, 22);
   kit::LabelFor(this, edCURRf, u"Отображаемая валюта");
 }
 

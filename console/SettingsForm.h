@@ -3,10 +3,10 @@
 #pragma once
 
 #include "console/SettingsStore.h"
-#include "skin/controls/xButton.h"
-#include "platform/controls/CheckBox.h"
-#include "platform/controls/Edit.h"
 #include "platform/win/Form.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xCheckBox.h"
+#include "skin/controls/xEdit.h"
 
 namespace console {
 
@@ -20,10 +20,10 @@ class TSettings : public plat::TForm {
   ConnectionChoice Choice() const;
   bool PassEdited() const { return passEdited_; }
 
-  plat::TEdit* edServerName;
-  plat::TEdit* edPass;
-  plat::TCheckBox* cbSavePass;
-  plat::TCheckBox* cbHidePass;
+  skin::TxEdit* edServerName;
+  skin::TxEdit* edPass;
+  skin::TxCheckBox* cbSavePass;
+  skin::TxCheckBox* cbHidePass;
   skin::TxButton* btnOK;
   skin::TxButton* btnCancel;
 

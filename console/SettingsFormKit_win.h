@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "skin/controls/xButton.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/Label.h"
 #include "platform/text/CodePage.h"
 #include "platform/win/Form.h"
 #include "platform/win/WinControl.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xEdit.h"
+#include "skin/controls/xLabel.h"
 
 namespace console::kit {
 
@@ -24,8 +24,8 @@ T* Place(plat::TComponent* owner, plat::TWinControl* parent, int left, int top, 
 }
 
 // A label above the control it names.
-inline plat::TLabel* LabelFor(plat::TComponent* owner, plat::TWinControl* control, const std::u16string& caption) {
-  auto* label = Place<plat::TLabel>(owner, control->Parent(), control->Left(), control->Top() - 16,
+inline skin::TxLabel* LabelFor(plat::TComponent* owner, plat::TWinControl* control, const std::u16string& caption) {
+  auto* label = Place<skin::TxLabel>(owner, control->Parent(), control->Left(), control->Top() - 16,
                                     control->Width(), 15, caption);
   label->SetFocusControl(control);
   return label;
@@ -38,7 +38,7 @@ inline std::string Narrow(const std::u16string& wide) { return plat::WideToAnsi(
 // its label "Пароль", OK (default) and "Отмена"; the edit has the focus when
 // the prompt shows.
 struct PasswordPrompt {
-  plat::TEdit* edit;
+  skin::TxEdit* edit;
   skin::TxButton* ok;
   skin::TxButton* cancel;
 };
@@ -47,7 +47,7 @@ inline PasswordPrompt BuildPasswordPrompt(plat::TForm& form) {
   form.SetCaption(u"Пароль");
   form.SetBounds(0, 0, 260, 140);
   PasswordPrompt prompt{};
-  prompt.edit = Place<plat::TEdit>(&form, &form, 12, 28, 225, 22);
+  prompt.edit = Place<skin::TxEdit>(&form, &form, 12, 28, 225, 22);
   prompt.edit->SetPasswordChar(u'*');
   LabelFor(&form, prompt.edit, u"Пароль");
   prompt.ok = Place<skin::TxButton>(&form, &form, 76, 64, 75, 25, u"OK");

@@ -13,14 +13,14 @@ TSettings::TSettings(plat::TComponent* owner) : plat::TForm(owner) {
   SetBorderStyle(plat::bsDialog);
   SetBounds(0, 0, 330, 230);
 
-  edServerName = Place<plat::TEdit>(this, this, 12, 28, 300, 22);
+  edServerName = Place<skin::TxEdit>(this, this, 12, 28, 300, 22);
   kit::LabelFor(this, edServerName, u"IP адрес или имя сервера");
-  edPass = Place<plat::TEdit>(this, this, 12, 74, 300, 22);
+  edPass = Place<skin::TxEdit>(this, this, 12, 74, 300, 22);
   edPass->SetPasswordChar(u'*');
   kit::LabelFor(this, edPass, u"API пароль");
-  cbSavePass = Place<plat::TCheckBox>(this, this, 12, 104, 300, 20, u"Сохранить API пароль");
+  cbSavePass = Place<skin::TxCheckBox>(this, this, 12, 104, 300, 20, u"Сохранить API пароль");
   cbSavePass->Font().SetStyle(plat::fsBold);
-  cbHidePass = Place<plat::TCheckBox>(this, this, 12, 128, 300, 20, u"Скрывать пароль за звёздочками");
+  cbHidePass = Place<skin::TxCheckBox>(this, this, 12, 128, 300, 20, u"Скрывать пароль за звёздочками");
   btnOK = Place<skin::TxButton>(this, this, 150, 162, 75, 25, u"OK");
   btnOK->SetModalResult(plat::mrOk);
   btnCancel = Place<skin::TxButton>(this, this, 236, 162, 75, 25, u"Cancel");

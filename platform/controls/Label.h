@@ -37,6 +37,9 @@ class TLabel : public TGraphicControl {
 
  protected:
   void Paint() override;
+  // Draws the caption into r on Canvas (its font already set); the
+  // disabled look is drawn here too.
+  virtual void DoDrawText(TRect& r, UINT flags);
   void Dispatch(TMessage& message) override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;

@@ -82,6 +82,40 @@ TEST_F(LabelTest, AnOpaqueLabelFillsItsColourATransparentOneLeavesTheParents) {
   EXPECT_EQ(ClientPixel(*form, 12, 12), clAqua);
 }
 
+// A label class that draws its caption its own way: every paint of a
+// non-empty caption comes through DoDrawText with the label's format.
+class RecordingLabel : public TLabel {
+ public:
+  using TLabel::TLabel;
+  int draws = 0;
+  UINT flags = 0;
+
+ protected:
+  void DoDrawText(TRect& r, UINT format) override {
+    ++draws;
+    flags = format;
+    Canvas().Brush().SetColor(clRed);
+    Canvas().Brush().SetStyle(bsSolid);
+    Canvas().FillRect(r);
+  }
+};
+
+TEST_F(LabelTest, TheCaptionIsDrawnThroughDoDrawText) {
+  TForm* form = MakeForm();
+  form->SetColor(clAqua);
+  auto* label = new RecordingLabel(form);
+  label->SetParent(form);
+  label->SetTransparent(true);
+  label->SetShowAccelChar(false);
+  label->SetBounds(10, 10, 40, 20);
+  label->SetCaption(u"abc");
+  form->Show();
+  label->Repaint();
+  EXPECT_GT(label->draws, 0);
+  EXPECT_NE(label->flags & DT_NOPREFIX, 0u);
+  EXPECT_EQ(ClientPixel(*form, 12, 12), clRed);
+}
+
 TEST_F(LabelTest, TheAcceleratorFocusesTheFocusControl) {
   TForm* form = MakeForm();
   auto* edit = new TEdit(form);

@@ -107,17 +107,23 @@ void TLabel::Paint() {
     const int spare = r.Height() - needed.Height();
     r.Top += layout_ == tlBottom ? spare : spare / 2;
   }
+  DoDrawText(r, format);
+}
+
+void TLabel::DoDrawText(TRect& r, UINT flags) {
+  TCanvas& canvas = Canvas();
+  const std::u16string text = Caption();
   if (Enabled()) {
-    canvas.TextRect(r, text, format);
+    canvas.TextRect(r, text, flags);
     return;
   }
   // The embossed look of disabled text: a light copy below and right.
   TRect light = r;
   light.Offset(1, 1);
   canvas.Font().SetColor(clBtnHighlight);
-  canvas.TextRect(light, text, format);
+  canvas.TextRect(light, text, flags);
   canvas.Font().SetColor(clBtnShadow);
-  canvas.TextRect(r, text, format);
+  canvas.TextRect(r, text, flags);
 }
 
 void TLabel::Dispatch(TMessage& message) {

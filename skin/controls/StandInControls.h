@@ -1,32 +1,28 @@
 // STAND-INS. The skinned controls that the console's forms hold, under their
 // own names, for the controls that have no skinned class yet: each name here
 // is the plain platform control. When the skinned control is built it takes
-// the name's place in this header (as TxSpeedButton and TxGauge already have,
-// and TxFilenameEdit, TxAlphaListBox and TxCheckListBox beside them), and
-// the forms need no change.
+// the name's place in this header (as the ones included below have), and the
+// forms need no change.
 //
 // There is no TxImage: the platform has no picture control yet, and the
 // dialogs' pictures are the skin's matter.
 #pragma once
 
 #include "platform/controls/Button.h"
-#include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StatusBar.h"
 #include "skin/controls/xButton.h"
+#include "skin/controls/xCheckBox.h"
+#include "skin/controls/xEdit.h"
 #include "skin/controls/xGauge.h"
+#include "skin/controls/xLabel.h"
 #include "skin/controls/xPanel.h"
 #include "skin/controls/xSpeedButton.h"
 #include "skin/controls/zCoolBar.h"
 
 namespace skin {
 
-using TxEdit = plat::TEdit;
-using TxLabel = plat::TLabel;
-using TxCheckBox = plat::TCheckBox;
 using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;

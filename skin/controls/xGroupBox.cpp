@@ -16,7 +16,7 @@
 
 namespace skin {
 
-plat::TRect GroupCaptionRect(int width, int textWidth, int captionHeight, int yOffset, TxCaptionLayout layout,
+plat::TRect GroupCaptionRect(int width, int textWidth, int captionHeight, int yOffset, GroupCaptionLayout layout,
                              bool rightToLeft, bool skinned, int bevelWidth) {
   plat::TRect r{};
   r.Top = 0;
@@ -55,7 +55,7 @@ void TxGroupBox::Loaded() {
   skinData_->AfterOwnerLoaded();
 }
 
-void TxGroupBox::SetCaptionLayout(TxCaptionLayout value) {
+void TxGroupBox::SetCaptionLayout(GroupCaptionLayout value) {
   if (captionLayout_ == value) return;
   captionLayout_ = value;
   if (!Caption().empty()) skinData_->RepaintOwner();

@@ -14,13 +14,21 @@
 
 namespace skin {
 
+// The group box's own caption layout; the bound label has another type of
+// the same name, so this one lives in the group box's namespace.
+namespace group_box {
 enum TxCaptionLayout { clTopLeft, clTopCenter, clTopRight };
+}  // namespace group_box
+using GroupCaptionLayout = group_box::TxCaptionLayout;
+using group_box::clTopCenter;
+using group_box::clTopLeft;
+using group_box::clTopRight;
 
 // Where the caption's background stands on the top edge of a box `width`
 // wide, for a caption `textWidth` wide and `captionHeight` high. A skinned
 // box also takes `yOffset`: a positive one makes the rectangle taller, a
 // negative one moves its top above the box.
-plat::TRect GroupCaptionRect(int width, int textWidth, int captionHeight, int yOffset, TxCaptionLayout layout,
+plat::TRect GroupCaptionRect(int width, int textWidth, int captionHeight, int yOffset, GroupCaptionLayout layout,
                              bool rightToLeft, bool skinned, int bevelWidth);
 
 class TxGroupBox : public plat::TGroupBox, public SkinDataOwner {
@@ -36,8 +44,8 @@ class TxGroupBox : public plat::TGroupBox, public SkinDataOwner {
 
   TxCommonData* SkinData() const override { return skinData_.get(); }
 
-  TxCaptionLayout CaptionLayout() const { return captionLayout_; }
-  void SetCaptionLayout(TxCaptionLayout value);
+  GroupCaptionLayout CaptionLayout() const { return captionLayout_; }
+  void SetCaptionLayout(GroupCaptionLayout value);
   int CaptionYOffset() const { return captionYOffset_; }
   void SetCaptionYOffset(int value);
   // A section painted behind the caption in place of the default.
@@ -65,7 +73,7 @@ class TxGroupBox : public plat::TGroupBox, public SkinDataOwner {
   // The cache canvas in the box's font.
   plat::TCanvas& MeasuringCanvas();
 
-  TxCaptionLayout captionLayout_ = clTopLeft;
+  GroupCaptionLayout captionLayout_ = clTopLeft;
   int captionYOffset_ = 0;
   std::unique_ptr<TxCommonData> skinData_;
   std::string captionSkin_;

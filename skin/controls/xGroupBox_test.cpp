@@ -22,7 +22,7 @@ TEST(GroupCaptionRect, StandsOnTheTopEdgeByLayout) {
   struct Case {
     const char* what;
     int width, textWidth, yOffset;
-    TxCaptionLayout layout;
+    GroupCaptionLayout layout;
     bool skinned;
     plat::TRect expected;
   } cases[] = {
