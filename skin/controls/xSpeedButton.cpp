@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/WinGeometry.h"
 #include "platform/win/Application.h"
+#include "skin/controls/ButtonHintHold.h"
 #include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xBgExchange.h"
@@ -143,7 +144,7 @@ void TxSpeedButton::SetDisabledKind(TxDisabledKinds value) {
   RepaintChanged();
 }
 
-void TxSpeedButton::SetDisabledGlyphKind(TxDisabledGlyphKinds value) {
+void TxSpeedButton::SetDisabledGlyphKind(TxDisabledGlyphKind value) {
   if (disabledGlyphKind_ == value) return;
   disabledGlyphKind_ = value;
   RepaintChanged();
@@ -707,7 +708,27 @@ void TxSpeedButton::DrawCaptionText(TRect r, UINT flags) {
   DrawTextStr(dc, caption, r, flags);
 }
 
-void TxSpeedButton::DrawGlyph() { PaintButtonGlyph(this, &Canvas()); }
+void TxSpeedButton::DrawGlyph() {
+  // Skinned, the picture goes into the cache; plain, onto the canvas.
+  PaintButtonGlyph(this, skinData_->IsSkinned() ? nullptr : &Canvas());
+}
+
+ButtonGlyphInfo TxSpeedButton::GlyphPaintInfo() {
+  ButtonGlyphInfo info;
+  info.Glyph = &Glyph();
+  info.NumGlyphs = NumGlyphs();
+  info.Images = images_;
+  info.ImageIndex = imageIndex_;
+  info.SkinData = skinData_.get();
+  info.Enabled = Enabled();
+  info.Blend = blend_;
+  info.Down = Down();
+  info.Grayed = grayed_;
+  info.DisabledGlyphKind = disabledGlyphKind_;
+  info.State = CurrentState();
+  info.GlyphRect = GlyphRect();
+  return info;
+}
 
 void TxSpeedButton::PaintUnskinned(bool drawFace) {
   if (!Enabled()) {

@@ -16,7 +16,7 @@
 #include "platform/win/Menus.h"
 #include "skin/controls/GlyphButtonPlacement.h"
 #include "skin/controls/xFade.h"
-#include "skin/controls/GlyphButtonInterim.h"
+#include "skin/controls/xThirdParty.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/zAlphaGraphics.h"
 
@@ -30,13 +30,14 @@ enum TToolButtonStyle : uint8_t { tbsButton, tbsCheck, tbsDropDown, tbsSeparator
 // The width of the drop-down part of a tbsDropDown button.
 inline constexpr int kDropDownArrowWidth = 16;
 
-class TxSpeedButton : public plat::TSpeedButton, public SkinDataOwner {
+class TxSpeedButton : public plat::TSpeedButton, public SkinDataOwner, public GlyphButton {
  public:
   explicit TxSpeedButton(plat::TComponent* owner);
   ~TxSpeedButton() override;
   const char* ClassName() const override { return "TxSpeedButton"; }
 
   TxCommonData* SkinData() const override { return skinData_.get(); }
+  ButtonGlyphInfo GlyphPaintInfo() override;
 
   // Not owned; forgotten when it is freed.
   plat::TCustomImageList* Images() const { return images_; }
@@ -48,8 +49,8 @@ class TxSpeedButton : public plat::TSpeedButton, public SkinDataOwner {
 
   TxDisabledKinds DisabledKind() const { return disabledKind_; }
   void SetDisabledKind(TxDisabledKinds value);
-  TxDisabledGlyphKinds DisabledGlyphKind() const { return disabledGlyphKind_; }
-  void SetDisabledGlyphKind(TxDisabledGlyphKinds value);
+  TxDisabledGlyphKind DisabledGlyphKind() const { return disabledGlyphKind_; }
+  void SetDisabledGlyphKind(TxDisabledGlyphKind value);
   bool Grayed() const { return grayed_; }
   void SetGrayed(bool value);
   // Per cent of the background showing through the picture, 0..100.
@@ -147,7 +148,7 @@ class TxSpeedButton : public plat::TSpeedButton, public SkinDataOwner {
   std::unique_ptr<TxCommonData> skinData_;
   TxDisabledKinds disabledKind_{TxDisabledKind::dkBlended};
   std::unique_ptr<TxAnimTimer> animTimer_;
-  TxDisabledGlyphKinds disabledGlyphKind_ = kDefaultDisabledGlyphKind;
+  TxDisabledGlyphKind disabledGlyphKind_ = kDefaultDisabledGlyphKind;
   bool grayed_ = false;
   int blend_ = 0;
   int textOffset_ = 0;
