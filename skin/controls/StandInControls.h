@@ -18,6 +18,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Panel.h"
 #include "platform/controls/StatusBar.h"
+#include "skin/controls/xBitBtn.h"
 #include "skin/controls/xGauge.h"
 #include "skin/controls/xSpeedButton.h"
 
@@ -27,7 +28,6 @@ using TxEdit = plat::TEdit;
 using TxLabel = plat::TLabel;
 using TxCheckBox = plat::TCheckBox;
 using TxButton = plat::TButton;
-using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;
 using TxCoolBar = plat::TCoolBar;

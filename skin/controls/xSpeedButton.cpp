@@ -9,7 +9,7 @@
 #include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/WinGeometry.h"
 #include "platform/win/Application.h"
-#include "skin/controls/ButtonHintHold.h"
+#include "skin/controls/ButtonShared.h"
 #include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xBgExchange.h"

@@ -1,8 +1,10 @@
-#include "skin/controls/ButtonHintHold.h"
+#include "skin/controls/ButtonShared.h"
 
 #include "platform/win/Application.h"
 
 namespace skin {
+
+bool ButtonsPaintPressed = false;
 
 namespace {
 bool hintsHeld = false;
