@@ -169,6 +169,8 @@ TEST_F(FadeTest, ATimerFrameIsDrawnOntoTheWindowWhenTheControlLeavesItToTheTimer
   Pump();
   EXPECT_EQ(ScreenPixel(*probe, 3, 3), kOldLook);
   ChangePaint(probe->timer, &probe->Data(), false, true, 1);
+  ASSERT_NE(probe->timer, nullptr);
+  probe->timer->SetInterval(60000);  // stepped by hand, never by the clock
   probe->timer->Timer();
   Pump();
   EXPECT_EQ(ScreenPixel(*probe, 3, 3), Blend(kOldLook, kNewLook, 204));
