@@ -4,8 +4,6 @@
 
 namespace skin {
 
-bool ButtonsPaintPressed = false;
-
 namespace {
 bool hintsHeld = false;
 bool savedShowHint = false;

@@ -1,10 +1,9 @@
-// The process-wide values the skinned buttons share, used on the GUI thread
-// only: the application's hints held back while a mouse button is down on
-// a button (so that no hint pops up over a press), and the flag under which
-// every push and bitmap button paints itself pressed.
+// The application's hints held back while a mouse button is down on a
+// skinned button, so that no hint pops up over a press: one process-wide
+// hold with the saved ShowHint value, used on the GUI thread only.
 //
-// To be reconciled with the push button's own copies when the branches
-// meet: the buttons must share one hold and one flag.
+// The bitmap and speed buttons share it; the push button still keeps a
+// hold of its own, which should become this one.
 #pragma once
 
 namespace skin {
@@ -14,8 +13,5 @@ void HoldButtonHints();
 // Gives the saved ShowHint back and ends the hold (nothing when none).
 void ReleaseButtonHints();
 bool ButtonHintsHeld();
-
-// While set, push and bitmap buttons compute their state as pressed.
-extern bool ButtonsPaintPressed;
 
 }  // namespace skin

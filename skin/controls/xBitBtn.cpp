@@ -12,6 +12,7 @@
 #include "skin/controls/ButtonShared.h"
 #include "skin/controls/GlyphButtonPlacement.h"
 #include "skin/controls/GlyphCaptionLayout.h"
+#include "skin/controls/xButton.h"
 #include "skin/controls/xControlPattern.h"
 #include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
@@ -190,7 +191,7 @@ void TxBitBtn::SetWordWrap(bool value) {
 int TxBitBtn::CurrentState() {
   const bool pushed =
       HandleAllocated() && (SendMessageW(Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-  if (((pushed || ButtonsPaintPressed) && (skinData_->Hovered || !(ControlState() & csLButtonDown))) || down_)
+  if (((pushed || ButtonPressedPaint) && (skinData_->Hovered || !(ControlState() & csLButtonDown))) || down_)
     return 2;
   if (Active() || skinData_->IsHot() || (Designing() && Default())) return 1;
   return 0;
@@ -529,9 +530,9 @@ void TxBitBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
       // The pressed look is seen before the release fades in.
       fadeTimer_->SetEnabled(false);
       data->CacheInvalid = true;
-      ButtonsPaintPressed = true;
+      ButtonPressedPaint = true;
       if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-      ButtonsPaintPressed = false;
+      ButtonPressedPaint = false;
       Sleep(30);
     }
     data->PaintDeferred = false;
