@@ -4,6 +4,18 @@ namespace skin {
 
 int GlyphMarginOffset(int margin) { return margin >= 0 ? margin + 3 : 0; }
 
+namespace {
+
+// The sizes both rectangles start from.
+struct Sizes {
+  explicit Sizes(const GlyphButtonFace& f)
+      : gw(f.glyphWidth), gh(f.glyphHeight), tx(f.textSize.X), ty(f.textSize.Y), m(GlyphMarginOffset(f.margin)),
+        aw(f.arrowWidth) {}
+  int gw, gh, tx, ty, m, aw;
+};
+
+}  // namespace
+
 int SpeedButtonTextWidthLimit(const GlyphButtonFace& f) {
   if (!f.showCaption || !f.hasCaption) return 0;
   int limit = f.width - f.arrowWidth - 2 * f.margin;
@@ -12,12 +24,8 @@ int SpeedButtonTextWidthLimit(const GlyphButtonFace& f) {
 }
 
 plat::TRect SpeedButtonCaptionRect(const GlyphButtonFace& f) {
-  const int gw = f.glyphWidth;
-  const int gh = f.glyphHeight;
-  const int tx = f.textSize.X;
-  const int ty = f.textSize.Y;
-  const int m = GlyphMarginOffset(f.margin);
-  const int aw = f.arrowWidth;
+  const Sizes z(f);
+  const int gw = z.gw, gh = z.gh, tx = z.tx, ty = z.ty, m = z.m, aw = z.aw;
   int left = 0;
   int top = 0;
   int right = 0;
@@ -71,12 +79,8 @@ plat::TRect SpeedButtonCaptionRect(const GlyphButtonFace& f) {
 }
 
 plat::TRect GlyphButtonPictureRect(const GlyphButtonFace& f) {
-  const int gw = f.glyphWidth;
-  const int gh = f.glyphHeight;
-  const int tx = f.textSize.X;
-  const int ty = f.textSize.Y;
-  const int m = GlyphMarginOffset(f.margin);
-  const int aw = f.arrowWidth;
+  const Sizes z(f);
+  const int gw = z.gw, gh = z.gh, tx = z.tx, ty = z.ty, m = z.m, aw = z.aw;
   const int s = f.showCaption && gw > 0 && f.hasCaption ? f.spacing : 0;
   const int dx = (f.width - aw - gw - s - tx) / 2 - m;
   const int dy = (f.height - gh - s - ty) / 2 - m;

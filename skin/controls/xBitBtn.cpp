@@ -38,17 +38,6 @@ namespace {
 // handled, so the others do not repaint through it.
 bool bitBtnFocusChanging = false;
 
-TxDisabledBackground DisabledBackgroundOf(const TSkinCacheInfo& behind, TPoint place) {
-  TxDisabledBackground background;
-  if (behind.Ready && behind.Bmp) {
-    background.ParentBmp = TzFast24::Of(*behind.Bmp);
-    background.Origin = {behind.X + place.X, behind.Y + place.Y};
-  } else {
-    background.FillColor = behind.FillColor;
-  }
-  return background;
-}
-
 }  // namespace
 
 TxBitBtn::TxBitBtn(TComponent* owner) : TBitBtn(owner), skinData_(std::make_unique<TxCommonData>(this, true)) {
@@ -252,22 +241,7 @@ TRect TxBitBtn::CaptionRect() {
   return caption;
 }
 
-ButtonGlyphInfo TxBitBtn::GlyphPaintInfo() {
-  ButtonGlyphInfo info;
-  info.Glyph = &Glyph();
-  info.NumGlyphs = NumGlyphs();
-  info.Images = images_;
-  info.ImageIndex = imageIndex_;
-  info.SkinData = skinData_.get();
-  info.Enabled = Enabled();
-  info.Blend = blend_;
-  info.Down = down_;
-  info.Grayed = grayed_;
-  info.DisabledGlyphKind = disabledGlyphKind_;
-  info.State = CurrentState();
-  info.GlyphRect = GlyphRect();
-  return info;
-}
+ButtonGlyphInfo TxBitBtn::GlyphPaintInfo() { return GlyphInfoOf(*this); }
 
 // --- Messages -------------------------------------------------------------
 
@@ -654,18 +628,7 @@ void TxBitBtn::DrawCaption(TCanvas* canvas) {
     }
     return;
   }
-  HDC dc = canvas->Handle();
-  if (Enabled()) {
-    SetTextColor(dc, ColorToRGB(Font().Color()));
-    DrawTextStr(dc, caption, r, flags);
-    return;
-  }
-  TRect lower = r;
-  lower.Offset(1, 1);
-  SetTextColor(dc, ColorToRGB(clBtnHighlight));
-  DrawTextStr(dc, caption, lower, flags);
-  SetTextColor(dc, ColorToRGB(clBtnShadow));
-  DrawTextStr(dc, caption, r, flags);
+  DrawPlainCaption(canvas->Handle(), caption, r, flags, Enabled(), Font().Color());
 }
 
 // --- Without a skin -------------------------------------------------------

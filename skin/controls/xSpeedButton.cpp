@@ -31,19 +31,6 @@ bool DropDownActive = false;
 
 namespace {
 
-// What lies behind a disabled face, for ApplyDisabledKind: the parent's
-// picture at the control's place, or the parent's colour.
-TxDisabledBackground DisabledBackgroundOf(const TSkinCacheInfo& behind, TPoint place) {
-  TxDisabledBackground background;
-  if (behind.Ready && behind.Bmp) {
-    background.ParentBmp = TzFast24::Of(*behind.Bmp);
-    background.Origin = {behind.X + place.X, behind.Y + place.Y};
-  } else {
-    background.FillColor = behind.FillColor;
-  }
-  return background;
-}
-
 // DT_EXPANDTABS | DT_WORDBREAK | DT_CALCRECT.
 constexpr UINT kMeasureFlags = 0x450;
 
@@ -693,19 +680,7 @@ void TxSpeedButton::DrawCaptionText(TRect r, UINT flags) {
   TCanvas& canvas = Canvas();
   canvas.Brush().SetStyle(bsClear);
   canvas.Font().Assign(&Font());
-  HDC dc = canvas.Handle();
-  if (Enabled()) {
-    SetTextColor(dc, ColorToRGB(Font().Color()));
-    DrawTextStr(dc, caption, r, flags);
-    return;
-  }
-  // Embossed: the highlight one pixel down and right, the shadow over it.
-  TRect lower = r;
-  lower.Offset(1, 1);
-  SetTextColor(dc, ColorToRGB(clBtnHighlight));
-  DrawTextStr(dc, caption, lower, flags);
-  SetTextColor(dc, ColorToRGB(clBtnShadow));
-  DrawTextStr(dc, caption, r, flags);
+  DrawPlainCaption(canvas.Handle(), caption, r, flags, Enabled(), Font().Color());
 }
 
 void TxSpeedButton::DrawGlyph() {
@@ -713,22 +688,7 @@ void TxSpeedButton::DrawGlyph() {
   PaintButtonGlyph(this, skinData_->IsSkinned() ? nullptr : &Canvas());
 }
 
-ButtonGlyphInfo TxSpeedButton::GlyphPaintInfo() {
-  ButtonGlyphInfo info;
-  info.Glyph = &Glyph();
-  info.NumGlyphs = NumGlyphs();
-  info.Images = images_;
-  info.ImageIndex = imageIndex_;
-  info.SkinData = skinData_.get();
-  info.Enabled = Enabled();
-  info.Blend = blend_;
-  info.Down = Down();
-  info.Grayed = grayed_;
-  info.DisabledGlyphKind = disabledGlyphKind_;
-  info.State = CurrentState();
-  info.GlyphRect = GlyphRect();
-  return info;
-}
+ButtonGlyphInfo TxSpeedButton::GlyphPaintInfo() { return GlyphInfoOf(*this); }
 
 void TxSpeedButton::PaintUnskinned(bool drawFace) {
   if (!Enabled()) {
@@ -756,17 +716,7 @@ void TxSpeedButton::PaintUnskinned(bool drawFace) {
       DrawFrameControl(dc, &edge, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0));
       r = FromRECT(edge);
     }
-    if (look == bsExclusive && !(Flat() && MouseInControl())) {
-      // A latched face is dithered with the highlight colour.
-      TBitmap pattern;
-      pattern.SetPixelFormat(pf24bit);
-      pattern.SetSize(8, 8);
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pattern.Canvas().SetPixels(x, y, (x + y) % 2 ? clBtnHighlight : clBtnFace);
-      UniqueHbrush brush(CreatePatternBrush(pattern.Handle()));
-      const RECT fill = ToRECT(r);
-      FillRect(dc, &fill, brush.get());
-    }
+    if (look == bsExclusive && !(Flat() && MouseInControl())) FillLatchedFace(dc, r);
   }
   DrawCaption();
   DrawGlyph();
