@@ -11,6 +11,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/win/WinApi.h"
+#include "skin/controls/GlyphButtonPlacement.h"
 #include "skin/controls/xThirdParty.h"
 #include "skin/engine/SkinBgInfo.h"
 #include "skin/engine/zAlphaGraphics.h"
@@ -40,6 +41,25 @@ ButtonGlyphInfo GlyphInfoOf(Button& button) {
   info.State = button.CurrentState();
   info.GlyphRect = button.GlyphRect();
   return info;
+}
+
+// The sizes and choices a glyph button is placed by (its text size left to
+// the caller, which measures it).
+template <class Button>
+GlyphButtonFace FaceOf(Button& button) {
+  GlyphButtonFace face;
+  face.width = button.Width();
+  face.height = button.Height();
+  face.glyphWidth = button.GlyphWidth();
+  face.glyphHeight = button.GlyphHeight();
+  face.margin = button.Margin();
+  face.spacing = button.Spacing();
+  face.layout = static_cast<GlyphSide>(button.Layout());
+  face.alignment = static_cast<BlockAlign>(button.Alignment());
+  face.hasCaption = !button.Caption().empty();
+  face.showCaption = button.ShowCaption();
+  face.pressed = button.CurrentState() == 2;
+  return face;
 }
 
 // What lies behind a disabled face, for ApplyDisabledKind: the parent's

@@ -215,19 +215,8 @@ TPoint TxBitBtn::TextSize() {
 }
 
 TRect TxBitBtn::GlyphRect() {
-  GlyphButtonFace face;
-  face.width = Width();
-  face.height = Height();
-  face.glyphWidth = GlyphWidth();
-  face.glyphHeight = GlyphHeight();
+  GlyphButtonFace face = FaceOf(*this);
   face.textSize = TextSize();
-  face.margin = Margin();
-  face.spacing = Spacing();
-  face.layout = static_cast<GlyphSide>(Layout());
-  face.alignment = static_cast<BlockAlign>(alignment_);
-  face.hasCaption = !Caption().empty();
-  face.showCaption = showCaption_;
-  face.pressed = CurrentState() == 2;
   return GlyphButtonPictureRect(face);
 }
 

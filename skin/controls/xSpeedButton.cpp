@@ -230,20 +230,9 @@ TCanvas& TxSpeedButton::CacheCanvas() {
 }
 
 GlyphButtonFace TxSpeedButton::Face() {
-  GlyphButtonFace face;
-  face.width = Width();
-  face.height = Height();
+  GlyphButtonFace face = FaceOf(*this);
   face.arrowWidth = ArrowWidth();
-  face.glyphWidth = GlyphWidth();
-  face.glyphHeight = GlyphHeight();
-  face.margin = Margin();
-  face.spacing = Spacing();
-  face.layout = static_cast<GlyphSide>(Layout());
-  face.alignment = static_cast<BlockAlign>(alignment_);
-  face.hasCaption = !Caption().empty();
-  face.showCaption = showCaption_;
   face.textOffset = textOffset_;
-  face.pressed = CurrentState() == 2;
   return face;
 }
 
