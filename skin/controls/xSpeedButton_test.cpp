@@ -155,6 +155,10 @@ class TxSpeedButtonTest : public test::OwnSkinTest {
     PostMouse(*form, WM_MOUSEMOVE, 460, 330);
     PumpPending();
   }
+  void Click(TControl& button, int dx, int dy = 10) {
+    Mouse(button, WM_LBUTTONDOWN, dx, dy, MK_LBUTTON);
+    Mouse(button, WM_LBUTTONUP, dx, dy);
+  }
   // What the skin's painter makes of the button's section in `state` over
   // the form's colour: the oracle of the cache probes.
   std::unique_ptr<TBitmap> Reference(TxSpeedButton& button, int state) {
@@ -382,16 +386,21 @@ class RecordingMenu : public TPopupMenu {
   bool active = false;
 };
 
+// A 30 + 16 pixel drop-down button with a recording menu.
+RecordingMenu* WithMenu(TxSpeedButton& button) {
+  button.SetButtonStyle(tbsDropDown);
+  auto* menu = new RecordingMenu(button.Owner());
+  menu->watched = &button;
+  button.SetDropdownMenu(menu);
+  return menu;
+}
+
 TEST_F(TxSpeedButtonTest, WithoutOnClickAPressAnywhereDropsTheMenuBelowTheButton) {
   CountingButton* button = Add(20, 20, 30, 30);
-  button->SetButtonStyle(tbsDropDown);
-  auto* menu = new RecordingMenu(form.get());
-  menu->watched = button;
-  button->SetDropdownMenu(menu);
+  RecordingMenu* menu = WithMenu(*button);
   ExpectEveryControlPainted();
 
-  Mouse(*button, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
-  Mouse(*button, WM_LBUTTONUP, 5, 5);
+  Click(*button, 5, 5);
   ASSERT_EQ(menu->popups, 1);
   EXPECT_EQ(menu->at, button->ClientToScreen({0, button->Height() + 1}));
   EXPECT_EQ(menu->PopupComponent(), button);
@@ -409,34 +418,27 @@ TEST_F(TxSpeedButtonTest, WithoutOnClickAPressAnywhereDropsTheMenuBelowTheButton
 
 TEST_F(TxSpeedButtonTest, WithOnClickOnlyTheArrowPartDropsTheMenu) {
   CountingButton* button = Add(20, 20, 30, 30);
-  button->SetButtonStyle(tbsDropDown);
-  auto* menu = new RecordingMenu(form.get());
-  button->SetDropdownMenu(menu);
+  RecordingMenu* menu = WithMenu(*button);
   int clicks = 0;
   button->OnClick = [&](TPersistent*) { ++clicks; };
   ExpectEveryControlPainted();
-  Mouse(*button, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
-  Mouse(*button, WM_LBUTTONUP, 10, 10);
+  Click(*button, 10);
   EXPECT_EQ(menu->popups, 0);
   EXPECT_EQ(clicks, 1);
-  Mouse(*button, WM_LBUTTONDOWN, 40, 10, MK_LBUTTON);
-  Mouse(*button, WM_LBUTTONUP, 40, 10);
+  Click(*button, 40);
   EXPECT_EQ(menu->popups, 1);
 }
 
 TEST_F(TxSpeedButtonTest, AFreedDropDownMenuIsForgotten) {
   CountingButton* button = Add(20, 20, 30, 30);
-  button->SetButtonStyle(tbsDropDown);
-  auto* menu = new RecordingMenu(form.get());
-  button->SetDropdownMenu(menu);
+  RecordingMenu* menu = WithMenu(*button);
   int clicks = 0;
   button->OnClick = [&](TPersistent*) { ++clicks; };
   ExpectEveryControlPainted();
   FreeComponent(menu);
   EXPECT_EQ(button->DropdownMenu(), nullptr);
   // The arrow part now presses the button like the rest of it.
-  Mouse(*button, WM_LBUTTONDOWN, 40, 10, MK_LBUTTON);
-  Mouse(*button, WM_LBUTTONUP, 40, 10);
+  Click(*button, 40);
   EXPECT_EQ(clicks, 1);
   ExpectEveryControlPainted();
 }
