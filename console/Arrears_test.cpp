@@ -4,6 +4,8 @@
 // its delay, the status bar and closing with and without pending write-offs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,15 +287,21 @@ TEST_F(ArrearsWindowTest, TheZeroFilterPicturesKeepTheirAlphaOnTheButton) {
   button.SetImageIndex(0);
 
   // The picture lies at one place on the button: there each of its opaque
-  // pixels shows in its own colour, and no pixel outside its visible ones
-  // differs from the bare face.
+  // pixels shows in its own colour (the skin's alpha blend may keep one step
+  // less of it), and no pixel outside its visible ones differs from the bare
+  // face.
   const int width = button.Width();
+  auto sameColour = [](COLORREF a, COLORREF b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) return false;
+    return true;
+  };
   auto liesAt = [&](int dx, int dy) {
     for (int y = 0; y < 38; ++y) {
       for (int x = 0; x < 38; ++x) {
         const uint32_t pixel = Pixel32(picture, x, y);
         const COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-        if (pixel >> 24 == 255 && shown[(y + dy) * width + x + dx] != colour) return false;
+        if (pixel >> 24 == 255 && !sameColour(shown[(y + dy) * width + x + dx], colour)) return false;
       }
     }
     for (size_t i = 0; i < shown.size(); ++i) {

@@ -75,6 +75,7 @@ void TClass_Arrears::BuildControls() {
 
   btnDiscard = Place<skin::TxBitBtn>(this, top, 318, 6, kToolSize, kToolSize);
   DrawDiscardGlyph(btnDiscard->Glyph());
+  btnDiscard->SetDisabledGlyphKind(skin::dgBlended | skin::dgGrayed);
   btnDiscard->SetHint(u"Списать сумму с долгового кошелька");
   btnDiscard->SetShowHint(true);
   btnDiscard->SetEnabled(false);
@@ -82,6 +83,7 @@ void TClass_Arrears::BuildControls() {
 
   btnSaveDB = Place<skin::TxBitBtn>(this, top, 366, 6, kToolSize, kToolSize);
   DrawSaveGlyph(btnSaveDB->Glyph());
+  btnSaveDB->SetDisabledGlyphKind(skin::dgBlended | skin::dgGrayed);
   btnSaveDB->SetHint(u"Сохранить изменения");
   btnSaveDB->SetShowHint(true);
   btnSaveDB->SetEnabled(false);

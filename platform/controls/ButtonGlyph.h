@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/win/WinApi.h"
 
 namespace plat {
 
@@ -29,6 +30,10 @@ ButtonFaceLayout LayoutButtonFace(const TRect& face, TSize glyph, TSize caption,
 // One cell of a glyph cut into `numGlyphs` cells (1 to 4); empty for an
 // empty glyph.
 TSize GlyphCellSize(TBitmap& glyph, int numGlyphs);
+
+// Fills `face` on `dc` with the dither of clBtnFace and clBtnHighlight that
+// marks a latched button.
+void FillLatchedFace(HDC dc, const TRect& face);
 
 // Draws the cell for `state` at (x, y). The up cell stands in for a cell
 // the glyph lacks; without a disabled cell the up cell is drawn grey.

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/GdiHandles.h"
+#include "platform/gdi/WinGeometry.h"
 
 namespace plat {
 
@@ -91,6 +93,18 @@ void DrawGlyphCell(TCanvas& canvas, TBitmap& glyph, int numGlyphs, TButtonState 
   MakeGrey(grey, transparent);
   TransparentBlt(target, x, y, cell.cx, cell.cy, grey.Canvas().Handle(), 0, 0, cell.cx, cell.cy,
                  static_cast<UINT>(transparent));
+}
+
+void FillLatchedFace(HDC dc, const TRect& face) {
+  if (face.IsEmpty()) return;
+  TBitmap pattern;
+  pattern.SetPixelFormat(pf24bit);
+  pattern.SetSize(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) pattern.Canvas().SetPixels(x, y, (x + y) % 2 ? clBtnHighlight : clBtnFace);
+  UniqueHbrush brush(CreatePatternBrush(pattern.Handle()));
+  const RECT fill = ToRECT(face);
+  FillRect(dc, &fill, brush.get());
 }
 
 }  // namespace plat

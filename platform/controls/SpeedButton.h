@@ -42,6 +42,12 @@ class TSpeedButton : public TGraphicControl, public ButtonGlyphFace {
   // another.
   virtual TSize PictureSize();
   virtual void DrawPicture(TCanvas& canvas, int x, int y, TButtonState state);
+  // A descendant's own look changes: a part that holds the button pressed
+  // while something else has the mouse, a look let go when the mouse
+  // leaves. Only stored; the caller repaints.
+  void SetState(TButtonState value) { state_ = value; }
+  // The mouse is over the button (as its enter and leave notices said).
+  bool MouseInControl() const { return mouseInControl_; }
 
  private:
   // Tells the other buttons of the group that this one changed.

@@ -121,5 +121,33 @@ TEST_F(SpeedButtonTest, ALatchedButtonHasACheckeredFace) {
   for (TColor c : checkered) EXPECT_TRUE(c == face || c == light);
 }
 
+// A descendant that holds the look itself and reads the hover flag.
+class HoldingButton : public TSpeedButton {
+ public:
+  using TSpeedButton::TSpeedButton;
+  using TSpeedButton::MouseInControl;
+  using TSpeedButton::SetState;
+};
+
+TEST_F(SpeedButtonTest, ADescendantSetsTheLookAndReadsTheHoverFlag) {
+  TForm* form = MakeForm();
+  auto* button = new HoldingButton(form);
+  button->SetParent(form);
+  button->SetBounds(10, 10, 40, 40);
+  form->Show();
+  PumpPending();
+  button->SetState(bsDown);
+  EXPECT_EQ(button->State(), bsDown);
+  EXPECT_FALSE(button->Down()) << "the look is not the latch";
+  button->SetState(bsUp);
+  EXPECT_EQ(button->State(), bsUp);
+
+  EXPECT_FALSE(button->MouseInControl());
+  button->Perform(CM_MOUSEENTER);
+  EXPECT_TRUE(button->MouseInControl());
+  button->Perform(CM_MOUSELEAVE);
+  EXPECT_FALSE(button->MouseInControl());
+}
+
 }  // namespace
 }  // namespace plat::test

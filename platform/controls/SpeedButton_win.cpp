@@ -139,16 +139,8 @@ void TSpeedButton::PaintFace(TCanvas& canvas, TRect& face, bool pressed) {
   RECT frame = ToRECT(face);
   DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
   face = Rect(face.Left + 2, face.Top + 2, face.Right - 2, face.Bottom - 2);
-  if (state_ != bsExclusive || face.IsEmpty()) return;
   // A latched button's face is checkered with the highlight colour.
-  TBitmap pattern;
-  pattern.SetPixelFormat(pf24bit);
-  pattern.SetSize(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) pattern.Canvas().SetPixels(x, y, (x + y) % 2 ? clBtnHighlight : clBtnFace);
-  UniqueHbrush brush(CreatePatternBrush(pattern.Handle()));
-  const RECT fill = ToRECT(face);
-  FillRect(dc, &fill, brush.get());
+  if (state_ == bsExclusive) FillLatchedFace(dc, face);
 }
 
 void TSpeedButton::Paint() {

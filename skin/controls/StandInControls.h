@@ -8,10 +8,10 @@
 // dialogs' pictures are the skin's matter.
 #pragma once
 
-#include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StatusBar.h"
+#include "skin/controls/xBitBtn.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
 #include "skin/controls/xEdit.h"
@@ -23,7 +23,6 @@
 
 namespace skin {
 
-using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
 using TxStatusBar = plat::TStatusBar;
 using TxListView = plat::TListView;
