@@ -151,6 +151,10 @@ void TxStatusBar::WndProc(plat::TMessage& message) {
   if (CommonSkinWndProc(message, data)) return;
   plat::TStatusBar::WndProc(message);
   if (ChangesPanels(message.Msg)) data->CacheInvalid = true;
+  // A size message that changed nothing brings no paint of its own, and a
+  // cache left invalid would show stale texts until something else paints.
+  if ((ChangesPanels(message.Msg) || message.Msg == WM_SIZE) && data->CacheInvalid && HandleAllocated())
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TxStatusBar::PaintWindow(HDC dc) {
