@@ -17,9 +17,9 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Panel.h"
-#include "platform/controls/StatusBar.h"
 #include "skin/controls/xGauge.h"
 #include "skin/controls/xSpeedButton.h"
+#include "skin/controls/xStatusBar.h"
 
 namespace skin {
 
@@ -29,7 +29,6 @@ using TxCheckBox = plat::TCheckBox;
 using TxButton = plat::TButton;
 using TxBitBtn = plat::TBitBtn;
 using TxComboBox = plat::TComboBox;
-using TxStatusBar = plat::TStatusBar;
 using TxCoolBar = plat::TCoolBar;
 using TxPanel = plat::TPanel;
 using TxListView = plat::TListView;

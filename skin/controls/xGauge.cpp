@@ -5,7 +5,6 @@
 
 #include "platform/controls/GaugeGeometry.h"
 #include "platform/text/CodePage.h"
-#include "platform/win/Application.h"
 #include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xMaskData.h"
@@ -90,10 +89,9 @@ void TxGauge::WndProc(plat::TMessage& message) {
         Repaint();
         return;
       case SMC_ISSKINNED:
-        message.Result = 1;
-        return;
       case SMC_GETAPPOBJECT:
-        message.Result = reinterpret_cast<LRESULT>(plat::detail::CurrentApplication());
+        // Answered whatever the skin's state.
+        HandleSkinCommand(message, skinData_.get());
         return;
       default: break;
     }

@@ -7,7 +7,6 @@
 
 #include "platform/controls/CanvasDcScope.h"
 #include "platform/text/CodePage.h"
-#include "platform/win/Application.h"
 #include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xFormChange.h"
@@ -28,18 +27,6 @@ constexpr int kStatusBarKind = 151;
 bool ChangesPanels(UINT msg) {
   return msg == SB_SETTEXTA || msg == SB_SIMPLE || msg == SB_GETRECT || msg == SB_SETTEXTW;
 }
-
-class SavedDc {
- public:
-  explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  ~SavedDc() { RestoreDC(dc_, saved_); }
-  SavedDc(const SavedDc&) = delete;
-  SavedDc& operator=(const SavedDc&) = delete;
-
- private:
-  HDC dc_;
-  int saved_;
-};
 
 }  // namespace
 
@@ -98,10 +85,9 @@ void TxStatusBar::WndProc(plat::TMessage& message) {
         if (HandleAllocated()) SendMessageW(Handle(), WM_NCPAINT, 0, 0);
         return;
       case SMC_ISSKINNED:
-        message.Result = 1;
-        return;
       case SMC_GETAPPOBJECT:
-        message.Result = reinterpret_cast<LRESULT>(plat::detail::CurrentApplication());
+        // Answered whatever the skin's state.
+        HandleSkinCommand(message, data);
         return;
       default: break;
     }
@@ -164,11 +150,12 @@ void TxStatusBar::PaintWindow(HDC dc) {
 
 void TxStatusBar::PaintToDC(HDC dc) {
   TxCommonData* data = skinData_.get();
-  const SavedDc saved(dc);
   data->PaintDeferred = data->IsPaintDeferred();
   if (data->PaintDeferred) return;
+  const int saved = SaveDC(dc);
   PrepareCache();
   CopyCacheWithChildren(dc);
+  RestoreDC(dc, saved);
   ResumeChildrenPaint(this);
   data->CacheInvalid = false;
 }
