@@ -9,7 +9,7 @@
 
 namespace plat {
 
-enum TGaugeKind : uint8_t { gkText, gkHorizontalBar, gkVerticalBar };
+enum TGaugeKind : uint8_t { gkText, gkHorizontalBar, gkVerticalBar, gkPie, gkNeedle };
 
 class TGauge : public TGraphicControl {
  public:
@@ -18,18 +18,19 @@ class TGauge : public TGraphicControl {
 
   int MinValue() const { return minValue_; }
   // Above MaxValue raises EInvalidOperation "Value must be between %d and
-  // %d" (-2147483647 and MaxValue - 1), except while loading. Progress is
-  // raised to the new minimum without OnChange.
+  // %d" naming the range taken (-2147483648 and MaxValue), except while
+  // loading. Progress is raised to the new minimum without OnChange.
   void SetMinValue(int value);
   int MaxValue() const { return maxValue_; }
   // Below MinValue raises EInvalidOperation "Value must be between %d and
-  // %d" (MinValue + 1 and 2147483647), except while loading; a maximum
-  // equal to the minimum is taken. Progress is lowered to the new maximum
-  // without OnChange.
+  // %d" naming the range taken (MinValue and 2147483647: a maximum equal to
+  // the minimum is taken), except while loading. Progress is lowered to the
+  // new maximum without OnChange.
   void SetMaxValue(int value);
   int Progress() const { return progress_; }
-  // Clamped to MinValue..MaxValue (the minimum first). The gauge repaints
-  // only when the shown percentage changes; OnChange follows every write.
+  // Clamped to MinValue..MaxValue (the minimum first). A write that leaves
+  // Progress as it was does nothing. The gauge repaints only when the shown
+  // percentage changes; OnChange follows every change of the value.
   void SetProgress(int value);
 
   TGaugeKind Kind() const { return kind_; }
@@ -50,16 +51,29 @@ class TGauge : public TGraphicControl {
   // Progress as a whole percentage of the range, truncated towards zero;
   // 0 when the range is empty.
   int PercentDone() const;
-  // What ShowText shows: the percentage followed by "%".
+  // What ShowText shows: ShownNumber followed by "%".
   std::u16string PercentText() const;
 
   TNotifyEvent OnChange;
 
  protected:
   void Paint() override;
+  // The number the text shows: the percentage here.
+  virtual int ShownNumber() const { return PercentDone(); }
+  // The pie of `percent` in the ellipse from (left, top) to (right,
+  // bottom): the ellipse in BackColor, the slice and the lines in ForeColor.
+  void DrawPie(TCanvas& canvas, int left, int top, int right, int bottom, int percent);
+  // The needle's half ellipse from (x, y) to (x + w, bottom - 1) reaching
+  // `h` up, its base line along `bottom`, and the needle of `percent` from
+  // the middle of the control's width; filled in BackColor when `filled`.
+  void DrawNeedle(TCanvas& canvas, int x, int y, int w, int h, int bottom, int percent, bool filled);
 
  private:
   void PaintBar(TCanvas& canvas, const TRect& area, int percent);
+  // The pie and the needle within `area` (inside the frame); the rest of
+  // the control takes Color.
+  void PaintPie(TCanvas& canvas, const TRect& area, int percent);
+  void PaintNeedle(TCanvas& canvas, const TRect& area, int percent);
   void PaintText(TCanvas& canvas, const TRect& area);
 
   int minValue_ = 0;

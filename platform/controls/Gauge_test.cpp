@@ -100,6 +100,42 @@ TEST_F(GaugeTest, TheTextShowsInTheInverseOfTheColoursBeneath) {
   EXPECT_GT(overWhite, 3);
 }
 
+TEST_F(GaugeTest, ThePieFillsItsShareClockwiseFromTheTopAndTheNeedlePointsAtIt) {
+  TForm* form = MakeForm();
+  form->SetColor(clAqua);
+  TGauge* gauge = MakeGauge(form);
+  gauge->SetBounds(10, 10, 61, 61);
+  gauge->SetShowText(false);
+  gauge->SetKind(gkPie);
+  gauge->SetColor(clYellow);
+  gauge->SetProgress(25);
+  form->Show();
+  auto at = [&](int x, int y) { return ClientPixel(*form, gauge->Left() + x, gauge->Top() + y); };
+  EXPECT_EQ(at(40, 20), clRed) << "the quarter from twelve to three o'clock";
+  EXPECT_EQ(at(20, 20), clWhite);
+  EXPECT_EQ(at(40, 40), clWhite);
+  EXPECT_EQ(at(2, 2), clYellow) << "outside the ellipse";
+
+  gauge->SetKind(gkNeedle);
+  gauge->SetProgress(50);
+  // The needle stands upright from the middle of the base line.
+  EXPECT_EQ(at(30, 40), clRed);
+  EXPECT_EQ(at(20, 40), clWhite);
+}
+
+TEST_F(GaugeTest, WritingTheProgressItHasIsNoChange) {
+  TForm* form = MakeForm();
+  TGauge* gauge = MakeGauge(form);
+  int changes = 0;
+  gauge->OnChange = [&](TPersistent*) { ++changes; };
+  gauge->SetProgress(47);
+  gauge->SetProgress(47);
+  gauge->SetProgress(100);
+  gauge->SetProgress(500);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(gauge->Progress(), 100);
+}
+
 TEST_F(GaugeTest, ANarrowGaugeOrOneWithoutSizePaintsWithoutFailing) {
   TForm* form = MakeForm();
   form->SetColor(clAqua);

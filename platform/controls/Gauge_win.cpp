@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/controls/GaugeGeometry.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Format.h"
@@ -15,6 +16,7 @@ namespace plat {
 namespace {
 
 constexpr int kMaxInt = std::numeric_limits<int>::max();
+constexpr int kMinInt = std::numeric_limits<int>::min();
 
 // A picture of the given size, all black.
 void MakeBlack(TBitmap& bitmap, int width, int height) {
@@ -33,16 +35,14 @@ TGauge::TGauge(TComponent* owner) : TGraphicControl(owner) {
 }
 
 int TGauge::PercentDone() const {
-  const double whole = static_cast<double>(maxValue_) - minValue_;
-  if (whole == 0) return 0;
-  return static_cast<int>((static_cast<double>(progress_) - minValue_) * 100 / whole);
+  return gauge::PercentOf(static_cast<double>(progress_) - minValue_, static_cast<double>(maxValue_) - minValue_);
 }
 
-std::u16string TGauge::PercentText() const { return AnsiToWide(std::to_string(PercentDone()) + "%"); }
+std::u16string TGauge::PercentText() const { return AnsiToWide(std::to_string(ShownNumber()) + "%"); }
 
 void TGauge::SetMinValue(int value) {
   if (value > maxValue_ && !(ComponentState() & csLoading))
-    throw EInvalidOperation(Format("Value must be between %d and %d", {-kMaxInt, maxValue_ - 1}));
+    throw EInvalidOperation(Format("Value must be between %d and %d", {kMinInt, maxValue_}));
   minValue_ = value;
   if (progress_ < value) progress_ = value;
   Repaint();
@@ -50,7 +50,7 @@ void TGauge::SetMinValue(int value) {
 
 void TGauge::SetMaxValue(int value) {
   if (value < minValue_ && !(ComponentState() & csLoading))
-    throw EInvalidOperation(Format("Value must be between %d and %d", {minValue_ + 1, kMaxInt}));
+    throw EInvalidOperation(Format("Value must be between %d and %d", {minValue_, kMaxInt}));
   maxValue_ = value;
   if (progress_ > value) progress_ = value;
   Repaint();
@@ -61,6 +61,7 @@ void TGauge::SetProgress(int value) {
   // The lower bound first: while loading the range may be upside down.
   if (value < minValue_) value = minValue_;
   if (value > maxValue_) value = maxValue_;
+  if (value == progress_) return;
   progress_ = value;
   if (PercentDone() != shownBefore) Repaint();
   if (OnChange) OnChange(this);
@@ -111,6 +112,54 @@ void TGauge::PaintBar(TCanvas& canvas, const TRect& area, int percent) {
   }
 }
 
+void TGauge::DrawPie(TCanvas& canvas, int left, int top, int right, int bottom, int percent) {
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(backColor_);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetColor(foreColor_);
+  canvas.Pen().SetWidth(1);
+  canvas.Ellipse(left, top, right, bottom);
+  if (percent <= 0) return;
+  canvas.Brush().SetColor(foreColor_);
+  const TPoint start = gauge::PieStart(right / 2, bottom / 2, percent);
+  canvas.Pie(left, top, right, bottom, start.X, start.Y, right / 2, 0);
+}
+
+void TGauge::DrawNeedle(TCanvas& canvas, int x, int y, int w, int h, int bottom, int percent, bool filled) {
+  // A colour makes the brush solid again: the style comes after it.
+  canvas.Brush().SetColor(backColor_);
+  canvas.Brush().SetStyle(filled ? bsSolid : bsClear);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetColor(foreColor_);
+  canvas.Pen().SetWidth(1);
+  canvas.Pie(x, y, w, 2 * h - 1, x + w, bottom - 1, x, bottom - 1);
+  canvas.MoveTo(x, bottom);
+  canvas.LineTo(x + w, bottom);
+  if (percent <= 0) return;
+  const int mx = Width() / 2;
+  const TPoint tip = gauge::NeedleTip(mx, bottom - 1, percent);
+  canvas.MoveTo(mx, bottom - 1);
+  canvas.LineTo(tip.X, tip.Y);
+}
+
+void TGauge::PaintPie(TCanvas& canvas, const TRect& area, int percent) {
+  // The ellipse's right and bottom are its width and height inside the
+  // frame: it keeps to the frame's top-left corner.
+  const int extra = borderStyle_ == bsSingle ? 1 : 0;
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(Color());
+  canvas.FillRect(area);
+  DrawPie(canvas, area.Left, area.Top, area.Width() + extra, area.Height() + extra, percent);
+}
+
+void TGauge::PaintNeedle(TCanvas& canvas, const TRect& area, int percent) {
+  const int extra = borderStyle_ == bsSingle ? 1 : 0;
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(Color());
+  canvas.FillRect(area);
+  DrawNeedle(canvas, area.Left, area.Top, area.Width() + extra, area.Height() + extra, area.Bottom, percent, true);
+}
+
 void TGauge::PaintText(TCanvas& canvas, const TRect& area) {
   // White text on black, combined by XOR: the text takes the inverse of
   // whatever lies beneath it, bar or background.
@@ -135,7 +184,12 @@ void TGauge::Paint() {
   MakeBlack(image, width, height);
   TRect area = Rect(0, 0, width, height);
   if (borderStyle_ == bsSingle) area = Rect(1, 1, width - 1, height - 1);
-  PaintBar(image.Canvas(), area, PercentDone());
+  if (kind_ == gkPie)
+    PaintPie(image.Canvas(), area, PercentDone());
+  else if (kind_ == gkNeedle)
+    PaintNeedle(image.Canvas(), area, PercentDone());
+  else
+    PaintBar(image.Canvas(), area, PercentDone());
   if (showText_) PaintText(image.Canvas(), area);
   Canvas().SetCopyMode(cmSrcCopy);
   Canvas().CopyRect(Rect(0, 0, width, height), image.Canvas(), Rect(0, 0, width, height));

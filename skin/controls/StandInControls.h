@@ -10,7 +10,6 @@
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
-#include "platform/controls/StatusBar.h"
 #include "skin/controls/xBitBtn.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
@@ -19,12 +18,12 @@
 #include "skin/controls/xLabel.h"
 #include "skin/controls/xPanel.h"
 #include "skin/controls/xSpeedButton.h"
+#include "skin/controls/xStatusBar.h"
 #include "skin/controls/zCoolBar.h"
 
 namespace skin {
 
 using TxComboBox = plat::TComboBox;
-using TxStatusBar = plat::TStatusBar;
 using TxListView = plat::TListView;
 
 }  // namespace skin
