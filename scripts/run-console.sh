@@ -37,6 +37,26 @@ cmake --build "$BUILD" --target quorvenda rorodurosrv_exe rorodurosrv
 CONSOLE=$BUILD/console/quorvenda.exe
 LOG=$ROOT/build/console.log
 
+# Without a display the private one starts before any Wine call: the first
+# call of a new prefix starts Wine's desktop process, and one started with no
+# display leaves every later window without a graphics driver.
+headless=0
+PRIVATE_XVFB_PID=
+console_pid=
+if [[ -z ${DISPLAY:-} ]]; then
+  headless=1
+  for tool in import xwininfo; do
+    command -v "$tool" >/dev/null || { echo "run-console: '$tool' is missing (packages imagemagick, x11-utils)" >&2; exit 1; }
+  done
+  cleanup() {
+    if [[ -n $console_pid ]]; then kill "$console_pid" 2>/dev/null && wait "$console_pid" 2>/dev/null || true; fi
+    if [[ -n $PRIVATE_XVFB_PID ]]; then kill "$PRIVATE_XVFB_PID" 2>/dev/null && wait "$PRIVATE_XVFB_PID" 2>/dev/null || true; fi
+  }
+  trap cleanup EXIT
+  source "$ROOT/scripts/private-display.sh"
+  start_private_display run-console
+fi
+
 # One wine server for every Wine call below, kept 10 s past the last one: a
 # server started on demand ends as soon as its last program does, and a
 # program that connects to it just then can die with it. A server still
@@ -70,24 +90,9 @@ printf '[ConnectOptions]\r\nServerName=\r\n' >"$(dirname "$CONSOLE")/Quorvenda.i
 "$ROOT/scripts/wine-run" reg add 'HKLM\SYSTEM\DOZO' /v DataSet /t REG_SZ /d "$encoded" /f >/dev/null
 "$ROOT/scripts/wine-run" reg add 'HKLM\SYSTEM\DOZO' /v NotAuth /t REG_DWORD /d 1 /f >/dev/null
 
-if [[ -n ${DISPLAY:-} ]]; then
+if [[ $headless == 0 ]]; then
   exec "$ROOT/scripts/wine-run" "$CONSOLE"
 fi
-
-for tool in import xwininfo; do
-  command -v "$tool" >/dev/null || { echo "run-console: '$tool' is missing (packages imagemagick, x11-utils)" >&2; exit 1; }
-done
-
-PRIVATE_XVFB_PID=
-console_pid=
-cleanup() {
-  if [[ -n $console_pid ]]; then kill "$console_pid" 2>/dev/null && wait "$console_pid" 2>/dev/null || true; fi
-  if [[ -n $PRIVATE_XVFB_PID ]]; then kill "$PRIVATE_XVFB_PID" 2>/dev/null && wait "$PRIVATE_XVFB_PID" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
-source "$ROOT/scripts/private-display.sh"
-start_private_display run-console
 
 # The console's output, with Wine's own errors, is kept in $LOG and shown
 # when the console ends before its window.
