@@ -2,16 +2,18 @@
 # Shows a demo on a private Xvfb display, saves the screen as a PNG and ends
 # the demo. A manual command, not a test.
 #
-#   scripts/demo-screenshot.sh [controls|tree] [WINDOWS_BUILD_DIR]
+#   scripts/demo-screenshot.sh [controls|tree|skin] [WINDOWS_BUILD_DIR]
 #
 # controls (the default): the standard controls, saved as build/demo.png.
 # tree: a string tree of 3000 users sorted by a click on its balance column,
 # saved as build/tree-demo.png.
+# skin: the skinned controls in the program's own skin, saved as
+# build/skin-demo.png.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DEMO_NAME=controls
-if [[ ${1:-} == controls || ${1:-} == tree ]]; then
+if [[ ${1:-} == controls || ${1:-} == tree || ${1:-} == skin ]]; then
   DEMO_NAME=$1
   shift
 fi
@@ -29,6 +31,12 @@ case $DEMO_NAME in
     DEMO=$BUILD/tree/lazytree_demo.exe
     OUT=$ROOT/build/tree-demo.png
     READY="tree demo: ready"
+    ;;
+  skin)
+    TARGET=skin_controls_demo
+    DEMO=$BUILD/skin/controls/skin_controls_demo.exe
+    OUT=$ROOT/build/skin-demo.png
+    READY="skin demo: ready"
     ;;
 esac
 
