@@ -58,7 +58,8 @@ endfunction()
 # One GoogleTest executable; under the Windows build ctest runs it through the
 # emulator (wine64). USES_DISPLAY marks tests that rely on the display's one
 # keyboard focus, mouse position or foreground window: ctest runs them one at
-# a time so that parallel test programs cannot take those from each other.
+# a time so that parallel test programs cannot take those from each other,
+# each such program as one test.
 function(qv_test name)
   cmake_parse_arguments(ARG "WINDOWS_ONLY;USES_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_WINDOWS_ONLY AND NOT QV_WINDOWS)
@@ -72,12 +73,16 @@ function(qv_test name)
   else()
     set(prefix "native.")
   endif()
-  set(properties TIMEOUT 300)
   if(ARG_USES_DISPLAY)
-    list(APPEND properties RESOURCE_LOCK display)
+    # These run one at a time, so each of their cases started as a process
+    # of its own would cost the whole run a Wine start-up per case: the
+    # program runs as one test, its cases one after another.
+    add_test(NAME ${prefix}${name} COMMAND ${name})
+    set_tests_properties(${prefix}${name} PROPERTIES TIMEOUT 1500 RESOURCE_LOCK display)
+    return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${prefix}"
-                       DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+                       DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # qv_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target (native clang build
