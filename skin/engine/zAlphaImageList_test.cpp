@@ -16,6 +16,7 @@
 #include "skin/engine/MaskCopy.h"
 #include "skin/engine/PngGraphic.h"
 #include "skin/engine/PngTestEncoder.h"
+#include "skin/engine/SkinBitmapTestSupport_win.h"
 
 namespace skin {
 namespace {
@@ -73,18 +74,10 @@ void AddItem(TxAlphaImageList& list, const Bytes& file, TxImageFormat format = i
 }
 
 std::unique_ptr<plat::TBitmap> Canvas24(int width, int height, TColor fill = kBackground) {
-  auto bmp = std::make_unique<plat::TBitmap>();
-  bmp->SetPixelFormat(plat::pf24bit);
-  bmp->SetSize(width, height);
-  bmp->Canvas().Brush().SetColor(fill);
-  bmp->Canvas().FillRect({0, 0, width, height});
-  return bmp;
+  return testsupport::Bitmap24(width, height, fill);
 }
 
-TColor PixelAt(plat::TBitmap& bmp, int x, int y) {
-  const auto* p = static_cast<const uint8_t*>(bmp.ScanLine(y)) + x * 3;
-  return RgbColor(p[2], p[1], p[0]);
-}
+using testsupport::PixelAt;
 
 // Blue, green, red, alpha of a 32-bit pixel.
 uint32_t Pixel32(plat::TBitmap& bmp, int x, int y) {
@@ -144,7 +137,7 @@ TEST(AlphaImageList, ALoadedListWithTwoPngItemsHoldsTwo32BitImagesAndNoItems) {
   EXPECT_EQ(Pixel32(*image, 6, 3) & 0xFF, 0xFFu) << "blue, straight alpha";
 }
 
-TEST(AlphaImageList, AnIconItemKeepsItsAlphaAndItemsAreAddedInOrder) {
+TEST(AlphaImageList, IconAndPictureItemsBuildTheirImagesInTurn) {
   plat::TMemoryStream icoFile;
   {
     TPNGGraphic png;
@@ -182,7 +175,7 @@ TEST(AlphaImageList, APngWithoutAlphaShowsItsTopLeftColourTransparent) {
   EXPECT_EQ(PixelAt(*canvas, 3, 3), RgbColor(0, 160, 0));
 }
 
-TEST(AlphaImageList, ADisabledImageIsDrawnLikeAnEnabledOneWithItsAlpha) {
+TEST(AlphaImageList, GreyedDrawingGivesTheSamePixelsAsNormalDrawing) {
   TxAlphaImageList list(nullptr, 8, 8);
   list.SetDrawingStyle(plat::dsSelected);  // not used either
   AddItem(list, RedAndBluePng());
