@@ -258,7 +258,7 @@ bool TxBitBtn::AnswerSkinCommand(TMessage& message) {
   TxCommonData* data = skinData_.get();
   const uint16_t code = SkinCommandOf(message);
   if (code == 0) return false;
-  const bool own = IsForOwnManager(*data, message);
+  const bool own = IsOwnManager(*data, message.LParam);
   switch (code) {
     case SMC_SKINAPPLIED:
       if (!own) return false;

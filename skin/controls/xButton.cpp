@@ -152,14 +152,14 @@ bool TxButton::AnswerSkinCommand(plat::TMessage& message) {
   TxCommonData& data = *skinData_;
   switch (SkinCmdCode(message.WParam)) {
     case SMC_SKINAPPLIED:
-      if (!IsForOwnManager(data, message)) return false;
+      if (!IsOwnManager(data, message.LParam)) return false;
       regionChanged_ = true;
       StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       if (data.IsSkinned()) SetOwnerDraw(true);
       return true;
     case SMC_SKINREMOVED:
-      if (!IsForOwnManager(data, message) || IsBeingDestroyed(this)) return false;
+      if (!IsOwnManager(data, message.LParam) || IsBeingDestroyed(this)) return false;
       StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       SetOwnerDraw(false);
@@ -169,7 +169,7 @@ bool TxButton::AnswerSkinCommand(plat::TMessage& message) {
       Repaint();
       return true;
     case SMC_REPAINTSKIN:
-      if (!IsForOwnManager(data, message)) return false;
+      if (!IsOwnManager(data, message.LParam)) return false;
       StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       regionChanged_ = true;

@@ -24,14 +24,6 @@ uint16_t SkinCommandOf(const plat::TMessage& message) {
   return message.Msg == SM_SKINCMD ? SkinCmdCode(message.WParam) : 0;
 }
 
-bool IsForOwnManager(const TxCommonData& data, const plat::TMessage& message) {
-  return IsOwnManager(data, message.LParam);
-}
-
-void PassToChildren(plat::TWinControl* container, plat::TMessage& message) {
-  BroadcastToControls(container, message);
-}
-
 void ResumeDeferredPainting(plat::TWinControl* control, TxCommonData& data) {
   if (data.PaintDeferred) {
     data.PaintDeferred = false;

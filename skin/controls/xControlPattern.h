@@ -1,7 +1,8 @@
-// Routines that every skinned control's window procedure and painting share:
-// skin changes passed down to the children, deferred painting resumed,
-// background answers shifted by a window frame, a control's canvas lent to
-// a DC, and the redraw flags the controls use.
+// Routines that every skinned control's window procedure and painting share,
+// beside the engine's own that it brings along (IsOwnManager for commands
+// addressed to a control's manager, BroadcastToControls to pass a command
+// down): deferred painting resumed, background answers shifted by a window
+// frame, a control's canvas lent to a DC, and the redraw flags.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,9 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinControl.h"
+#include "skin/engine/SkinAnswers.h"
 #include "skin/engine/SkinBgInfo.h"
+#include "skin/engine/xVclUtils.h"
 
 namespace skin {
 
@@ -37,10 +40,6 @@ void RedrawControl(plat::TWinControl* control, UINT flags);
 
 // The skin command's code when the message is one, else 0.
 uint16_t SkinCommandOf(const plat::TMessage& message);
-// True for codes 1 to 3 addressed to the data's manager (LParam).
-bool IsForOwnManager(const TxCommonData& data, const plat::TMessage& message);
-// Passes the message on to every child of the container.
-void PassToChildren(plat::TWinControl* container, plat::TMessage& message);
 
 // The answer to SMC_RESUMEDEFERREDPAINT of a control whose painting waited
 // for its parent: a deferred control asks again and, when no longer

@@ -252,17 +252,17 @@ bool TxGroupBox::SkinCommand(plat::TMessage& message) {
   TxCommonData& data = *skinData_;
   switch (SkinCmdCode(message.WParam)) {
     case SMC_SKINAPPLIED:
-      PassToChildren(this, message);
-      if (IsForOwnManager(data, message)) CommonSkinWndProc(message, &data);
+      BroadcastToControls(this, message);
+      if (IsOwnManager(data, message.LParam)) CommonSkinWndProc(message, &data);
       return true;
     case SMC_SKINREMOVED:
     case SMC_REPAINTSKIN:
-      if (IsForOwnManager(data, message)) {
+      if (IsOwnManager(data, message.LParam)) {
         CommonSkinWndProc(message, &data);
-        PassToChildren(this, message);
+        BroadcastToControls(this, message);
         Repaint();
       } else {
-        PassToChildren(this, message);
+        BroadcastToControls(this, message);
       }
       return true;
     case SMC_ISSKINNED:

@@ -68,24 +68,24 @@ bool TxPanel::AnswerSkinCommand(plat::TMessage& message) {
   switch (SkinCmdCode(message.WParam)) {
     case SMC_SKINAPPLIED:
       SetControlStyle(ControlStyle() & ~plat::csOpaque);
-      PassToChildren(this, message);
-      if (IsForOwnManager(data, message)) CommonSkinWndProc(message, &data);
+      BroadcastToControls(this, message);
+      if (IsOwnManager(data, message.LParam)) CommonSkinWndProc(message, &data);
       return true;
     case SMC_SKINREMOVED:
       SetControlStyle(ControlStyle() & ~plat::csOpaque);
-      if (IsForOwnManager(data, message)) {
+      if (IsOwnManager(data, message.LParam)) {
         CommonSkinWndProc(message, &data);
         Invalidate();
       }
-      PassToChildren(this, message);
+      BroadcastToControls(this, message);
       return true;
     case SMC_REPAINTSKIN:
-      if (IsForOwnManager(data, message)) {
+      if (IsOwnManager(data, message.LParam)) {
         CommonSkinWndProc(message, &data);
         if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
         RedrawControl(this, kRedrawNow);
       }
-      PassToChildren(this, message);
+      BroadcastToControls(this, message);
       return true;
     case SMC_ISSKINNED:
       message.Result = 1;

@@ -257,12 +257,12 @@ void TxCoolBar::VisualStyleOff() {
 bool TxCoolBar::SkinCommand(plat::TMessage& message) {
   TxCommonData& data = *skinData_;
   const uint16_t code = SkinCmdCode(message.WParam);
-  const bool own = (code >= SMC_SKINAPPLIED && code <= SMC_REPAINTSKIN) && IsForOwnManager(data, message);
+  const bool own = (code >= SMC_SKINAPPLIED && code <= SMC_REPAINTSKIN) && IsOwnManager(data, message.LParam);
   switch (code) {
     case SMC_SKINAPPLIED:
       if (!own) break;
       VisualStyleOff();
-      PassToChildren(this, message);
+      BroadcastToControls(this, message);
       CommonSkinWndProc(message, &data);
       ResolveGripSkin();
       return true;
@@ -273,13 +273,13 @@ bool TxCoolBar::SkinCommand(plat::TMessage& message) {
       if (!IsDesigning(this) && HandleAllocated())
         if (SetWindowThemeFunc setWindowTheme = SetWindowThemeProc()) setWindowTheme(Handle(), nullptr, nullptr);
       RedrawControl(this, kRedrawFrameNow);
-      PassToChildren(this, message);
+      BroadcastToControls(this, message);
       return true;
     case SMC_REPAINTSKIN:
       if (!own) break;
       VisualStyleOff();
       CommonSkinWndProc(message, &data);
-      PassToChildren(this, message);
+      BroadcastToControls(this, message);
       if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
       RedrawControl(this, RDW_FRAME | RDW_INVALIDATE);
       return true;
