@@ -116,6 +116,9 @@ void TRoroDuroDeviDerudaForm::UsersEndUpdate() {
 }
 
 void TRoroDuroDeviDerudaForm::mUpdateClick() {
+  // A refresh before the first load's timer has run is that load: the
+  // timer's load would add every user a second time.
+  PauseAtUpd->SetEnabled(false);
   StatusText = "Loading data...";
   RefreshStatusBar();
   StatusBar_ns->Update();

@@ -393,8 +393,12 @@ TEST_F(MainFormTest, AServerWithoutUsersLoadsAnEmptyListWithTheUsualTexts) {
 
 TEST_F(MainFormTest, TheRefreshReloadsEachUserOnceAndTheOnlyOnlineButtonFilters) {
   TestMainForm& f = Create();
+  // Refreshed at once after the show, before the first load's timer.
+  f.Show();
   f.mUpdateClick();
   f.mUpdateClick();
+  EXPECT_FALSE(f.PauseAtUpd->Enabled());
+  PumpUntil([] { return false; }, 700);  // past the timer's 500 ms
   EXPECT_EQ(f.UserList().RowCount(), 2);
   EXPECT_EQ(f.UserCount, 2);
   f.sbtnShowOnlyOnline->SetDown(true);

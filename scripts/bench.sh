@@ -32,7 +32,7 @@ WIN=$ROOT/build/win
 cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench \
   console_startup_bench console_sessions_bench \
-  console_logform_bench console_arrears_bench console_restart_bench skin_fade_bench
+  console_logform_bench console_arrears_bench console_restart_bench console_mainform_bench skin_fade_bench
 
 CPU=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 command -v taskset >/dev/null || { echo "bench: 'taskset' is missing (package util-linux)" >&2; exit 1; }
@@ -56,6 +56,7 @@ for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \
          "$WIN/console/console_connection_bench.exe" "$WIN/console/console_startup_bench.exe" \
          "$WIN/console/console_sessions_bench.exe" "$WIN/console/console_logform_bench.exe" \
          "$WIN/console/console_arrears_bench.exe" "$WIN/console/console_restart_bench.exe" \
+         "$WIN/console/console_mainform_bench.exe" \
          "$WIN/skin/controls/skin_fade_bench.exe"; do
   echo "== ${p#"$ROOT"/}"
   (cd "$(dirname "$p")" && "$ROOT/scripts/wine-run" "$p")
