@@ -48,7 +48,6 @@ TxBitBtn::TxBitBtn(TComponent* owner) : TBitBtn(owner), skinData_(std::make_uniq
 
 TxBitBtn::~TxBitBtn() {
   StopFade(fadeTimer_);
-  if (region_) DeleteObject(region_);
   skinData_.reset();
 }
 
@@ -271,10 +270,7 @@ bool TxBitBtn::AnswerSkinCommand(TMessage& message) {
       if (!own || Destroying()) return false;
       StopFade(fadeTimer_);
       CommonSkinWndProc(message, data);
-      if (region_) DeleteObject(region_);
-      region_ = nullptr;
-      firstPaint_ = true;
-      if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, FALSE);
+      region_.Reset(*this);
       Repaint();
       return true;
     case SMC_REPAINTSKIN:
@@ -292,8 +288,7 @@ bool TxBitBtn::AnswerSkinCommand(TMessage& message) {
     case SMC_REBUILDCACHE: PrepareCache(); return false;
     case SMC_FADEFRAME:
       // The frame is the timer's; a region not yet given away is dropped.
-      if (region_) DeleteObject(region_);
-      region_ = nullptr;
+      region_.Drop();
       return false;
     default: return false;
   }
@@ -357,7 +352,7 @@ void TxBitBtn::SkinnedMessage(TMessage& message) {
     case WM_WINDOWPOSCHANGED:
       regionChanged_ = true;
       // Giving the window its new region is no change of the face.
-      if (!applyingRegion_) data->CacheInvalid = true;
+      if (!region_.Applying()) data->CacheInvalid = true;
       break;
     case WM_PRINT:
       regionChanged_ = true;
@@ -532,42 +527,20 @@ void TxBitBtn::PaintButton(HDC dc, bool inPaintMessage) {
   data->CacheInvalid = data->CacheInvalid || data->PartlyHidden ||
                        (Parent() && SendSkinCmdToControl(Parent(), SMC_ISPARTLYHIDDEN, 0) != 0);
   data->PartlyHidden = Parent() && !RectInsideRect(Parent()->ClientRect(), BoundsRect());
-  const bool redraw = firstPaint_ || SkinLoading;
-  firstPaint_ = false;
+  const bool redraw = region_.TakeFirstPaint() || SkinLoading;
   if (Spacing() != lastSpacing_) lastSpacing_ = Spacing();
   // The region follows every rendering, so the face is always rendered.
   data->CacheInvalid = true;
   PrepareCache();
   FillCacheCorners(data, CurrentState());
-  if (!Designing() && !(ControlState() & csAlignmentNeeded) && region_) ApplyRegion(redraw);
+  if (!Designing() && !(ControlState() & csAlignmentNeeded) && region_.Pending())
+    region_.Apply(*this, *data, redraw);
   if (data->CacheBmp) {
     const int saved = SaveDC(target);
     BitBlt(target, 0, 0, Width(), Height(), data->CacheBmp->Canvas().Handle(), 0, 0, SRCCOPY);
     RestoreDC(target, saved);
   }
   finish();
-}
-
-void TxBitBtn::ApplyRegion(bool redraw) {
-  TxCommonData* data = skinData_.get();
-  applyingRegion_ = true;
-  SetWindowRgn(Handle(), region_, redraw);  // the window owns it now
-  applyingRegion_ = false;
-  region_ = nullptr;
-  TxSkinManager* manager = data->SkinManager();
-  const TRect now = BoundsRect();
-  const bool shrank = lastBounds_.Width() > now.Width() || lastBounds_.Height() > now.Height();
-  if (shrank && Parent() && Parent()->HandleAllocated() && manager &&
-      manager->IsValidMaskIndex(data->BorderMaskIndex) && !data->ReadParentBackground().Ready) {
-    // Corners the old, larger window covered show the plain parent again.
-    const TxMaskData& mask = manager->Tables().Masks[data->BorderMaskIndex];
-    const TRect& old = lastBounds_;
-    const RECT corners[] = {{old.Right - mask.WR, old.Top, old.Right, old.Top + mask.WT},
-                            {old.Right - mask.WR, old.Bottom - mask.WB, old.Right, old.Bottom},
-                            {old.Left, old.Bottom - mask.WB, old.Left + mask.WL, old.Bottom}};
-    for (const RECT& corner : corners) InvalidateRect(Parent()->Handle(), &corner, TRUE);
-  }
-  lastBounds_ = now;
 }
 
 void TxBitBtn::PrepareCache() {
@@ -579,16 +552,15 @@ void TxBitBtn::PrepareCache() {
   TBitmap* cache = data->CacheBmp.get();
   const int state = CurrentState();
   PaintControlBackground(data, behind, state, TRect{0, 0, Width(), Height()}, {Left(), Top()}, cache);
-  if (region_) DeleteObject(region_);
-  region_ = CreateRectRgn(0, 0, Width(), Height());
+  HRGN region = region_.Restart(Width(), Height());
   TxSkinManager* manager = data->SkinManager();
   const bool hasMask = manager && manager->IsValidMaskIndex(data->BorderMaskIndex);
   if (drawOverBorder_ && hasMask)
-    DrawMaskWithRegion(cache, region_, false, state, manager->Tables().Masks[data->BorderMaskIndex]);
+    DrawMaskWithRegion(cache, region, false, state, manager->Tables().Masks[data->BorderMaskIndex]);
   if (showCaption_) DrawCaption(nullptr);
   PaintButtonGlyph(this, nullptr);
   if (!drawOverBorder_ && hasMask)
-    DrawMaskWithRegion(cache, region_, false, state, manager->Tables().Masks[data->BorderMaskIndex]);
+    DrawMaskWithRegion(cache, region, false, state, manager->Tables().Masks[data->BorderMaskIndex]);
   if (!Enabled()) {
     ApplyDisabledKind(TzFast24::Of(*cache), disabledKind_,
                       DisabledBackgroundOf(data->ReadParentBackground(), {Left(), Top()}));

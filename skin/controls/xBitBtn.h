@@ -12,6 +12,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlTypes.h"
 #include "platform/gdi/ImageList.h"
+#include "skin/controls/ButtonShared.h"
 #include "skin/controls/xFade.h"
 #include "skin/controls/xSpeedButton.h"
 #include "skin/controls/xThirdParty.h"
@@ -106,7 +107,6 @@ class TxBitBtn : public plat::TBitBtn, public SkinDataOwner, public GlyphButton 
   void FocusGained(plat::TMessage& message);
   void FocusLost(plat::TMessage& message);
   void PaintButton(HDC dc, bool inPaintMessage);
-  void ApplyRegion(bool redraw);
   void DrawCaption(plat::TCanvas* canvas);
   void DrawUnskinned(const DRAWITEMSTRUCT& item);
   bool PlatformDrawsUnskinned();
@@ -133,10 +133,7 @@ class TxBitBtn : public plat::TBitBtn, public SkinDataOwner, public GlyphButton 
   plat::TAlignment textAlignment_ = plat::taCenter;
   TzAnimatEvents animatEvents_ = kDefaultAnimatEvents;
   bool wordWrap_ = true;
-  plat::TRect lastBounds_{};
-  bool firstPaint_ = true;  // no region given to the window yet
-  HRGN region_ = nullptr;   // built by the last rendering, not yet the window's
-  bool applyingRegion_ = false;
+  ButtonWindowRegion region_;
   plat::TButtonLayout lastLayout_ = plat::blGlyphLeft;
   int lastSpacing_ = 4;
 };

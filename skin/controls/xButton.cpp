@@ -26,9 +26,6 @@ namespace {
 
 // A button is handling its focus change: the others leave redrawing alone.
 bool buttonFocusChanging = false;
-// The application's hints are held off while a left press is handled.
-bool hintsHeld = false;
-bool heldShowHint = true;
 
 constexpr LONG_PTR kButtonTypeMask = BS_TYPEMASK;
 
@@ -66,7 +63,6 @@ TxButton::TxButton(plat::TComponent* owner)
 
 TxButton::~TxButton() {
   StopFade(fadeTimer_);
-  if (region_) DeleteObject(region_);
   skinData_.reset();
 }
 
@@ -163,9 +159,7 @@ bool TxButton::AnswerSkinCommand(plat::TMessage& message) {
       StopFade(fadeTimer_);
       CommonSkinWndProc(message, &data);
       SetOwnerDraw(false);
-      if (region_) DeleteObject(region_);
-      region_ = nullptr;
-      if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, FALSE);
+      region_.Reset(*this);
       Repaint();
       return true;
     case SMC_REPAINTSKIN:
@@ -189,8 +183,7 @@ bool TxButton::AnswerSkinCommand(plat::TMessage& message) {
       return true;
     case SMC_FADEFRAME:
       // The frame is the timer's to draw; a region not yet given is dropped.
-      if (region_) DeleteObject(region_);
-      region_ = nullptr;
+      region_.Drop();
       message.Result = 0;
       return true;
     default:
@@ -257,7 +250,7 @@ void TxButton::SkinnedMessage(plat::TMessage& message) {
     case WM_WINDOWPOSCHANGED:
       regionChanged_ = true;
       // Giving the window its region moves nothing.
-      if (!applyingRegion_) data.CacheInvalid = true;
+      if (!region_.Applying()) data.CacheInvalid = true;
       return CommonPath(message);
     case WM_PRINT:
       regionChanged_ = true;
@@ -390,12 +383,7 @@ void TxButton::MouseDownSkinned(plat::TMessage& message) {
   const bool left = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
   if (!Enabled() || IsDesigning(this)) return CommonPath(message);
   data.PaintDeferred = false;
-  plat::TApplication& application = plat::Application();
-  if (left && !hintsHeld) {
-    heldShowHint = application.ShowHint();
-    hintsHeld = true;
-    application.SetShowHint(false);
-  }
+  if (left) HoldButtonHints();
   pressed_ = true;
   CommonPath(message);
   if (left && !down_ && !IsBeingDestroyed(this)) {
@@ -408,10 +396,7 @@ void TxButton::MouseDownSkinned(plat::TMessage& message) {
 
 void TxButton::MouseUpSkinned(plat::TMessage& message) {
   TxCommonData& data = *skinData_;
-  if (hintsHeld) {
-    plat::Application().SetShowHint(heldShowHint);
-    hintsHeld = false;
-  }
+  ReleaseButtonHints();
   if (!pressed_ || IsBeingDestroyed(this) || IsDesigning(this)) return CommonPath(message);
   pressed_ = false;
   if (Enabled() && fadeTimer_ && fadeTimer_->Step < fadeTimer_->StepCount) {
@@ -457,8 +442,7 @@ void TxButton::PaintButton(HDC dc) {
   const plat::TRect bounds = plat::Rect(Left(), Top(), Left() + Width(), Top() + Height());
   data.PartlyHidden = !RectInsideRect(parent->ClientRect(), bounds);
 
-  const bool redraw = firstPaint_ || SkinApplying;
-  firstPaint_ = false;
+  const bool redraw = region_.TakeFirstPaint() || SkinApplying;
   data.CacheInvalid = true;
   PrepareCache();
 
@@ -476,36 +460,14 @@ void TxButton::PaintButton(HDC dc) {
     BitBlt(target, w - wr, h - wb, wr, wb, cacheDc, w - wr, h - wb, SRCCOPY);
     BitBlt(target, w - wr, 0, wr, wt, cacheDc, w - wr, 0, SRCCOPY);
   }
-  if (target != animationDc && !IsDesigning(this) && !(ControlState() & plat::csAlignmentNeeded) && region_) {
-    ApplyRegion(redraw);
+  if (target != animationDc && !IsDesigning(this) && !(ControlState() & plat::csAlignmentNeeded) &&
+      region_.Pending()) {
+    region_.Apply(*this, data, redraw);
   }
   const int saved = SaveDC(target);
   BitBlt(target, 0, 0, Width(), Height(), cacheDc, 0, 0, SRCCOPY);
   RestoreDC(target, saved);
   finish();
-}
-
-void TxButton::ApplyRegion(bool redraw) {
-  TxCommonData& data = *skinData_;
-  applyingRegion_ = true;
-  SetWindowRgn(Handle(), region_, redraw ? TRUE : FALSE);  // the window owns it now
-  applyingRegion_ = false;
-  region_ = nullptr;
-  const plat::TRect bounds = plat::Rect(Left(), Top(), Left() + Width(), Top() + Height());
-  const bool shrunk = lastBounds_.Width() > bounds.Width() || lastBounds_.Height() > bounds.Height();
-  TxSkinManager* manager = data.SkinManager();
-  if (shrunk && !data.ReadParentBackground().Ready && Parent() && Parent()->HandleAllocated() && manager &&
-      manager->IsValidMaskIndex(data.BorderMaskIndex)) {
-    const TxMaskData& mask = manager->Tables().Masks[data.BorderMaskIndex];
-    const plat::TRect& old = lastBounds_;
-    const RECT corners[] = {
-        {old.Right - mask.WR, old.Top, old.Right, old.Top + mask.WT},
-        {old.Right - mask.WR, old.Bottom - mask.WB, old.Right, old.Bottom},
-        {old.Left, old.Bottom - mask.WB, old.Left + mask.WL, old.Bottom},
-    };
-    for (const RECT& corner : corners) InvalidateRect(Parent()->Handle(), &corner, TRUE);
-  }
-  lastBounds_ = bounds;
 }
 
 void TxButton::PrepareCache() {
@@ -520,24 +482,17 @@ void TxButton::PrepareCache() {
   const plat::TRect whole = plat::Rect(0, 0, Width(), Height());
   PaintControlBackground(&data, behind, state, whole, plat::Point(Left(), Top()), cache);
 
-  if (region_) DeleteObject(region_);
-  region_ = CreateRectRgn(0, 0, Width(), Height());
+  HRGN region = region_.Restart(Width(), Height());
   TxSkinManager* manager = data.SkinManager();
   if (manager && manager->IsValidMaskIndex(data.BorderMaskIndex)) {
-    DrawMaskWithRegion(cache, region_, true, state, manager->Tables().Masks[data.BorderMaskIndex]);
+    DrawMaskWithRegion(cache, region, true, state, manager->Tables().Masks[data.BorderMaskIndex]);
   }
   DrawCaption();
 
   if (!Enabled()) {
-    const TSkinCacheInfo parentBg = data.ReadParentBackground();
-    TxDisabledBackground background;
-    if (parentBg.Ready && parentBg.Bmp) {
-      background.ParentBmp = TzFast24::Of(*parentBg.Bmp);
-      background.Origin = plat::Point(parentBg.X + Left(), parentBg.Y + Top());
-    }
-    background.FillColor = parentBg.FillColor;
     TzFast24 face;
-    if (face.BindBitmap(cache)) ApplyDisabledKind(face, disabledKind_, background);
+    if (face.BindBitmap(cache))
+      ApplyDisabledKind(face, disabledKind_, DisabledBackgroundOf(data.ReadParentBackground(), {Left(), Top()}));
   }
   data.CacheInvalid = false;
 }

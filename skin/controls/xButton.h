@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/controls/Button.h"
+#include "skin/controls/ButtonShared.h"
 #include "skin/controls/xFade.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/zAlphaGraphics.h"
@@ -67,7 +68,6 @@ class TxButton : public plat::TButton, public SkinDataOwner {
   void MouseDownSkinned(plat::TMessage& message);
   void MouseUpSkinned(plat::TMessage& message);
   void PaintButton(HDC dc);
-  void ApplyRegion(bool redraw);
   void DrawCaption();
   void SetOwnerDraw(bool on);
   bool SkinActive() const;
@@ -80,12 +80,9 @@ class TxButton : public plat::TButton, public SkinDataOwner {
   TxDisabledKinds disabledKind_{TxDisabledKind::dkBlended};
   TxFadeTimer* fadeTimer_ = nullptr;  // owned by the button while it lives
   TzAnimatEvents animatEvents_ = kDefaultAnimatEvents;
-  plat::TRect lastBounds_{};
   bool showFocus_ = true;
   bool wordWrap_ = true;
-  bool firstPaint_ = true;    // no region given to the window yet
-  HRGN region_ = nullptr;     // built by the last rendering, not yet the window's
-  bool applyingRegion_ = false;
+  ButtonWindowRegion region_;
 };
 
 }  // namespace skin

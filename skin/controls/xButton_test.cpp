@@ -101,8 +101,9 @@ TEST_F(TxButtonTest, StatesFollowTheMessages) {
     step.act();
     EXPECT_EQ(button->CurrentState(), step.state) << step.what;
     EXPECT_TRUE(Near(Outline(), kOutline[step.state], 6)) << step.what << ": outline " << std::hex << Outline();
-    if (step.face >= 0)
+    if (step.face >= 0) {
       EXPECT_TRUE(Near(Face(), kFaceMiddle[step.face], 4)) << step.what << ": face " << std::hex << Face();
+    }
     EXPECT_FALSE(button->SkinData()->CacheInvalid) << step.what;
     EXPECT_EQ(ScreenPixel(*button, button->Width() / 2, 0), Outline()) << step.what << ": the screen shows the cache";
   }
