@@ -6,6 +6,7 @@
 #include "platform/gdi/Canvas.h"
 #include "platform/io/ResourceStream.h"
 #include "platform/text/CodePage.h"
+#include "platform/win/Application.h"
 #include "platform/win/WinControl.h"
 
 namespace skin::test {
@@ -17,7 +18,9 @@ void CheckPainted(plat::TControl& control, const std::string& path) {
   TxCommonData* data = owner ? owner->SkinData() : nullptr;
   if (data && data->IsSkinned() && control.Visible()) {
     EXPECT_FALSE(data->PaintDeferred) << path << ": its painting is still deferred";
-    if (data->CacheBmp) EXPECT_FALSE(data->CacheInvalid) << path << ": its cache is still invalid";
+    if (data->CacheBmp) {
+      EXPECT_FALSE(data->CacheInvalid) << path << ": its cache is still invalid";
+    }
   }
   if (auto* container = dynamic_cast<plat::TWinControl*>(&control)) {
     for (int i = 0; i < container->ControlCount(); ++i) {
@@ -43,7 +46,8 @@ void OwnSkinTest::SetUp() {
   manager->SetSkinName(OwnSkinName());
   manager->SetActive(true);
   ASSERT_TRUE(manager->SkinData().Active) << "the program's own skin did not load";
-  form.reset(plat::NewForm<plat::TForm>(nullptr));
+  // One of the application's forms, so that it hears the manager's news.
+  form.reset(plat::NewForm<plat::TForm>(&plat::Application()));
   form->SetBounds(100, 100, 480, 360);
   form->Show();
   Pump();

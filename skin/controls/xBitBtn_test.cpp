@@ -221,8 +221,6 @@ TEST_F(TxBitBtnTest, RemovingTheSkinGivesThePlainButtonBack) {
   button->SetImageIndex(0);
   ExpectEveryControlPainted();
   manager->SetActive(false);
-  TMessage removed{SM_SKINCMD, SkinCmdWParam(SMC_SKINREMOVED), reinterpret_cast<LPARAM>(manager.get()), 0};
-  BroadcastToControls(form.get(), removed);
   PumpPending();
   UniqueHrgn region(CreateRectRgn(0, 0, 0, 0));
   EXPECT_EQ(GetWindowRgn(button->Handle(), region.get()), ERROR) << "a rectangular window again";

@@ -160,8 +160,6 @@ TEST_F(TxButtonTest, TheWindowIsOwnerDrawnAndClippedToTheRoundedBorder) {
   DeleteObject(region);
 
   manager->SetActive(false);
-  // A form without a provider is not told by the manager: tell the button.
-  button->Perform(SM_SKINCMD, SkinCmdWParam(SMC_SKINREMOVED), reinterpret_cast<LPARAM>(manager.get()));
   Pump();
   EXPECT_FALSE(button->SkinData()->IsSkinned());
   EXPECT_NE(GetWindowLongPtrW(button->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << "the plain button";

@@ -9,7 +9,6 @@
 
 #include "platform/gdi/Color.h"
 #include "skin/controls/OwnSkinFixture_test.h"
-#include "skin/controls/SkinRemoval_test.h"
 #include "skin/controls/xCheckBox.h"
 #include "skin/engine/xMaskData.h"
 #include "skin/engine/xSkinManager.h"
@@ -249,7 +248,8 @@ TEST_F(TxCheckBoxTest, CustomGlyphsTakeOverAndAnEmptyUncheckedOneShowsNothing) {
 TEST_F(TxCheckBoxTest, RemovingTheSkinHandsTheStateToTheSystemButton) {
   TxCheckBox* box = AddCheckBox(u"Пополнение в долг");
   box->SetChecked(true);
-  RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   EXPECT_FALSE(box->SkinData()->IsSkinned());
   EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   // Plain again: the system button's click toggles, once.

@@ -6,7 +6,6 @@
 
 #include "platform/gdi/Color.h"
 #include "skin/controls/OwnSkinFixture_test.h"
-#include "skin/controls/SkinRemoval_test.h"
 #include "skin/controls/xEdit.h"
 #include "skin/engine/xSkinManager.h"
 
@@ -230,7 +229,8 @@ TEST_F(TxEditTest, WithoutTheSkinTheEditIsPlainAgain) {
   auto* memo = AddEdit<TxMemo>(*form, plat::Rect(10, 50, 250, 130));
   memo->SetText(u"Ваш баланс пополнен");
   Pump();
-  RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   for (plat::TCustomEdit* control : {static_cast<plat::TCustomEdit*>(edit), static_cast<plat::TCustomEdit*>(memo)}) {
     EXPECT_FALSE(dynamic_cast<SkinDataOwner*>(control)->SkinData()->IsSkinned()) << control->ClassName();
     EXPECT_EQ(control->Color(), plat::clWindow) << control->ClassName();

@@ -62,12 +62,6 @@ class TxGaugeTest : public test::OwnSkinTest {
     return ColorToRGB(manager->Tables().Sections[static_cast<size_t>(manager->SectionIndexOf(section))].FontColor[0]);
   }
 
-  // The manager's broadcast reaches the application's forms; the fixture's
-  // form is not one of them, so the test hands the command on itself.
-  void Announce(uint16_t code) {
-    TMessage message{SM_SKINCMD, SkinCmdWParam(code), reinterpret_cast<LPARAM>(manager.get()), 0};
-    BroadcastToControls(form.get(), message);
-  }
 
   // Lets the system put what was painted on the screen.
   static void Settle() { plat::pump::PumpFor(60); }
@@ -335,15 +329,12 @@ TEST_F(TxGaugeTest, WithoutTheSkinItIsThePlainGaugeAndComesBackWithIt) {
   gauge->SetForeColor(clRed);
   ExpectEveryControlPainted();
   manager->SetActive(false);
-  Announce(SMC_SKINREMOVED);
   Settle();
   EXPECT_FALSE(gauge->SkinData()->IsSkinned());
   EXPECT_EQ(ScreenPixel(*gauge, 0, 7), clBlack) << "the plain frame";
   EXPECT_EQ(ScreenPixel(*gauge, 10, 7), clRed);
   EXPECT_EQ(ScreenPixel(*gauge, 100, 7), clWhite);
   manager->SetActive(true);
-  Announce(SMC_SKINAPPLIED);
-  Announce(SMC_REPAINTSKIN);
   Settle();
   EXPECT_EQ(ScreenPixel(*gauge, 10, 7), SectionPixel("PROGRESSH", 56, 15, 10, 7));
   ExpectEveryControlPainted();

@@ -178,8 +178,6 @@ TEST_F(TxGroupBoxTest, PlainBoxWithoutTheSkin) {
   TxGroupBox* box = AddBox(form.get(), Rect(10, 10, 250, 130), u"Группа");
   Pump();
   manager->SetActive(false);
-  plat::TMessage removed{SM_SKINCMD, SkinCmdWParam(SMC_SKINREMOVED), reinterpret_cast<LPARAM>(manager.get()), 0};
-  BroadcastToControls(form.get(), removed);
   Pump();
   EXPECT_FALSE(box->SkinData()->IsSkinned());
   // The plain box fills itself with its colour inside the frame.

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "skin/controls/OwnSkinFixture_test.h"
-#include "skin/controls/SkinRemoval_test.h"
 #include "skin/controls/xLabel.h"
 #include "skin/engine/SkinMessages.h"
 #include "skin/engine/xSkinManager.h"
@@ -51,7 +50,8 @@ TEST_F(TxLabelTest, TakesTheSkinsTextColourUnlessToldNot) {
   ExpectEveryControlPainted();
 
   // The skin goes: the skinned label's colour returns to the window text.
-  RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   EXPECT_EQ(skinned->Font().Color(), plat::clWindowText);
   EXPECT_EQ(own->Font().Color(), plat::clRed);
 }

@@ -58,21 +58,13 @@ class TxPanelTest : public OwnSkinTest {
     panel->SkinData()->AfterOwnerLoaded();
     return panel;
   }
-  // The manager's announcement to the test form, which is not one of the
-  // application's forms and so does not hear the manager's broadcasts.
-  void Announce(uint16_t code) {
-    plat::TMessage message{SM_SKINCMD, SkinCmdWParam(code), ManagerParam(), 0};
-    BroadcastToControls(form.get(), message);
-  }
+  // The manager tells the test form, one of the application's forms.
   void Withdraw() {
     manager->SetActive(false);
-    Announce(SMC_SKINREMOVED);
     Pump();
   }
   void Restore() {
     manager->SetActive(true);
-    Announce(SMC_SKINAPPLIED);
-    Announce(SMC_REPAINTSKIN);
     Pump();
   }
   LPARAM ManagerParam() const { return reinterpret_cast<LPARAM>(manager.get()); }

@@ -525,9 +525,6 @@ TEST_F(TxSpeedButtonTest, RemovingTheSkinGivesThePlainLookBack) {
   button->SetImageIndex(1);
   ExpectEveryControlPainted();
   manager->SetActive(false);
-  // As the manager's broadcast reaches a form of the application.
-  TMessage removed{SM_SKINCMD, SkinCmdWParam(SMC_SKINREMOVED), reinterpret_cast<LPARAM>(manager.get()), 0};
-  BroadcastToControls(form.get(), removed);
   PumpPending();
   EXPECT_FALSE(button->SkinData()->IsSkinned());
   EXPECT_FALSE(button->ControlStyle() & csOpaque);

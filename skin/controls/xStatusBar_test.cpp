@@ -46,12 +46,6 @@ class TxStatusBarTest : public test::OwnSkinTest {
     return bar;
   }
 
-  // The manager's broadcast reaches the application's forms; the fixture's
-  // form is not one of them, so the test hands the command on itself.
-  void Announce(uint16_t code) {
-    TMessage message{SM_SKINCMD, SkinCmdWParam(code), reinterpret_cast<LPARAM>(manager.get()), 0};
-    BroadcastToControls(form.get(), message);
-  }
 
   static void Settle() { plat::pump::PumpFor(60); }
 
@@ -312,14 +306,11 @@ TEST_F(TxStatusBarTest, WithoutTheSkinTheSystemPaintsTheBarAndTheSkinComesBack) 
   const TColor face = ColorToRGB(manager->Tables().Sections[static_cast<size_t>(section)].Color);
   const HWND before = bar->Handle();
   manager->SetActive(false);
-  Announce(SMC_SKINREMOVED);
   Settle();
   EXPECT_FALSE(bar->SkinData()->IsSkinned());
   EXPECT_NE(bar->Handle(), before) << "a new window, painted by the system";
   EXPECT_EQ(ScreenPixel(*bar, 150, 10), ColorToRGB(clBtnFace));
   manager->SetActive(true);
-  Announce(SMC_SKINAPPLIED);
-  Announce(SMC_REPAINTSKIN);
   Settle();
   EXPECT_TRUE(bar->SkinData()->IsSkinned());
   EXPECT_EQ(ScreenPixel(*bar, 150, 10), face);

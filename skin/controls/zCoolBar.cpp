@@ -45,7 +45,9 @@ void TxCoolBar::Loaded() {
 void TxCoolBar::ResolveGripSkin() {
   gripSectionIndex_ = gripBorderMask_ = gripTextureIndex_ = -1;
   gripSectionName_.clear();
-  if (!skinData_ || !skinData_->IsSkinned()) return;
+  // Not the manager's active flag: a new skin is announced while that flag
+  // is down, and the grips would stay unresolved until the next skin.
+  if (!skinData_ || !skinData_->IsSkinned(false)) return;
   TxSkinManager* manager = skinData_->SkinManager();
   gripSectionName_ = "GRIPH";
   gripSectionIndex_ = manager->SectionIndexOf(gripSectionName_);

@@ -44,10 +44,6 @@ class TxCoolBarTest : public OwnSkinTest {
     bar->ResolveGripSkin();
     Pump();
   }
-  void Announce(uint16_t code) {
-    plat::TMessage message{SM_SKINCMD, SkinCmdWParam(code), reinterpret_cast<LPARAM>(manager.get()), 0};
-    BroadcastToControls(form.get(), message);
-  }
 
   TxCoolBar* bar = nullptr;
   TxPanel* panel = nullptr;
@@ -74,8 +70,9 @@ TEST_F(TxCoolBarTest, PaintsTheToolbarSectionAndAGripInFrontOfTheBand) {
   // The toolbar's gradient is in the cache and on the screen away from the
   // band; the grip has the grip section's colour.
   const int right = bar->Width() - 3;
-  if (right > panel->Left() + panel->Width())
+  if (right > panel->Left() + panel->Width()) {
     EXPECT_EQ(ScreenPixel(*bar, right, bar->Height() / 2), CachePixel(data, right, bar->Height() / 2));
+  }
   const plat::TColor grip = ScreenPixel(*bar, header.Left + 3, header.Top + header.Height() / 2);
   const TxGeneralData& gripSection = manager->Tables().Sections.at(bar->GripSectionIndex());
   EXPECT_EQ(grip, plat::ColorToRGB(gripSection.Color));
@@ -173,13 +170,10 @@ TEST_F(TxCoolBarTest, PrintPaintsTheBarAndItsBandControl) {
 TEST_F(TxCoolBarTest, SkinRemovedGivesThePlainBarBack) {
   MakeBar();
   manager->SetActive(false);
-  Announce(SMC_SKINREMOVED);
   Pump();
   EXPECT_FALSE(bar->SkinData()->IsSkinned());
   EXPECT_EQ(bar->GripSectionIndex(), -1);
   manager->SetActive(true);
-  Announce(SMC_SKINAPPLIED);
-  Announce(SMC_REPAINTSKIN);
   Pump();
   EXPECT_TRUE(bar->SkinData()->IsSkinned());
   EXPECT_EQ(bar->GripSectionName(), "GRIPH");
