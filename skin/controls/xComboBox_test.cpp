@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Color.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/engine/SkinCommands.h"
@@ -175,6 +176,39 @@ TEST_F(TxComboBoxTest, RemovingTheSkinGivesWindowColoursAndANewWindow) {
   EXPECT_EQ(combo->Font().Color(), clWindowText);
   EXPECT_EQ(combo->Items().Count(), 2);
   EXPECT_NE(combo->Handle(), before);
+}
+
+}  // namespace
+}  // namespace skin
+
+#include "skin/controls/demo/CombosDemo.h"
+#include "skin/controls/xPanel.h"
+#include "skin/controls/xTooledit.h"
+
+namespace skin {
+namespace {
+
+TEST_F(TxComboBoxTest, TheDemoAreaShowsEveryComboAndEditPainted) {
+  auto* area = new TxPanel(form.get());
+  area->SetParent(form.get());
+  area->SetBounds(0, 0, 290, 200);
+  BuildCombosDemo(form.get(), area);
+  Pump();
+  int combos = 0, edits = 0;
+  for (int i = 0; i < area->ControlCount(); ++i) {
+    combos += dynamic_cast<TxComboBox*>(area->Controls(i)) ? 1 : 0;
+    edits += dynamic_cast<TxFilenameEdit*>(area->Controls(i)) ? 1 : 0;
+  }
+  EXPECT_EQ(combos, 4);
+  EXPECT_EQ(edits, 2);
+  ExpectEveryControlPainted(*area);
+  // A picture of the area beside the test program, to look at.
+  TBitmap shot;
+  shot.SetSize(290, 200);
+  const HDC dc = GetDC(area->Handle());
+  BitBlt(shot.Canvas().Handle(), 0, 0, 290, 200, dc, 0, 0, SRCCOPY);
+  ReleaseDC(area->Handle(), dc);
+  shot.SaveToFile("combos_demo.bmp");
 }
 
 }  // namespace
