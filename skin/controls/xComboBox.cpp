@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/PropertyTable.h"
 #include "platform/gdi/Color.h"
 #include "platform/win/Application.h"
 #include "skin/controls/xControlPattern.h"
@@ -25,6 +26,9 @@
 #include "skin/engine/zntUtils.h"
 
 namespace skin {
+
+// The platform box's stored properties (ItemIndex) under this class's name.
+QV_PUBLISHED_PROPERTIES(TxComboBox, TComboBox) {}
 
 namespace {
 
