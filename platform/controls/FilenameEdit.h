@@ -14,6 +14,11 @@ namespace plat {
 // True when `name` is not empty and holds none of < > | * ? / and the
 // double quote.
 bool IsValidFileName(std::u16string_view name);
+// The folder part of a path with its final backslash; empty when there is
+// none.
+std::u16string FileFolderOf(const std::u16string& path);
+// An existing folder; false for an empty name.
+bool FolderExists(const std::u16string& folder);
 
 class TFilenameEdit : public TCustomEdit {
  public:

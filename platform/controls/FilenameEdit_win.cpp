@@ -8,9 +8,11 @@ namespace {
 
 constexpr int kButtonWidth = 18;
 
+}  // namespace
+
 // The folder part of a path with its final backslash; empty when there is
 // none.
-std::u16string FolderOf(const std::u16string& path) {
+std::u16string FileFolderOf(const std::u16string& path) {
   const size_t slash = path.find_last_of(u'\\');
   return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
 }
@@ -20,8 +22,6 @@ bool FolderExists(const std::u16string& folder) {
   const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(folder.c_str()));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-}  // namespace
 
 bool IsValidFileName(std::u16string_view name) {
   return !name.empty() && name.find_first_of(u"<>|*?/\"") == std::u16string_view::npos;
@@ -52,7 +52,7 @@ void TFilenameEdit::SetDialogOptions(TOpenOptions value) {
 void TFilenameEdit::ButtonClick() {
   std::u16string name = Text();
   if (IsValidFileName(name)) {
-    const std::u16string folder = FolderOf(name);
+    const std::u16string folder = FileFolderOf(name);
     if (FolderExists(folder)) dialog_->SetInitialDir(folder);
     if (!IsValidFileName(std::u16string_view(name).substr(folder.size()))) name.clear();
     dialog_->SetFileName(name);
@@ -61,7 +61,7 @@ void TFilenameEdit::ButtonClick() {
   const std::u16string chosen = dialog_->FileName();
   if (CanFocus()) SetFocus();
   SetText(chosen);
-  dialog_->SetInitialDir(FolderOf(chosen));
+  dialog_->SetInitialDir(FileFolderOf(chosen));
 }
 
 void TFilenameEdit::CreateParams(TCreateParams& params) {

@@ -51,6 +51,7 @@ class TOpenDialog : public TComponent {
   // Every chosen file after a successful Execute.
   const std::vector<std::u16string>& Files() const { return files_; }
   void ClearFiles() { files_.clear(); }
+  void SetFiles(std::vector<std::u16string> value) { files_ = std::move(value); }
   TOpenOptions Options() const { return options_; }
   void SetOptions(TOpenOptions value) { options_ = value; }
   // Empty: the system's own title.

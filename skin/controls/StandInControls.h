@@ -8,11 +8,11 @@
 // dialogs' pictures are the skin's matter.
 #pragma once
 
-#include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
 #include "skin/controls/xBitBtn.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
+#include "skin/controls/xComboBox.h"
 #include "skin/controls/xEdit.h"
 #include "skin/controls/xGauge.h"
 #include "skin/controls/xLabel.h"
@@ -23,7 +23,6 @@
 
 namespace skin {
 
-using TxComboBox = plat::TComboBox;
 using TxListView = plat::TListView;
 
 }  // namespace skin

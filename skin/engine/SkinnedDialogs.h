@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/win/Dialogs.h"
+#include "platform/win/FileDialogs.h"
 
 namespace skin {
 
@@ -16,5 +17,27 @@ int SkinnedMessageDlg(std::u16string_view msg, plat::TMsgDlgType dlgType, plat::
 
 // A custom box: msg, no caption text, no icon, one OK button.
 void SkinnedShowMessage(std::u16string_view msg);
+
+// How an open dialog shows packed archives; only stored.
+enum TxZipShowing : uint8_t { zsAsFolder, zsAsFile };
+
+// The open and save dialogs of the skinned programs: the system's dialogs,
+// which the dialog hook skins as they are created.
+class TxOpenDialog : public plat::TOpenDialog {
+ public:
+  explicit TxOpenDialog(plat::TComponent* owner) : plat::TOpenDialog(owner) {}
+  const char* ClassName() const override { return "TxOpenDialog"; }
+  TxZipShowing ZipShowing() const { return zipShowing_; }
+  void SetZipShowing(TxZipShowing value) { zipShowing_ = value; }
+
+ private:
+  TxZipShowing zipShowing_ = zsAsFolder;
+};
+
+class TxSaveDialog : public plat::TSaveDialog {
+ public:
+  explicit TxSaveDialog(plat::TComponent* owner) : plat::TSaveDialog(owner) {}
+  const char* ClassName() const override { return "TxSaveDialog"; }
+};
 
 }  // namespace skin

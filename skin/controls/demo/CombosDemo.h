@@ -1,0 +1,7 @@
+// The combo boxes and file-name edits in their usual states, for the demo
+// form of the skinned controls.
+#pragma once
+
+#include "platform/win/WinControl.h"
+
+void BuildCombosDemo(plat::TComponent* owner, plat::TWinControl* area);
