@@ -251,8 +251,8 @@ bool TxCustomComboEdit::DoKeyDown(uint16_t& key, plat::TShiftState shift) {
 bool TxCustomComboEdit::DoKeyPress(char16_t& key) {
   if (key == u'\r' || key == u'\x1b') {
     if (plat::TCustomForm* form = plat::GetParentForm(this)) {
-      plat::TMessage dialogKey{plat::CM_DIALOGKEY, key == u'\r' ? VK_RETURN : VK_ESCAPE, 0, 0};
-      form->Perform(dialogKey.Msg, dialogKey.WParam, dialogKey.LParam);
+      const WPARAM dialogKey = key == u'\r' ? VK_RETURN : VK_ESCAPE;
+      form->Perform(plat::CM_DIALOGKEY, dialogKey, 0);
     }
     // Enter is taken here: the edit would only beep.
     if (key == u'\r') {
