@@ -9,13 +9,13 @@
 #pragma once
 
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/ListView.h"
 #include "skin/controls/xBitBtn.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
 #include "skin/controls/xEdit.h"
 #include "skin/controls/xGauge.h"
 #include "skin/controls/xLabel.h"
+#include "skin/controls/xListView.h"
 #include "skin/controls/xPanel.h"
 #include "skin/controls/xSpeedButton.h"
 #include "skin/controls/xStatusBar.h"
@@ -24,6 +24,5 @@
 namespace skin {
 
 using TxComboBox = plat::TComboBox;
-using TxListView = plat::TListView;
 
 }  // namespace skin

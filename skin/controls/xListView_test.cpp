@@ -18,6 +18,8 @@
 #include "platform/win/Messages.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/controls/SkinRemoval_test.h"
+#include "skin/controls/demo/ListViewDemo.h"
+#include "skin/controls/xPanel.h"
 #include "skin/engine/SkinMessages.h"
 #include "skin/engine/xSectionItems.h"
 #include "skin/engine/xSkinManager.h"
@@ -421,6 +423,41 @@ TEST_F(TxListViewTest, PrintingPutsTheSkinnedHeaderIntoThePicture) {
     for (int x = 0; x < r.Width(); ++x)
       differing += picture.Canvas().Pixels(dx + x, dy + y) != made->Canvas().Pixels(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TxListViewTest, TheDemoShowsASortedReportAndAListInItsArea) {
+  auto* area = new TxPanel(form.get());
+  area->SetParent(form.get());
+  area->SetBounds(20, 20, 290, 200);
+  BuildListViewDemo(form.get(), area);
+  ASSERT_EQ(area->ControlCount(), 2);
+  view = dynamic_cast<TxListView*>(area->Controls(0));
+  ASSERT_NE(view, nullptr);
+  ExpectEveryControlPainted();
+  for (int i = 0; i < area->ControlCount(); ++i) {
+    const TRect bounds = area->Controls(i)->BoundsRect();
+    EXPECT_TRUE(bounds.Left >= 0 && bounds.Top >= 0 && bounds.Right <= 290 && bounds.Bottom <= 200) << i;
+  }
+  HDITEMW item{};
+  item.mask = HDI_FORMAT;
+  SendMessageW(Header(), HDM_GETITEMW, 1, reinterpret_cast<LPARAM>(&item));
+  EXPECT_TRUE(item.fmt & HDF_SORTDOWN);
+  ExpectHeaderItemShown(1, "the demo's sorted column");
+
+  // A picture of the area to look at, beside the test program.
+  TBitmap shot;
+  shot.SetPixelFormat(pf24bit);
+  shot.SetSize(290, 200);
+  const TPoint at = area->ClientToScreen(TPoint{0, 0});
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot.Canvas().Handle(), 0, 0, 290, 200, screen, at.X, at.Y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring path(program);
+  path.resize(path.find_last_of(L'\\') + 1);
+  path += L"listview-demo.bmp";
+  shot.SaveToFile(std::string(path.begin(), path.end()));
 }
 
 }  // namespace
