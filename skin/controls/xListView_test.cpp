@@ -194,6 +194,21 @@ TEST_F(TxListViewTest, AListViewBuiltInCodeTakesItsSectionColoursWhenTheSkinRepa
   EXPECT_EQ(view->Font().Color(), clNavy);
 }
 
+TEST_F(TxListViewTest, ALoadingListViewWaitsForLoadedToTakeItsSectionColours) {
+  AddView();
+  const TxGeneralData& edit = Section("EDIT");
+  BeginLoading(*form);
+  EXPECT_TRUE(view->Loading());
+  view->SetColor(clRed);
+  SendMessageW(view->Handle(), SM_SKINCMD, SkinCmdWParam(SMC_REPAINTSKIN), reinterpret_cast<LPARAM>(manager.get()));
+  EXPECT_EQ(view->Color(), clRed) << "not while loading";
+  CallLoaded(*form);
+  EXPECT_FALSE(view->Loading());
+  EXPECT_EQ(view->Color(), edit.Color);
+  EXPECT_EQ(view->Font().Color(), edit.FontColor[0]);
+  ExpectEveryControlPainted();
+}
+
 TEST_F(TxListViewTest, TheSkinsRemovalGivesBackTheWindowColoursAndThePlainHeader) {
   AddView();
   ExpectHeaderItemShown(0, "skinned");
