@@ -347,6 +347,38 @@ TEST_F(TxListViewTest, SortMarksSitSixPixelsRightOfTheTextAndPushRightAlignedTex
   EXPECT_LT(rightAll.Last, r.Width() - 4) << "the mark stays inside the item";
 }
 
+TEST_F(TxListViewTest, AColumnsImageGoesBeforeItsTextAndMovesTheTextRight) {
+  AddView();
+  auto* images = new TImageList(form.get());
+  TBitmap square;
+  square.SetPixelFormat(pf24bit);
+  square.SetSize(16, 16);
+  square.Canvas().Brush().SetColor(clFuchsia);
+  square.Canvas().FillRect(Rect(0, 0, 16, 16));
+  square.Canvas().Brush().SetColor(RgbColor(200, 40, 40));
+  square.Canvas().FillRect(Rect(4, 4, 12, 12));
+  images->AddMasked(square, clFuchsia);
+  view->SetSmallImages(images);
+  const TRect r = view->HeaderItemRect(1);
+  const auto face = SectionFace("COLHEADER", r, 0);
+  const Columns before = DifferingColumns(*view->RenderHeaderItem(r, 1), *face);
+  view->Columns().Items(1)->SetImageIndex(0);
+  Pump();
+  const std::unique_ptr<TBitmap> made = view->RenderHeaderItem(r, 1);
+  // The image at the left inset, centred upright.
+  EXPECT_EQ(made->Canvas().Pixels(4 + 8, r.Height() / 2), ColorToRGB(RgbColor(200, 40, 40)));
+  // The text after it: the first text column moved by the image's width + 4.
+  TBitmap withoutImageArea;
+  withoutImageArea.SetPixelFormat(pf24bit);
+  withoutImageArea.SetSize(r.Width(), r.Height());
+  BitBlt(withoutImageArea.Canvas().Handle(), 0, 0, r.Width(), r.Height(), made->Canvas().Handle(), 0, 0, SRCCOPY);
+  BitBlt(withoutImageArea.Canvas().Handle(), 0, 0, 4 + 16, r.Height(), face->Canvas().Handle(), 0, 0, SRCCOPY);
+  const Columns after = DifferingColumns(withoutImageArea, *face);
+  ASSERT_FALSE(before.Empty());
+  EXPECT_EQ(after.First, before.First + 16 + 4);
+  ExpectHeaderItemShown(1, "with an image");
+}
+
 TEST_F(TxListViewTest, AHeaderTextLongerThanItsItemEndsInsideIt) {
   AddView();
   const TRect r = view->HeaderItemRect(2);
