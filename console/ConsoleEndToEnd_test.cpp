@@ -565,6 +565,7 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   EXPECT_EQ(ListViewText(rows, 2, 4), L"zoya");
   EXPECT_EQ(ListViewText(rows, 2, 5).rfind(L"Добавлено на счёт 50", 0), 0u) << AnsiOf(ListViewText(rows, 2, 5));
   EXPECT_EQ(Ask(rows, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 2);
+  SaveScreenshot(logs, AnsiOf(ModuleDirectory()) + "console-journal.bmp");
   PostMessageW(logs, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Closed(logs));
 

@@ -270,6 +270,8 @@ class TListView : public TWinControl {
   friend class TListItems;
 
   void UpdateExtendedStyle();
+  // The window's background and text colours from Color and Font.Color.
+  void UpdateColors();
   void UpdateImages();
   void UpdateColumn(int index);
   void UpdateHeaderImage(int index);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/Color.h"
 #include "platform/text/CodePage.h"
 #include "platform/win/TestSupport_win.h"
 
@@ -373,6 +374,20 @@ TEST_F(ListViewTest, RowSelectAndGridLinesAreExtendedStyles) {
   view->SetRowSelect(false);
   EXPECT_FALSE(SendMessageW(view->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
   EXPECT_FALSE(GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_EDITLABELS) << "read-only";
+}
+
+TEST_F(ListViewTest, ColorAndFontColorAreTheWindowsColoursAndSurviveANewWindow) {
+  TListView* view = MakeView();
+  view->SetColor(RgbColor(10, 20, 30));
+  view->Font().SetColor(RgbColor(200, 210, 220));
+  const auto expectColours = [&](const char* when) {
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETBKCOLOR, 0, 0), RGB(10, 20, 30)) << when;
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETTEXTBKCOLOR, 0, 0), RGB(10, 20, 30)) << when;
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETTEXTCOLOR, 0, 0), RGB(200, 210, 220)) << when;
+  };
+  expectColours("set on a live window");
+  view->SetViewStyle(vsList);
+  expectColours("after the window was made anew");
 }
 
 TEST_F(ListViewTest, AColumnShowsAHeaderImageOfTheSmallImages) {

@@ -153,6 +153,7 @@ void TListView::CreateParams(TCreateParams& params) {
 void TListView::CreateWnd() {
   TWinControl::CreateWnd();
   UpdateExtendedStyle();
+  UpdateColors();
   UpdateImages();
   UpdateColumns();
   if (items_.Updating()) SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
@@ -226,6 +227,14 @@ void TListView::UpdateExtendedStyle() {
   if (!HandleAllocated()) return;
   const LPARAM styles = (rowSelect_ ? LVS_EX_FULLROWSELECT : 0) | (gridLines_ ? LVS_EX_GRIDLINES : 0);
   SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES, styles);
+}
+
+void TListView::UpdateColors() {
+  if (!HandleAllocated()) return;
+  const auto back = static_cast<LPARAM>(ColorToRGB(Color()));
+  SendMessageW(Handle(), LVM_SETBKCOLOR, 0, back);
+  SendMessageW(Handle(), LVM_SETTEXTBKCOLOR, 0, back);
+  SendMessageW(Handle(), LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Font().Color())));
 }
 
 void TListView::UpdateImages() {
@@ -442,6 +451,8 @@ bool TListView::HandleHeaderNotify(TMessage& message) {
 void TListView::Dispatch(TMessage& message) {
   if (message.Msg == CN_NOTIFY) return HandleNotify(message);
   if (message.Msg == WM_NOTIFY && HandleHeaderNotify(message)) return;
+  // The system list view keeps colours of its own; it is told of ours.
+  if (message.Msg == CM_COLORCHANGED || message.Msg == CM_FONTCHANGED) UpdateColors();
   TWinControl::Dispatch(message);
 }
 

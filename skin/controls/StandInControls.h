@@ -8,7 +8,6 @@
 // dialogs' pictures are the skin's matter.
 #pragma once
 
-#include "platform/controls/ListView.h"
 #include "skin/controls/xBitBtn.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
@@ -16,13 +15,8 @@
 #include "skin/controls/xEdit.h"
 #include "skin/controls/xGauge.h"
 #include "skin/controls/xLabel.h"
+#include "skin/controls/xListView.h"
 #include "skin/controls/xPanel.h"
 #include "skin/controls/xSpeedButton.h"
 #include "skin/controls/xStatusBar.h"
 #include "skin/controls/zCoolBar.h"
-
-namespace skin {
-
-using TxListView = plat::TListView;
-
-}  // namespace skin
