@@ -4,7 +4,9 @@
 
 #include "console/AboutPicture_win.h"
 #include "platform/win/Form.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xLabel.h"
+#include "skin/controls/xPanel.h"
 
 namespace console {
 

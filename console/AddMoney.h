@@ -6,7 +6,10 @@
 
 #include "console/AddMoneyResult.h"
 #include "platform/win/Form.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xCheckBox.h"
+#include "skin/controls/xEdit.h"
+#include "skin/controls/xLabel.h"
 
 namespace console {
 

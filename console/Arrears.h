@@ -12,7 +12,11 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Form.h"
 #include "platform/win/Timer.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xBitBtn.h"
+#include "skin/controls/xEdit.h"
+#include "skin/controls/xLabel.h"
+#include "skin/controls/xSpeedButton.h"
+#include "skin/controls/xStatusBar.h"
 #include "skin/engine/zAlphaImageList.h"
 #include "tree/StringTree.h"
 

@@ -11,6 +11,7 @@
 #include "console/Settings.h"
 #include "platform/gdi/Color.h"
 #include "platform/text/Format.h"
+#include "skin/controls/xPanel.h"
 
 namespace console {
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/win/Form.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xEdit.h"
 
 namespace console {
 

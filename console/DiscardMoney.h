@@ -5,7 +5,9 @@
 
 #include "console/ArrearsWallets.h"
 #include "platform/win/Form.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xButton.h"
+#include "skin/controls/xEdit.h"
+#include "skin/controls/xLabel.h"
 
 namespace console {
 

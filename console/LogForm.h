@@ -9,7 +9,11 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Application.h"
 #include "platform/win/Form.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xComboBox.h"
+#include "skin/controls/xEdit.h"
+#include "skin/controls/xLabel.h"
+#include "skin/controls/xListView.h"
+#include "skin/controls/xPanel.h"
 
 namespace console {
 

@@ -8,7 +8,8 @@
 
 #include "console/TIConnections.h"
 #include "platform/win/Form.h"
-#include "skin/controls/StandInControls.h"
+#include "skin/controls/xBitBtn.h"
+#include "skin/controls/xCheckBox.h"
 #include "skin/controls/xCheckListBox.h"
 
 namespace console {

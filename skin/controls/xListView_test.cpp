@@ -17,7 +17,6 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Messages.h"
 #include "skin/controls/OwnSkinFixture_test.h"
-#include "skin/controls/SkinRemoval_test.h"
 #include "skin/controls/demo/ListViewDemo.h"
 #include "skin/controls/xPanel.h"
 #include "skin/engine/SkinMessages.h"
@@ -214,7 +213,8 @@ TEST_F(TxListViewTest, TheSkinsRemovalGivesBackTheWindowColoursAndThePlainHeader
   ExpectHeaderItemShown(0, "skinned");
   const TRect r = view->HeaderItemRect(1);
   const auto skinned = SectionFace("COLHEADER", r, 0);
-  test::RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   EXPECT_FALSE(view->SkinData()->IsSkinned());
   EXPECT_EQ(view->Color(), clWindow);
   EXPECT_EQ(view->Font().Color(), clWindowText);
