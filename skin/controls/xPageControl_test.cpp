@@ -16,6 +16,8 @@
 #include "platform/gdi/Color.h"
 #include "platform/win/Messages.h"
 #include "skin/controls/OwnSkinFixture_test.h"
+#include "skin/controls/demo/PagesDemo.h"
+#include "skin/controls/xPanel.h"
 #include "skin/controls/xEdit.h"
 #include "skin/engine/SkinBgInfo.h"
 #include "skin/engine/SkinMessages.h"
@@ -310,6 +312,31 @@ TEST_F(TxPageControlTest, ATabSkinRepaintsThePageControl) {
   EXPECT_NE(CachePixel(*pages->SkinData(), other.Left + 3, other.Top + 3), before);
   EXPECT_EQ(ScreenPixel(*pages, other.Left + 3, other.Top + 3),
             CachePixel(*pages->SkinData(), other.Left + 3, other.Top + 3));
+}
+
+TEST_F(TxPageControlTest, TheDemoAreaPaintsEveryControl) {
+  auto* area = new TxPanel(form.get());
+  area->SetParent(form.get());
+  area->SetBounds(8, 8, 290, 200);
+  demo::BuildPagesDemo(form.get(), area);
+  ExpectEveryControlPainted();
+  auto* first = dynamic_cast<TxPageControl*>(area->Controls(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first->ScrollButton(), nullptr) << "four tabs do not fit in 220 pixels";
+  // A picture of the area beside the test program, to look at.
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring file(path);
+  file.resize(file.find_last_of(L'\\') + 1);
+  file += L"pages-demo.bmp";
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(area->Width(), area->Height());
+  HDC screen = GetDC(nullptr);
+  const TPoint origin = area->ClientToScreen(TPoint{0, 0});
+  BitBlt(picture.Canvas().Handle(), 0, 0, area->Width(), area->Height(), screen, origin.X, origin.Y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  picture.SaveToFile(std::string(file.begin(), file.end()));
 }
 
 }  // namespace
