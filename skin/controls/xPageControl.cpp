@@ -561,10 +561,23 @@ void TxPageControl::UpdateActivePage() {
   }
 }
 
+void TxPageControl::ShowTabHint(plat::THintInfo& info) const {
+  const int page = TabAtPoint(info.CursorPos);
+  if (page < 0) return;
+  info.HintStr = Pages(page)->Hint();
+  const plat::TPoint cursor = ClientToScreen(info.CursorPos);
+  info.HintPos = plat::TPoint{cursor.X + GetSystemMetrics(SM_CXCURSOR) / 2, cursor.Y + GetSystemMetrics(SM_CYCURSOR) / 2};
+}
+
 // ---- Window procedure ----
 
 void TxPageControl::WndProc(plat::TMessage& message) {
   if (!skinData_) return plat::TPageControl::WndProc(message);
+  if (message.Msg == plat::CM_HINTSHOW && message.LParam) {
+    plat::TPageControl::WndProc(message);
+    ShowTabHint(*reinterpret_cast<plat::THintInfo*>(message.LParam));
+    return;
+  }
   if (message.Msg == SM_SKINCMD && AnswerSkinCommand(message)) return;
   if (skinData_->IsSkinned() && ActiveSkinMessage(message)) return;
   const bool skinned = skinData_->IsSkinned(false);
@@ -908,7 +921,13 @@ void TxPageControl::HandleNotify(plat::TMessage& message) {
 TxTabSheet::TxTabSheet(plat::TComponent* owner)
     : plat::TTabSheet(owner), skinData_(std::make_unique<TxTabSkinData>()) {}
 
-TxTabSheet::~TxTabSheet() { skinData_.reset(); }
+TxTabSheet::~TxTabSheet() {
+  // Its close button belongs to the page control; while that still holds
+  // the sheet (it lets go of its pages before it frees its children) the
+  // button goes with the sheet.
+  if (PageControl() && closeButton_) delete closeButton_;
+  skinData_.reset();
+}
 
 void TxTabSheet::RepaintPageControl() {
   if (TxPageControl* pages = SkinnedPageControl()) pages->SkinData()->RepaintOwner();

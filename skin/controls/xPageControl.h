@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/controls/PageControl.h"
+#include "platform/win/Application.h"
 #include "skin/controls/PageTabLayout.h"
 #include "skin/controls/xControlPattern.h"
 #include "skin/controls/xFade.h"
@@ -66,6 +67,9 @@ class TxPageControl : public plat::TPageControl, public SkinDataOwner {
   // The page (index in Pages) whose tab holds the point; -1 for none.
   int TabAtPoint(plat::TPoint p) const;
   int TabRowOf(int tabIndex) const;
+  // Over a tab the hint is that page's, shown below right of the cursor;
+  // elsewhere the control's own hint stays.
+  void ShowTabHint(plat::THintInfo& info) const;
   int HotIndex() const { return hotIndex_; }
   const std::string& SectionInUse() const { return sectionInUse_; }
   plat::TPoint CloseButtonSize() const { return {closeWidth_, closeHeight_}; }

@@ -314,6 +314,27 @@ TEST_F(TxPageControlTest, ATabSkinRepaintsThePageControl) {
             CachePixel(*pages->SkinData(), other.Left + 3, other.Top + 3));
 }
 
+TEST_F(TxPageControlTest, AHintOverATabIsThatPagesHint) {
+  AddPages({u"Один", u"Два"});
+  pages->SetHint(u"Страницы");
+  sheets[1]->SetHint(u"Вторая страница");
+  Pump();
+  THintInfo info;
+  info.HintControl = pages;
+  info.HintStr = pages->Hint();
+  info.CursorPos = Centre(pages->TabRect(1));
+  SendMessageW(pages->Handle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.HintStr, u"Вторая страница");
+  const TPoint cursor = pages->ClientToScreen(info.CursorPos);
+  EXPECT_EQ(info.HintPos, (TPoint{cursor.X + GetSystemMetrics(SM_CXCURSOR) / 2, cursor.Y + GetSystemMetrics(SM_CYCURSOR) / 2}));
+  // Over the empty strip the control's own hint stays.
+  THintInfo empty;
+  empty.HintStr = pages->Hint();
+  empty.CursorPos = TPoint{pages->Width() - 3, 3};
+  SendMessageW(pages->Handle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&empty));
+  EXPECT_EQ(empty.HintStr, u"Страницы");
+}
+
 TEST_F(TxPageControlTest, TheDemoAreaPaintsEveryControl) {
   auto* area = new TxPanel(form.get());
   area->SetParent(form.get());
