@@ -130,6 +130,22 @@ TEST_F(TxPageControlTest, TheCacheHoldsTheOtherTabsAndTheActiveOneIsPaintedOverI
   EXPECT_EQ(ScreenPixel(*pages, inOther.X, other.Top - 1), strip);
 }
 
+TEST_F(TxPageControlTest, ATabSectionThatIsTheSkinsFirstStillPaintsTheTabs) {
+  AddPages({u"Один", u"Два"});
+  ExpectEveryControlPainted();
+  const TColor strip = StripBackground();
+  const TRect other = pages->TabRect(1);
+  // The tab section moved to index 0, its border mask kept.
+  TxFixedIndexes& fixed = manager->Tables().FixedIndexes;
+  const int16_t tabTop = fixed.TabTop;
+  fixed.TabTop = 0;
+  pages->SkinData()->CacheInvalid = true;
+  pages->Repaint();
+  ExpectEveryControlPainted();
+  EXPECT_NE(CachePixel(*pages->SkinData(), other.Left + 3, other.Top + 3), strip);
+  fixed.TabTop = tabTop;
+}
+
 TEST_F(TxPageControlTest, ClickingATabSwitchesThePageAndRepaintsTheTabs) {
   AddPages({u"Настройки", u"Разрешения", u"Дополнительно"});
   ExpectEveryControlPainted();
