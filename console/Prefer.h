@@ -5,13 +5,13 @@
 
 #include "console/SettingsStore.h"
 #include "platform/controls/GroupBox.h"
-#include "platform/controls/PageControl.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
 #include "skin/controls/xEdit.h"
 #include "skin/controls/xGroupBox.h"
 #include "skin/controls/xLabel.h"
+#include "skin/controls/xPageControl.h"
 #include "skin/controls/xTooledit.h"
 
 namespace console {
@@ -27,10 +27,10 @@ class TClass_Settings : public plat::TForm {
   SettingsChoice Choice() const;
   bool PassEdited() const { return passEdited_; }
 
-  plat::TPageControl* pages;
-  plat::TTabSheet* btsettings;
-  plat::TTabSheet* tbPermission;
-  plat::TTabSheet* tAdditional;
+  skin::TxPageControl* pages;
+  skin::TxTabSheet* btsettings;
+  skin::TxTabSheet* tbPermission;
+  skin::TxTabSheet* tAdditional;
 
   skin::TxLabel* xLabel1;
   skin::TxFilenameEdit* fDataDBArrears;

@@ -11,8 +11,8 @@ using kit::Place;
 
 namespace {
 
-plat::TTabSheet* AddPage(plat::TPageControl* pages, const std::u16string& caption) {
-  auto* page = new plat::TTabSheet(pages->Owner());
+skin::TxTabSheet* AddPage(skin::TxPageControl* pages, const std::u16string& caption) {
+  auto* page = new skin::TxTabSheet(pages->Owner());
   page->SetPageControl(pages);
   page->SetCaption(caption);
   return page;
@@ -25,7 +25,8 @@ TClass_Settings::TClass_Settings(plat::TComponent* owner) : plat::TForm(owner) {
   SetPosition(plat::poScreenCenter);
   SetBorderStyle(plat::bsDialog);
   SetBounds(0, 0, 470, 520);
-  pages = Place<plat::TPageControl>(this, this, 6, 6, 450, 440);
+  pages = Place<skin::TxPageControl>(this, this, 6, 6, 450, 440);
+  pages->SetMultiLine(true);
   btsettings = AddPage(pages, u"Настройки");
   tbPermission = AddPage(pages, u"Разрешения");
   tAdditional = AddPage(pages, u"Дополнительно");

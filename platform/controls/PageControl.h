@@ -67,6 +67,11 @@ class TPageControl : public TWinControl {
 
   // The display area below the tabs, where the sheets go.
   TRect ClientRect() const override;
+  // The system's rectangle of the tab at `tabIndex` among the tabs shown;
+  // empty when there is no such tab or no window.
+  TRect TabRect(int tabIndex) const;
+  // The rows the tabs take; 0 without a window.
+  int RowCount() const;
 
   TTabChangingEvent OnChanging;
   TNotifyEvent OnChange;

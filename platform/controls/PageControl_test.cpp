@@ -164,5 +164,26 @@ TEST_F(PageControlTest, AFreedSheetTakesItsTabAlong) {
   EXPECT_EQ(Showing(), std::vector<int>{0});
 }
 
+TEST_F(PageControlTest, TabRectanglesFollowTheShownTabsAndTheirRows) {
+  form_->Show();
+  PumpPending();
+  const TRect first = pages_->TabRect(0), second = pages_->TabRect(1);
+  EXPECT_GT(first.Width(), 0);
+  EXPECT_EQ(second.Top, first.Top);
+  EXPECT_GE(second.Left, first.Right - 2);
+  EXPECT_TRUE(pages_->TabRect(3).IsEmpty());
+  EXPECT_TRUE(pages_->TabRect(-1).IsEmpty());
+  EXPECT_EQ(pages_->RowCount(), 1);
+  // A hidden tab moves the next one into its place.
+  sheets_[0]->SetTabVisible(false);
+  EXPECT_EQ(pages_->TabRect(0).Left, first.Left);
+  EXPECT_TRUE(pages_->TabRect(2).IsEmpty());
+  // Too narrow for one row: a multi-line strip takes more.
+  pages_->SetMultiLine(true);
+  pages_->SetWidth(90);
+  PumpPending();
+  EXPECT_GT(pages_->RowCount(), 1);
+}
+
 }  // namespace
 }  // namespace plat::test

@@ -116,6 +116,20 @@ TRect TPageControl::ClientRect() const {
   return FromRECT(area);
 }
 
+TRect TPageControl::TabRect(int tabIndex) const {
+  RECT r{};
+  if (!HandleAllocated() || tabIndex < 0) return TRect{};
+  if (!SendMessageW(const_cast<TPageControl*>(this)->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(tabIndex),
+                    reinterpret_cast<LPARAM>(&r)))
+    return TRect{};
+  return FromRECT(r);
+}
+
+int TPageControl::RowCount() const {
+  if (!HandleAllocated()) return 0;
+  return static_cast<int>(SendMessageW(const_cast<TPageControl*>(this)->Handle(), TCM_GETROWCOUNT, 0, 0));
+}
+
 void TPageControl::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.WinClassName = u"SysTabControl32";

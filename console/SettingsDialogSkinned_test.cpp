@@ -1,0 +1,73 @@
+// The settings dialog in the program's own skin: its page control and tab
+// sheets are skinned, every page is reached by clicking its tab and paints
+// every control on it, and a picture of each page is saved beside the test
+// program (settings-page-N.bmp).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/Prefer.h"
+#include "console/SettingsSandbox_win.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/win/PumpMessages_test.h"
+#include "skin/controls/OwnSkinFixture_test.h"
+
+namespace console {
+namespace {
+
+// Saves the screen under `window` as a BMP file.
+void SaveScreenshot(HWND window, const std::string& path) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  plat::TBitmap bitmap;
+  bitmap.SetPixelFormat(plat::pf24bit);
+  bitmap.SetWidth(rect.right - rect.left);
+  bitmap.SetHeight(rect.bottom - rect.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(bitmap.Canvas().Handle(), 0, 0, bitmap.Width(), bitmap.Height(), screen, rect.left, rect.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  bitmap.SaveToFile(path);
+}
+
+std::string ProgramDirectory() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring directory(path);
+  directory.resize(directory.find_last_of(L'\\') + 1);
+  return std::string(directory.begin(), directory.end());
+}
+
+class SettingsDialogSkinnedTest : public skin::test::OwnSkinTest {
+ protected:
+  test::SettingsSandbox sandbox_;
+};
+
+TEST_F(SettingsDialogSkinnedTest, EveryPageIsReachedByItsTabAndPaintedFromTheSkin) {
+  auto* dialog = plat::NewForm<TClass_Settings>(nullptr);
+  dialog->Show();
+  plat::pump::PumpFor(200);
+  skin::TxPageControl* pages = dialog->pages;
+  EXPECT_TRUE(pages->SkinData()->IsSkinned());
+  EXPECT_TRUE(pages->MultiLine());
+  EXPECT_EQ(pages->ScrollButton(), nullptr);
+  EXPECT_EQ(pages->ActivePage(), dialog->tAdditional);
+  const skin::TxTabSheet* order[] = {dialog->btsettings, dialog->tbPermission, dialog->tAdditional};
+  for (int tab = 0; tab < 3; ++tab) {
+    const plat::TRect r = pages->TabRect(tab);
+    const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    PostMessageW(pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(pages->Handle(), WM_LBUTTONUP, 0, at);
+    plat::pump::PumpFor(250);
+    SCOPED_TRACE(tab);
+    EXPECT_EQ(pages->ActivePage(), order[tab]) << tab;
+    // The hidden pages' controls wait for their page to show.
+    ExpectEveryControlPainted(*const_cast<skin::TxTabSheet*>(order[tab]));
+    EXPECT_FALSE(pages->SkinData()->PaintDeferred);
+    EXPECT_FALSE(pages->SkinData()->CacheInvalid);
+    SaveScreenshot(dialog->Handle(), ProgramDirectory() + "settings-page-" + std::to_string(tab + 1) + ".bmp");
+  }
+  delete dialog;
+}
+
+}  // namespace
+}  // namespace console
