@@ -181,7 +181,7 @@ void TxHtml::DrawRun(size_t begin, size_t end) {
   for (size_t k = begin; k < end && k < text_.size(); ++k)
     if (text_[k] != u'\r' && text_[k] != u'\n') run.push_back(text_[k]);
   if (run.empty()) return;
-  surface_->TextOut(penX_, penY_, run);
+  surface_->PutText(penX_, penY_, run);
   penX_ += surface_->TextWidth(run);
   lineRight_ = penX_;
   lineHeight_ = std::max(lineHeight_, surface_->TextHeight(u"X"));

@@ -33,7 +33,7 @@ class MarkupSurface {
   virtual int TextWidth(std::u16string_view text) = 0;
   virtual int TextHeight(std::u16string_view text) = 0;
   // Draws `text` with its top-left corner at (x, y), without a background.
-  virtual void TextOut(int x, int y, std::u16string_view text) = 0;
+  virtual void PutText(int x, int y, std::u16string_view text) = 0;
 };
 
 struct MarkupSize {

@@ -18,7 +18,7 @@ class MeasuringSurface : public skin::MarkupSurface {
   void SetFont(const skin::MarkupFont& f) override { font = f; }
   int TextWidth(std::u16string_view text) override { return static_cast<int>(text.size()) * (font.Size % 7 + 1); }
   int TextHeight(std::u16string_view) override { return font.Size + 3; }
-  void TextOut(int x, int y, std::u16string_view text) override {
+  void PutText(int x, int y, std::u16string_view text) override {
     right = std::max(right, x + TextWidth(text));
     bottom = std::max(bottom, y + TextHeight(text));
   }

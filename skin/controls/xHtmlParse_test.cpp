@@ -28,7 +28,7 @@ class RecordingSurface : public MarkupSurface {
     return static_cast<int>(text.size()) * ((font.Bold ? 7 : 6) + font.Size - 8);
   }
   int TextHeight(std::u16string_view) override { return font.Size + 5; }
-  void TextOut(int x, int y, std::u16string_view text) override { runs.push_back({x, y, std::u16string(text), font}); }
+  void PutText(int x, int y, std::u16string_view text) override { runs.push_back({x, y, std::u16string(text), font}); }
 };
 
 struct Rendered {
