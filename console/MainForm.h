@@ -18,6 +18,7 @@
 #include "platform/win/Timer.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/controls/StandInControls.h"
+#include "skin/controls/zAlphaHints.h"
 #include "storage/St/StAppXmlStorage.h"
 #include "storage/St/StFormStorage.h"
 #include "tree/StringTree.h"
@@ -32,6 +33,8 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
 
   // ---- Components ----
   skin::TxSkinManager* xSkinManager = nullptr;
+  // Every hint of the program, in the "LngHint" template.
+  skin::TxAlphaHints* xAlphaHints = nullptr;
   lazytree::TLazyStringTree* LTR;
   skin::TxCoolBar* xCoolBar;
   skin::TxPanel* xPanel1;
@@ -131,6 +134,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   // window is being built, so the skin loads then and is announced when
   // the window has loaded.
   void BuildSkinManager();
+  void BuildHints();
   void BuildToolStrip();
   void BuildStatusBar();
   void BuildMenus();
