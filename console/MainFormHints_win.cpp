@@ -2,7 +2,6 @@
 // "LngHint" template, the lists' row hints among them.
 #include "console/MainForm.h"
 
-#include "platform/io/ResourceStream.h"
 #include "tree/BaseLazyTree.h"
 
 namespace console {
@@ -30,27 +29,7 @@ void TakeTreeHintText(std::u16string& hintStr, const plat::THintInfo& info) {
 void TRoroDuroDeviDerudaForm::BuildHints() {
   xAlphaHints = new skin::TxAlphaHints(this);
   xAlphaHints->SetName("xAlphaHints");
-  skin::TzHintTemplate& lng = xAlphaHints->AddTemplate();
-  lng.Name = "LngHint";
-  try {
-    plat::TResourceStream png(nullptr, "LNGHINT", reinterpret_cast<const wchar_t*>(RT_RCDATA));
-    lng.ImageDefault.LoadImage(png);
-  } catch (const plat::EResNotFound&) {
-    // A program without the picture shows its hints on no background.
-  }
-  // In the order the window stores them: after the picture, which resets them.
-  skin::TzHintImage& image = lng.ImageDefault;
-  image.ClientMargins().SetTop(16);
-  image.ClientMargins().SetLeft(21);
-  image.ClientMargins().SetBottom(34);
-  image.ClientMargins().SetRight(33);
-  image.BordersWidths().SetTop(21);
-  image.BordersWidths().SetLeft(27);
-  image.BordersWidths().SetBottom(38);
-  image.BordersWidths().SetRight(32);
-  lng.Font().SetName("Tahoma");
-  lng.Font().SetSize(8);
-  xAlphaHints->SetTemplateName("LngHint");
+  skin::AddLngHintTemplate(*xAlphaHints);
   xAlphaHints->SetSkinSection("HINT");
   xAlphaHints->SetUseSkinData(false);
   xAlphaHints->OnShowHint = [](std::u16string& hintStr, bool&, plat::THintInfo& info, plat::TWinControl*&) {

@@ -112,6 +112,14 @@ class SelectedBitmapDc {
   HGDIOBJ previous_ = nullptr;
 };
 
+// Text is drawn as wide as it was measured, so its lines break where they
+// did then: a rectangle just as wide as the widest line may break it again.
+plat::TRect WrapWidthRect(const plat::TRect& r) {
+  if (r.Width() >= kHintTextWidth) return r;
+  const int grow = kHintTextWidth - r.Width();
+  return plat::Rect(r.Left - grow / 2, r.Top, r.Right + grow - grow / 2, r.Bottom);
+}
+
 plat::TRect ToRect(const HintRect& r) { return plat::Rect(r.Left, r.Top, r.Right, r.Bottom); }
 HintRect ToHintRect(const plat::TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
@@ -179,6 +187,31 @@ TzHintTemplate& DefaultHintTemplate() {
 }
 
 TxAlphaHints* ActiveHints() { return g_activeHints; }
+
+TzHintTemplate& AddLngHintTemplate(TxAlphaHints& hints) {
+  TzHintTemplate& t = hints.AddTemplate();
+  t.Name = "LngHint";
+  try {
+    plat::TResourceStream png(nullptr, "LNGHINT", reinterpret_cast<const wchar_t*>(RT_RCDATA));
+    t.ImageDefault.LoadImage(png);
+  } catch (const plat::EResNotFound&) {
+    // No picture carried: the hints show on no background.
+  }
+  // After the picture, which resets them.
+  TzHintImage& image = t.ImageDefault;
+  image.ClientMargins().SetTop(16);
+  image.ClientMargins().SetLeft(21);
+  image.ClientMargins().SetBottom(34);
+  image.ClientMargins().SetRight(33);
+  image.BordersWidths().SetTop(21);
+  image.BordersWidths().SetLeft(27);
+  image.BordersWidths().SetBottom(38);
+  image.BordersWidths().SetRight(32);
+  t.Font().SetName("Tahoma");
+  t.Font().SetSize(8);
+  hints.SetTemplateName(t.Name);
+  return t;
+}
 
 // ---- The component ----
 
@@ -604,10 +637,11 @@ void TzCustomHintWindow::PaintContent(plat::TBitmap& bitmap) {
       canvas.Font().SetColor(DefaultManager()->Tables().Sections[static_cast<size_t>(sectionIndex_)].FontColor[0]);
     DrawMarkup(canvas, r);
   } else if (skinLook) {
-    DrawSectionText(canvas, Text().c_str(), true, r, DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS, sectionIndex_, false,
+    DrawSectionText(canvas, Text().c_str(), true, WrapWidthRect(r), DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS, sectionIndex_, false,
                     DefaultManager());
   } else {
-    canvas.TextRect(r, Text(), DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    plat::TRect text = WrapWidthRect(r);
+    canvas.TextRect(text, Text(), DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   }
 }
 

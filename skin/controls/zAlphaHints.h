@@ -115,6 +115,11 @@ class TzHintTemplate {
 // first use; its picture is empty when the program carries none.
 TzHintTemplate& DefaultHintTemplate();
 
+// Adds the program's main hint template "LngHint" (its picture from the
+// resource LNGHINT, the margins and borders that suit it, Tahoma 8) and
+// selects it. A program without the picture gets the template without one.
+TzHintTemplate& AddLngHintTemplate(TxAlphaHints& hints);
+
 // The hints component in use, or null.
 TxAlphaHints* ActiveHints();
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/io/ResourceStream.h"
 #include "platform/win/PumpMessages_test.h"
 #include "platform/win/Screen.h"
 #include "skin/controls/OwnSkinFixture_test.h"
+#include "skin/controls/demo/HintsDemo.h"
 #include "skin/controls/xPanel.h"
 #include "skin/engine/zFastPixels.h"
 
@@ -21,21 +24,7 @@ using plat::pump::PumpPending;
 
 // The main window's settings: the "LngHint" template in the template look.
 void SetUpMainWindowHints(TxAlphaHints& hints) {
-  TzHintTemplate& t = hints.AddTemplate();
-  t.Name = "LngHint";
-  plat::TResourceStream png(nullptr, "LNGHINT", reinterpret_cast<const wchar_t*>(RT_RCDATA));
-  t.ImageDefault.LoadImage(png);
-  t.ImageDefault.ClientMargins().SetTop(16);
-  t.ImageDefault.ClientMargins().SetLeft(21);
-  t.ImageDefault.ClientMargins().SetBottom(34);
-  t.ImageDefault.ClientMargins().SetRight(33);
-  t.ImageDefault.BordersWidths().SetTop(21);
-  t.ImageDefault.BordersWidths().SetLeft(27);
-  t.ImageDefault.BordersWidths().SetBottom(38);
-  t.ImageDefault.BordersWidths().SetRight(32);
-  t.Font().SetName("Tahoma");
-  t.Font().SetSize(8);
-  hints.SetTemplateName("LngHint");
+  AddLngHintTemplate(hints);
   hints.SetSkinSection("HINT");
   hints.SetUseSkinData(false);
 }
@@ -371,6 +360,63 @@ TEST_F(AlphaHintsTest, HoveringAControlShowsItsHintInTheSkinnedWindow) {
   EXPECT_GE(r.bottom - r.top, 65);
   plat::Application().CancelHint();
   plat::Application().SetHintPause(500);
+}
+
+TEST_F(AlphaHintsTest, TheDemoShowsItsControlsAndOneHintByItself) {
+  hints.reset();  // the demo brings its own
+  form->SetBounds(40, 40, 320, 260);
+  auto* area = new TxPanel(form.get());
+  area->SetParent(form.get());
+  area->SetBounds(10, 10, 290, 200);
+  BuildHintsDemo(form.get(), area);
+  form->Show();
+  PumpPending();
+  ExpectEveryControlPainted();
+  ASSERT_NE(ActiveHints(), nullptr);
+  EXPECT_EQ(ActiveHints()->TemplateName(), "LngHint");
+  TzPngHintWindow* shown = nullptr;
+  ASSERT_TRUE(plat::pump::PumpUntil([&] {
+    for (int i = 0; i < form->ComponentCount() && !shown; ++i) {
+      auto* w = dynamic_cast<TzPngHintWindow*>(form->Components(i));
+      if (w && w->HandleAllocated() && IsWindowVisible(w->Handle())) shown = w;
+    }
+    return shown != nullptr;
+  }));
+  EXPECT_EQ(shown->Text(), u"Запустить сессию выбранных групп");
+  RECT r{};
+  GetWindowRect(shown->Handle(), &r);
+  EXPECT_GE(r.right - r.left, 60);
+  EXPECT_GE(r.bottom - r.top, 65);
+  // The lines break where they broke when measured: the first line is the
+  // whole "Запустить сессию", as wide as the text area.
+  plat::TBitmap scratch;
+  scratch.SetSize(1, 1);
+  scratch.Canvas().Font().Assign(&ActiveHints()->Templates(0).Font());
+  const int firstLine = scratch.Canvas().TextWidth(u"Запустить сессию");
+  int leftmost = r.right, rightmost = r.left;
+  for (int y = r.top + 16; y < r.top + 16 + 12; ++y)
+    for (int x = r.left + 21; x < r.right - 33; ++x) {
+      const plat::TColor c = ScreenAt(x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x);
+      }
+    }
+  EXPECT_GE(rightmost - leftmost + 1, firstLine - 4);
+
+  // A picture of the demo with its hint, beside the test program.
+  RECT all{};
+  GetWindowRect(form->Handle(), &all);
+  UnionRect(&all, &all, &r);
+  plat::TBitmap shot;
+  shot.SetPixelFormat(plat::pf24bit);
+  shot.SetSize(all.right - all.left, all.bottom - all.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot.Canvas().Handle(), 0, 0, shot.Width(), shot.Height(), screen, all.left, all.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  shot.SaveToFile((std::filesystem::path(module).parent_path() / "hints-demo.bmp").string());
 }
 
 }  // namespace
