@@ -24,6 +24,7 @@
 #include "skin/controls/xSpeedButton.h"
 #include "skin/controls/xStatusBar.h"
 #include "skin/controls/zCoolBar.h"
+#include "skin/controls/zAlphaHints.h"
 #include "skin/engine/xSkinManager.h"
 #include "storage/St/StAppXmlStorage.h"
 #include "storage/St/StFormStorage.h"
@@ -39,6 +40,8 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
 
   // ---- Components ----
   skin::TxSkinManager* xSkinManager = nullptr;
+  // Every hint of the program, in the "LngHint" template.
+  skin::TxAlphaHints* xAlphaHints = nullptr;
   lazytree::TLazyStringTree* LTR;
   skin::TxCoolBar* xCoolBar;
   skin::TxPanel* xPanel1;
@@ -138,6 +141,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   // window is being built, so the skin loads then and is announced when
   // the window has loaded.
   void BuildSkinManager();
+  void BuildHints();
   void BuildToolStrip();
   void BuildStatusBar();
   void BuildMenus();

@@ -460,10 +460,29 @@ std::vector<std::u16string> HintLines(const std::u16string& hint) {
   return lines;
 }
 
-// The tree's hint window while it shows a hint, else null.
-lazytree::TLazyTreeHintWindow* ShownTreeHint() {
-  auto* hint = dynamic_cast<lazytree::TLazyTreeHintWindow*>(plat::Application().HintWindow());
+// The program's hint window while it shows a hint, else null.
+skin::TzPngHintWindow* ShownTreeHint() {
+  auto* hint = dynamic_cast<skin::TzPngHintWindow*>(plat::Application().HintWindow());
   return hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()) ? hint : nullptr;
+}
+
+// Saves the screen under the main window and the hint as a BMP beside the
+// test program.
+void SaveRowHintScreenshot(HWND main, HWND hint) {
+  RECT a{}, b{}, both{};
+  GetWindowRect(main, &a);
+  GetWindowRect(hint, &b);
+  UnionRect(&both, &a, &b);
+  plat::TBitmap shot;
+  shot.SetPixelFormat(plat::pf24bit);
+  shot.SetSize(both.right - both.left, both.bottom - both.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot.Canvas().Handle(), 0, 0, shot.Width(), shot.Height(), screen, both.left, both.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::filesystem::path path(module);
+  shot.SaveToFile((path.parent_path() / "console-row-hint.bmp").string());
 }
 
 // The mouse comes to rest over a user's row, in each of the columns that
@@ -502,10 +521,16 @@ TEST_F(MainFormTest, TheRealMouseRestingOverARowShowsTheUsersNineLineHint) {
       PumpUntil([] { return !ShownTreeHint(); }, 1000);
       const plat::TRect cell = f.LTR->DisplayRect(row, column, false);
       plat::test::MoveRealMouse(f.LTR->ClientToScreen({cell.Left + 10, (cell.Top + cell.Bottom) / 2}));
-      ASSERT_TRUE(PumpUntil([] { return ShownTreeHint() && !ShownTreeHint()->HintData().HintText.empty(); }))
+      ASSERT_TRUE(PumpUntil([] { return ShownTreeHint() && !ShownTreeHint()->Text().empty(); }))
           << "no hint window over the row";
-      EXPECT_EQ(HintLines(ShownTreeHint()->HintData().HintText), expected);
-      EXPECT_EQ(ShownTreeHint()->HintData().Column, column);
+      EXPECT_EQ(HintLines(ShownTreeHint()->Text()), expected);
+      EXPECT_EQ(f.LTR->HintData().Column, column);
+      // The skinned hint: the "LngHint" picture around the nine lines.
+      RECT r{};
+      GetWindowRect(ShownTreeHint()->Handle(), &r);
+      EXPECT_GE(r.right - r.left, 60);
+      EXPECT_GT(r.bottom - r.top, 65);
+      if (listFocused && column == kColumnLogin) SaveRowHintScreenshot(f.Handle(), ShownTreeHint()->Handle());
     }
   }
   plat::test::MoveRealMouse({0, 0});
@@ -529,8 +554,8 @@ TEST_F(MainFormTest, TheRowHintFollowsTheRealMouseFromRowToRowAndLeavesThePasswo
     plat::test::MoveRealMouse(f.LTR->ClientToScreen({cell.Left + 10, (cell.Top + cell.Bottom) / 2}));
   };
   auto shownGuidLine = [] {
-    lazytree::TLazyTreeHintWindow* hint = ShownTreeHint();
-    return hint ? HintLines(hint->HintData().HintText).front() : std::u16string();
+    skin::TzPngHintWindow* hint = ShownTreeHint();
+    return hint ? HintLines(hint->Text()).front() : std::u16string();
   };
   plat::test::MoveRealMouse({0, 0});
   plat::test::PumpPending();

@@ -46,6 +46,7 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   Font().SetHeight(-11);
 
   BuildSkinManager();
+  BuildHints();
   BuildImages();
   BuildToolStrip();
   BuildStatusBar();

@@ -298,6 +298,8 @@ void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskP
   plat::TRect area = plat::IntersectRects(dstRect, plat::Rect(0, 0, dst.width, dst.height));
   if (!clip.IsEmpty()) area = plat::IntersectRects(area, clip);
   const int top = area.Top, bottom = area.Bottom, left = area.Left, right = area.Right;
+  // Alpha goes along between two 32-bit pictures, as CopyBlock copies it.
+  const int channels = db == 4 && sb == 4 ? 4 : 3;
   for (int y = top; y < bottom; ++y) {
     const int64_t j = y - dstRect.Top;
     const int y0 = static_cast<int>(j * sh / dh);
@@ -307,14 +309,14 @@ void StretchBlock(const MaskPixels& dst, const plat::TRect& dstRect, const MaskP
       const int64_t i = x - dstRect.Left;
       const int x0 = static_cast<int>(i * sw / dw);
       const int x1 = std::max(x0 + 1, static_cast<int>((i + 1) * sw / dw));
-      int sum[3] = {0, 0, 0};
+      int sum[4] = {0, 0, 0, 0};
       for (int sy = y0; sy < y1; ++sy) {
         const uint8_t* p = src.Pixel(from.Left + x0, from.Top + sy);
         for (int sx = x0; sx < x1; ++sx, p += sb)
-          for (int c = 0; c < 3; ++c) sum[c] += p[c];
+          for (int c = 0; c < channels; ++c) sum[c] += p[c];
       }
       const int n = (x1 - x0) * (y1 - y0);
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+      for (int c = 0; c < channels; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
     }
   }
 }

@@ -309,6 +309,19 @@ TEST(StretchBlock, AveragesWhenShrinkingRepeatsWhenEnlarging) {
   EXPECT_EQ(At(twice, 7, 0), 60u);
 }
 
+TEST(StretchBlock, CarriesAlphaBetweenThirtyTwoBitPictures) {
+  const SkinPixels src = Painted(
+      2, 1, [](int x, int) { return static_cast<TColor>(x == 0 ? 0x20000000u : 0xFF000000u); }, 32);
+  SkinPixels wide = Filled(4, 1, 0, 32);
+  StretchBlock(MaskPixels::Of(wide), plat::Rect(0, 0, 4, 1), MaskPixels::Of(src), plat::Rect(0, 0, 2, 1));
+  EXPECT_EQ(static_cast<uint32_t>(At(wide, 0, 0)) >> 24, 0x20u);
+  EXPECT_EQ(static_cast<uint32_t>(At(wide, 3, 0)) >> 24, 0xFFu);
+  // Into 24 bits only the colour goes.
+  SkinPixels narrow = Filled(1, 1, 0);
+  StretchBlock(MaskPixels::Of(narrow), plat::Rect(0, 0, 1, 1), MaskPixels::Of(src), plat::Rect(0, 0, 2, 1));
+  EXPECT_EQ(At(narrow, 0, 0), 0u);
+}
+
 TEST(ClipCopy, NegativeCornersMoveBothRectangles) {
   const CopySpan a = ClipCopy(-3, 0, 5, 5, 10, 2, 20, 20, 20, 20);
   EXPECT_EQ(a.dstX, 0);
