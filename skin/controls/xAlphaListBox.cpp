@@ -140,7 +140,7 @@ void SkinnedListBox<Base>::PaintItem(int index) {
     dis.itemID = static_cast<UINT>(index);
     dis.itemAction = ODA_DRAWENTIRE;
     const bool focused = GetFocus() == wnd;
-    if (this->MultiSelect() && this->Selected(index)) dis.itemState |= ODS_SELECTED;
+    if (this->Selected(index)) dis.itemState |= ODS_SELECTED;
     if (focused && this->ItemIndex() == index) dis.itemState |= ODS_SELECTED | ODS_FOCUS;
     dis.hwndItem = wnd;
     dis.hDC = dc;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Color.h"
+#include "platform/text/CodePage.h"
+#include "skin/controls/demo/ListsDemo.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/controls/SkinRemoval_test.h"
 #include "skin/engine/SkinCommands.h"
@@ -224,6 +227,34 @@ TEST_F(TxAlphaListBoxTest, TheCurrentItemOfAnUnfocusedListStaysHighlighted) {
   EXPECT_EQ(ScreenPixel(*list, x, current.Top + current.Height() / 2), plat::ColorToRGB(plat::clHighlight));
   EXPECT_EQ(ScreenPixel(*list, x, plain.Top + plain.Height() / 2), plat::ColorToRGB(list->Color()));
   ExpectEveryControlPainted();
+}
+
+TEST_F(TxAlphaListBoxTest, TheDemoAreaShowsEveryListPainted) {
+  form->SetBounds(40, 40, 330, 260);
+  auto* area = new plat::TWinControl(form.get());
+  area->SetParent(form.get());
+  area->SetBounds(10, 10, 290, 200);
+  BuildListsDemo(form.get(), area);
+  Pump();
+  ExpectEveryControlPainted(*area);
+  ASSERT_EQ(area->ControlCount(), 3);
+  for (int i = 0; i < area->ControlCount(); ++i) {
+    auto* list = dynamic_cast<SkinDataOwner*>(area->Controls(i));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->SkinData()->IsSkinned());
+  }
+  // The picture beside the test program, to look at.
+  plat::TBitmap shot;
+  shot.SetPixelFormat(plat::pf24bit);
+  shot.SetSize(290, 200);
+  HDC screen = GetDC(area->Handle());
+  BitBlt(shot.Canvas().Handle(), 0, 0, 290, 200, screen, 0, 0, SRCCOPY);
+  ReleaseDC(area->Handle(), screen);
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring path(program);
+  path.resize(path.find_last_of(L"\\/") + 1);
+  shot.SaveToFile(plat::WideToAnsi(std::u16string(path.begin(), path.end())) + "lists-demo.bmp");
 }
 
 }  // namespace
