@@ -6,6 +6,7 @@
 #include "platform/controls/CanvasDcScope.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/WinGeometry.h"
+#include "platform/text/CodePage.h"
 #include "platform/win/Application.h"
 #include "skin/controls/xControlPattern.h"
 #include "skin/controls/xDisabledLook.h"
@@ -61,6 +62,26 @@ void SkinnedListBox<Base>::SetDisabledKind(TxDisabledKinds value) {
   if (disabledKind_ == value) return;
   disabledKind_ = value;
   skinData_->RepaintOwner();
+}
+
+template <class Base>
+void SkinnedListBox<Base>::CreateParams(plat::TCreateParams& params) {
+  Base::CreateParams(params);
+  if (!autoHideScroll_) params.Style |= LBS_DISABLENOSCROLL;
+}
+
+template <class Base>
+void SkinnedListBox<Base>::SetAutoHideScroll(bool value) {
+  if (autoHideScroll_ == value) return;
+  autoHideScroll_ = value;
+  if (!Loading()) this->RecreateWnd();
+}
+
+template <class Base>
+bool SkinnedListBox<Base>::OwnerDrawsItems() const {
+  const plat::TListBoxStyle style = this->Style();
+  return this->OnDrawItem &&
+         (style == plat::lbOwnerDrawFixed || style == plat::lbOwnerDrawVariable || style == plat::lbVirtualOwnerDraw);
 }
 
 template <class Base>
@@ -166,10 +187,9 @@ void SkinnedListBox<Base>::DrawItemMessage(plat::TMessage& message) {
   plat::CanvasDcScope scope(canvas, item.hDC);
   canvas.Font().Assign(&this->Font());
   canvas.Brush().SetColor(this->Color());
-  const bool ownDrawing = this->Style() != plat::lbStandard && this->OnDrawItem;
   // The current item of a list without the focus stays marked.
   const bool highlighted =
-      !ownDrawing && index >= 0 &&
+      !OwnerDrawsItems() && index >= 0 &&
       ((state & plat::odSelected) || (index == this->ItemIndex() && GetFocus() != this->Handle()));
   if (highlighted) {
     canvas.Brush().SetColor(plat::clHighlight);
@@ -205,9 +225,12 @@ void SkinnedListBox<Base>::TypeAhead(char16_t key) {
     this->Click();
     return;
   }
-  const LRESULT found = SendMessageW(wnd, LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(typed_.c_str()));
-  if (found == LB_ERR) return;
+  LRESULT found = LB_ERR;
+  if (!this->IsVirtual())
+    found = SendMessageW(wnd, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed_.c_str()));
+  else if (this->OnDataFind)
+    found = this->OnDataFind(this, plat::WideToAnsi(typed_));
+  if (found < 0) return;
   const int index = static_cast<int>(found);
   if (this->MultiSelect()) {
     this->ClearSelection();
@@ -346,6 +369,7 @@ void SkinnedListBox<Base>::AfterPlatform(plat::TMessage& message) {
     case plat::CM_ENABLEDCHANGED:
     case plat::CM_FONTCHANGED:
       if (Loading() || !this->HandleAllocated()) return;
+      if (message.Msg == plat::CM_ENABLEDCHANGED) this->SetColumnWidth();
       RedrawWithFrame(*this);
       return;
     case WM_KILLFOCUS:

@@ -32,8 +32,13 @@ class SkinnedListBox : public Base, public SkinDataOwner {
   void SetDisabledKind(TxDisabledKinds value);
   TxBoundLabel& BoundLabel() { return *boundLabel_; }
 
-  // The number of items.
-  int GetItemCount() { return this->Count(); }
+  // The number of items: a virtual list's last SetCount, even before its
+  // window exists.
+  int GetItemCount() { return this->IsVirtual() ? this->VirtualCount() : this->Count(); }
+  // Whether the scroll bars go when the items fit (false: they stay,
+  // disabled). Changing it makes the window again.
+  bool AutoHideScroll() const { return autoHideScroll_; }
+  void SetAutoHideScroll(bool value);
   // Makes `value` the current item; the items that lose and gain that
   // place are drawn again at once (an unfocused list marks its current
   // item).
@@ -55,10 +60,13 @@ class SkinnedListBox : public Base, public SkinDataOwner {
 
  protected:
   void Loaded() override;
+  void CreateParams(plat::TCreateParams& params) override;
   void WndProc(plat::TMessage& message) override;
   void Dispatch(plat::TMessage& message) override;
   // Whether Space is the check list's toggle rather than a typed letter.
   virtual bool SpaceIsToggle() const { return false; }
+  // Whether the style leaves drawing to OnDrawItem and it is assigned.
+  bool OwnerDrawsItems() const;
   // Whether DrawItem marks the focused item itself.
   virtual bool DrawsItemFocus() const { return false; }
   // The section's colour and first font colour, unless custom.
@@ -84,6 +92,7 @@ class SkinnedListBox : public Base, public SkinDataOwner {
   std::unique_ptr<TzScrollWnd> scrollWnd_;
   std::u16string typed_;
   uint32_t lastKeyTick_ = 0;
+  bool autoHideScroll_ = true;
 };
 
 class TxAlphaListBox : public SkinnedListBox<plat::TListBox> {

@@ -229,6 +229,118 @@ TEST_F(TxAlphaListBoxTest, TheCurrentItemOfAnUnfocusedListStaysHighlighted) {
   ExpectEveryControlPainted();
 }
 
+// The lines of a virtual list as its owner keeps them.
+struct OwnerLines {
+  std::vector<std::string> texts;
+  void Attach(plat::TListBox& list) {
+    list.OnData = [this](plat::TWinControl*, int index, std::string& text) {
+      text = texts.at(static_cast<size_t>(index));
+    };
+    list.OnDataFind = [this](plat::TWinControl*, const std::string& find) {
+      for (size_t i = 0; i < texts.size(); ++i)
+        if (_strnicmp(texts[i].c_str(), find.c_str(), find.size()) == 0) return static_cast<int>(i);
+      return -1;
+    };
+  }
+};
+
+TEST_F(TxAlphaListBoxTest, AVirtualListCountsWhatSetCountSaidAndClearLeavesIt) {
+  auto* list = new TxAlphaListBox(form.get());
+  list->SetStyle(plat::lbVirtual);
+  OwnerLines lines{{"Alpha", "Bravo", "Beta", "Charlie", "Delta"}};
+  lines.Attach(*list);
+  list->SetCount(5);
+  EXPECT_FALSE(list->HandleAllocated());
+  EXPECT_EQ(list->GetItemCount(), 5) << "before the window exists";
+
+  list->SetParent(form.get());
+  list->SetBounds(10, 10, 200, 150);
+  list->SkinData()->AfterOwnerLoaded();
+  Pump();
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 5);
+  list->Clear();
+  EXPECT_EQ(list->GetItemCount(), 5);
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 5);
+
+  // Type-ahead asks the owner.
+  list->AutoCompleteDelay = 500;
+  Type(*list, u"be");
+  EXPECT_EQ(list->ItemIndex(), 2);
+
+  // The window takes the count again when it is made anew.
+  list->SetTopIndex(1);
+  list->SetColumns(2);
+  EXPECT_EQ(list->GetItemCount(), 5);
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 5);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_TRUE(list->SkinData()->IsSkinned());
+  Pump();
+  ExpectEveryControlPainted();
+
+  // A standard list counts its lines and clears them.
+  auto* plain = AddList(*form, plat::Rect(220, 10, 100, 150));
+  plain->Items().Add("one");
+  plain->Clear();
+  EXPECT_EQ(plain->GetItemCount(), 0);
+}
+
+TEST_F(TxAlphaListBoxTest, AVirtualListDrawsTheOwnersTextWithTheSkinnedHighlight) {
+  auto* list = AddList(*form, plat::Rect(10, 10, 200, 150));
+  auto* other = AddList(*form, plat::Rect(220, 10, 100, 150));
+  list->SetStyle(plat::lbVirtual);
+  OwnerLines lines{{"Alpha", "Bravo", "Charlie"}};
+  lines.Attach(*list);
+  list->SetCount(3);
+  // The control draws a plain virtual list itself: a handler sees the
+  // colours it chose, the highlight of the unfocused current item included.
+  std::vector<std::pair<int, plat::TColor>> brushes;
+  list->OnDrawItem = [&](plat::TWinControl*, int index, const plat::TRect& rect, plat::TOwnerDrawState) {
+    brushes.emplace_back(index, list->Canvas().Brush().Color());
+    list->Canvas().FillRect(rect);
+  };
+  Pump();
+  list->SetItemIndex(1);
+  other->SetFocus();
+  Pump();
+  brushes.clear();
+  list->Repaint();
+  Pump();
+  auto brushOf = [&](int index) {
+    for (auto it = brushes.rbegin(); it != brushes.rend(); ++it)
+      if (it->first == index) return it->second;
+    return plat::clNone;
+  };
+  EXPECT_EQ(brushOf(1), plat::clHighlight);
+  EXPECT_EQ(brushOf(0), list->Color());
+
+  // An owner-drawn virtual list leaves the colours to its handler.
+  list->SetStyle(plat::lbVirtualOwnerDraw);
+  list->SetCount(3);
+  list->SetItemIndex(1);
+  other->SetFocus();
+  Pump();
+  brushes.clear();
+  list->Repaint();
+  Pump();
+  EXPECT_EQ(brushOf(1), list->Color());
+
+  // Without a handler the item's text comes from the owner.
+  list->OnDrawItem = nullptr;
+  list->SetStyle(plat::lbVirtual);
+  list->SetCount(3);
+  list->SetItemIndex(-1);
+  Pump();
+  list->Repaint();
+  Pump();
+  const plat::TRect first = list->ItemRect(0);
+  int ink = 0;
+  for (int x = first.Left; x < first.Left + 60; ++x)
+    for (int y = first.Top; y < first.Bottom; ++y)
+      if (ScreenPixel(*list, x, y) != plat::ColorToRGB(list->Color())) ++ink;
+  EXPECT_GT(ink, 10) << "the owner's text was drawn";
+  ExpectEveryControlPainted();
+}
+
 TEST_F(TxAlphaListBoxTest, TheDemoAreaShowsEveryListPainted) {
   form->SetBounds(40, 40, 330, 260);
   auto* area = new plat::TWinControl(form.get());

@@ -170,6 +170,34 @@ TEST_F(TxCheckListBoxSkinnedTest, StatesStayWithTheirItemsThroughANewWindow) {
   ExpectEveryControlPainted();
 }
 
+TEST_F(TxCheckListBoxSkinnedTest, ColumnsAndScrollBarsMakeANewWindowThatKeepsEveryState) {
+  auto* groups = AddGroups({"VIP", "Night", "Standard", "Admins"});
+  groups->SetChecked(1, true);
+  groups->SetState(2, plat::cbGrayed);
+  Pump();
+  const std::vector<plat::TCheckBoxState> expected = {plat::cbUnchecked, plat::cbChecked, plat::cbGrayed,
+                                                      plat::cbUnchecked};
+  auto expectStates = [&](const char* step) {
+    ASSERT_EQ(groups->GetItemCount(), 4) << step;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(groups->State(i), expected[i]) << step << " item " << i;
+  };
+
+  HWND before = groups->Handle();
+  groups->SetColumns(2);
+  ASSERT_NE(groups->Handle(), before);
+  EXPECT_TRUE(GetWindowLongPtrW(groups->Handle(), GWL_STYLE) & LBS_MULTICOLUMN);
+  expectStates("columns");
+
+  before = groups->Handle();
+  groups->SetAutoHideScroll(false);
+  ASSERT_NE(groups->Handle(), before);
+  EXPECT_TRUE(GetWindowLongPtrW(groups->Handle(), GWL_STYLE) & LBS_DISABLENOSCROLL);
+  expectStates("scroll bars kept");
+  EXPECT_TRUE(GetWindowLongPtrW(groups->Handle(), GWL_STYLE) & LBS_OWNERDRAWFIXED) << "the checks are drawn here";
+  Pump();
+  ExpectEveryControlPainted();
+}
+
 TEST_F(TxCheckListBoxSkinnedTest, ClicksOnTheCheckColumnAndSpaceToggle) {
   auto* groups = AddGroups({"VIP", "Night"});
   groups->SetAllowGrayed(true);
