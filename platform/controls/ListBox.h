@@ -147,6 +147,9 @@ class TListBox : public TWinControl {
   void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
 
+  // The canvas's font and brush for drawing an item: the control's, or the
+  // highlight colours for a selected one.
+  virtual void SetItemColours(int index, TOwnerDrawState state);
   // Without OnDrawItem: the item's text on the canvas's brush.
   virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
   virtual void MeasureItem(int index, int& height);

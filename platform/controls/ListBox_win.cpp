@@ -382,6 +382,10 @@ void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   }
 }
 
+void TListBox::SetItemColours(int index, TOwnerDrawState state) {
+  SetListItemColours(canvas_, Font(), Color(), index >= 0 && (state & odSelected));
+}
+
 void TListBox::MeasureItem(int index, int& height) {
   if (OnMeasureItem) OnMeasureItem(this, index, height);
 }
@@ -392,7 +396,7 @@ void TListBox::HandleDrawItem(TMessage& message) {
   const int index = static_cast<int>(item.itemID);
   const TRect rect = FromRECT(item.rcItem);
   CanvasDcScope scope(canvas_, item.hDC);
-  SetListItemColours(canvas_, Font(), Color(), index >= 0 && (state & odSelected));
+  SetItemColours(index, state);
   if (index >= 0)
     DrawItem(index, rect, state);
   else

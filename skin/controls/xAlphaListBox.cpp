@@ -185,6 +185,18 @@ void SkinnedListBox<Base>::DrawItemMessage(plat::TMessage& message) {
   const plat::TRect rect = plat::FromRECT(item.rcItem);
   plat::TCanvas& canvas = this->Canvas();
   plat::CanvasDcScope scope(canvas, item.hDC);
+  SetItemColours(index, state);
+  if (index < 0) {
+    canvas.FillRect(rect);
+    return;
+  }
+  this->DrawItem(index, rect, state);
+  if ((state & plat::odFocused) && !DrawsItemFocus()) canvas.DrawFocusRect(rect);
+}
+
+template <class Base>
+void SkinnedListBox<Base>::SetItemColours(int index, plat::TOwnerDrawState state) {
+  plat::TCanvas& canvas = this->Canvas();
   canvas.Font().Assign(&this->Font());
   canvas.Brush().SetColor(this->Color());
   // The current item of a list without the focus stays marked.
@@ -194,16 +206,10 @@ void SkinnedListBox<Base>::DrawItemMessage(plat::TMessage& message) {
   if (highlighted) {
     canvas.Brush().SetColor(plat::clHighlight);
     canvas.Font().SetColor(plat::clHighlightText);
-  } else if (!data.CustomFont()) {
+  } else if (!skinData_->CustomFont()) {
     canvas.Font().SetColor(this->Enabled() ? this->Font().Color()
                                            : AverageColors(this->Font().Color(), this->Color()));
   }
-  if (index < 0) {
-    canvas.FillRect(rect);
-    return;
-  }
-  this->DrawItem(index, rect, state);
-  if ((state & plat::odFocused) && !DrawsItemFocus()) canvas.DrawFocusRect(rect);
 }
 
 template <class Base>

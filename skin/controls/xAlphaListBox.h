@@ -65,6 +65,11 @@ class SkinnedListBox : public Base, public SkinDataOwner {
   void Dispatch(plat::TMessage& message) override;
   // Whether Space is the check list's toggle rather than a typed letter.
   virtual bool SpaceIsToggle() const { return false; }
+  // The control's font and colour; the highlight for a selected item and
+  // for the current item while the list has no focus (unless OnDrawItem
+  // draws an owner-drawn style); a disabled list's text halfway to the
+  // background. Skinned or not.
+  void SetItemColours(int index, plat::TOwnerDrawState state) override;
   // Whether the style leaves drawing to OnDrawItem and it is assigned.
   bool OwnerDrawsItems() const;
   // Whether DrawItem marks the focused item itself.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,7 @@ TEST_F(TxAlphaListBoxTest, AVirtualListCountsWhatSetCountSaidAndClearLeavesIt) {
   ExpectEveryControlPainted();
 
   // A standard list counts its lines and clears them.
-  auto* plain = AddList(*form, plat::Rect(220, 10, 100, 150));
+  auto* plain = AddList(*form, plat::Rect(220, 10, 320, 160));
   plain->Items().Add("one");
   plain->Clear();
   EXPECT_EQ(plain->GetItemCount(), 0);
@@ -286,7 +287,7 @@ TEST_F(TxAlphaListBoxTest, AVirtualListCountsWhatSetCountSaidAndClearLeavesIt) {
 
 TEST_F(TxAlphaListBoxTest, AVirtualListDrawsTheOwnersTextWithTheSkinnedHighlight) {
   auto* list = AddList(*form, plat::Rect(10, 10, 200, 150));
-  auto* other = AddList(*form, plat::Rect(220, 10, 100, 150));
+  auto* other = AddList(*form, plat::Rect(220, 10, 320, 160));
   list->SetStyle(plat::lbVirtual);
   OwnerLines lines{{"Alpha", "Bravo", "Charlie"}};
   lines.Attach(*list);
@@ -339,6 +340,60 @@ TEST_F(TxAlphaListBoxTest, AVirtualListDrawsTheOwnersTextWithTheSkinnedHighlight
       if (ScreenPixel(*list, x, y) != plat::ColorToRGB(list->Color())) ++ink;
   EXPECT_GT(ink, 10) << "the owner's text was drawn";
   ExpectEveryControlPainted();
+}
+
+TEST_F(TxAlphaListBoxTest, WithoutTheSkinItemsKeepTheHighlightRuleAndADisabledListFadesItsText) {
+  auto* list = AddList(*form, plat::Rect(10, 10, 200, 150));
+  auto* other = AddList(*form, plat::Rect(220, 10, 320, 160));
+  list->SetStyle(plat::lbOwnerDrawFixed);
+  for (const char* name : {"Alpha", "Bravo", "Charlie"}) list->Items().Add(name);
+  auto* virtualList = AddList(*form, plat::Rect(220, 170, 320, 260));
+  virtualList->SetStyle(plat::lbVirtual);
+  virtualList->SetCount(2);
+  RemoveSkinFrom(*manager, *form);
+  ASSERT_FALSE(list->SkinData()->IsSkinned());
+  struct Seen {
+    plat::TColor brush;
+    plat::TColor font;
+  };
+  std::map<int, Seen> seen;
+  list->OnDrawItem = [&](plat::TWinControl*, int index, const plat::TRect& rect, plat::TOwnerDrawState) {
+    seen[index] = {list->Canvas().Brush().Color(), list->Canvas().Font().Color()};
+    list->Canvas().FillRect(rect);
+  };
+  auto redraw = [&] {
+    seen.clear();
+    list->Repaint();
+    Pump();
+  };
+
+  list->SetItemIndex(1);
+  other->SetFocus();
+  redraw();
+  ASSERT_TRUE(seen.count(1) && seen.count(0));
+  // An owner-drawn list with a handler chooses its own highlight.
+  EXPECT_EQ(seen[1].brush, list->Color());
+  EXPECT_EQ(seen[0].font, list->Font().Color());
+
+  list->SetEnabled(false);
+  redraw();
+  ASSERT_TRUE(seen.count(0));
+  EXPECT_EQ(seen[0].font, AverageColors(list->Font().Color(), list->Color())) << "the text fades when disabled";
+
+  // A list the control draws itself marks the unfocused current item.
+  virtualList->SetItemIndex(0);
+  std::map<int, plat::TColor> brushes;
+  virtualList->OnDrawItem = [&](plat::TWinControl*, int index, const plat::TRect& rect, plat::TOwnerDrawState) {
+    brushes[index] = virtualList->Canvas().Brush().Color();
+    virtualList->Canvas().FillRect(rect);
+  };
+  other->SetFocus();
+  virtualList->Repaint();
+  Pump();
+  ASSERT_FALSE(virtualList->SkinData()->IsSkinned());
+  ASSERT_TRUE(brushes.count(0) && brushes.count(1));
+  EXPECT_EQ(brushes[0], plat::clHighlight);
+  EXPECT_EQ(brushes[1], virtualList->Color());
 }
 
 TEST_F(TxAlphaListBoxTest, TheDemoAreaShowsEveryListPainted) {
