@@ -299,13 +299,17 @@ TEST_F(TxAlphaListBoxTest, AVirtualListDrawsTheOwnersTextWithTheSkinnedHighlight
     brushes.emplace_back(index, list->Canvas().Brush().Color());
     list->Canvas().FillRect(rect);
   };
-  Pump();
-  list->SetItemIndex(1);
-  other->SetFocus();
-  Pump();
-  brushes.clear();
-  list->Repaint();
-  Pump();
+  // Item 1 current, the focus elsewhere, every item drawn again.
+  auto redrawWithoutFocus = [&] {
+    Pump();
+    list->SetItemIndex(1);
+    other->SetFocus();
+    Pump();
+    brushes.clear();
+    list->Repaint();
+    Pump();
+  };
+  redrawWithoutFocus();
   auto brushOf = [&](int index) {
     for (auto it = brushes.rbegin(); it != brushes.rend(); ++it)
       if (it->first == index) return it->second;
@@ -317,12 +321,7 @@ TEST_F(TxAlphaListBoxTest, AVirtualListDrawsTheOwnersTextWithTheSkinnedHighlight
   // An owner-drawn virtual list leaves the colours to its handler.
   list->SetStyle(plat::lbVirtualOwnerDraw);
   list->SetCount(3);
-  list->SetItemIndex(1);
-  other->SetFocus();
-  Pump();
-  brushes.clear();
-  list->Repaint();
-  Pump();
+  redrawWithoutFocus();
   EXPECT_EQ(brushOf(1), list->Color());
 
   // Without a handler the item's text comes from the owner.
