@@ -424,6 +424,14 @@ TEST_F(ListBoxTest, ColumnsTabStopsAndIntegralHeightShapeTheWindow) {
   box->SetIntegralHeight(true);
   EXPECT_FALSE(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & LBS_NOINTEGRALHEIGHT);
   EXPECT_EQ(box->ItemIndex(), 6);
+  // The window shows whole items only.
+  box->SetBounds(10, 10, 200, 101);
+  RECT client{};
+  GetClientRect(box->Handle(), &client);
+  const int itemHeight = box->ItemRect(0).Height();
+  ASSERT_GT(itemHeight, 0);
+  EXPECT_EQ(client.bottom % itemHeight, 0) << client.bottom;
+  EXPECT_GT(client.bottom, 0);
 }
 
 TEST_F(ListBoxTest, TabStopsSpreadTabbedTextInAStandardList) {
