@@ -49,6 +49,11 @@ class TCheckListBox : public TListBox {
   void DeleteString(int index) override;
   void ResetContent() override;
   virtual void ClickCheck();
+  // The width of the column the boxes stand in.
+  virtual int CheckColumnWidth() const;
+  // The system's check box for item `index`, centred in the check column
+  // of `itemRect` on dc.
+  void DrawCheck(HDC dc, const TRect& itemRect, int index);
 
  private:
   // What the window keeps as the item data of a line: the line's own object
@@ -65,11 +70,8 @@ class TCheckListBox : public TListBox {
   ItemRecord& NeedRecord(int index);
   void FreeRecord(ItemRecord* record);
   void CheckIndex(int index);
-  // The width of the column the boxes stand in.
-  static int CheckColumnWidth();
   TRect CheckRect(const TRect& itemRect) const;
   void InvalidateCheck(int index);
-  void DrawCheck(HDC dc, const TRect& itemRect, int index);
   void HandleMouseDown(TMessage& message);
 
   std::vector<std::unique_ptr<ItemRecord>> records_;

@@ -126,7 +126,7 @@ void TCheckListBox::ResetContent() {
   records_.clear();
 }
 
-int TCheckListBox::CheckColumnWidth() { return CheckBoxSize().cx + 2; }
+int TCheckListBox::CheckColumnWidth() const { return CheckBoxSize().cx + 2; }
 
 TRect TCheckListBox::CheckRect(const TRect& itemRect) const {
   return TRect{itemRect.Left, itemRect.Top, itemRect.Left + CheckColumnWidth(), itemRect.Bottom};

@@ -16,13 +16,21 @@
 
 namespace plat {
 
-enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+// The two virtual styles keep no lines in the window: it holds only a count
+// (SetCount), and the owner's OnData, OnDataObject and OnDataFind answer for
+// the lines.
+enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 
 // Draws item `index` in `rect` on the control's Canvas, which comes with the
 // control's font and the item's colours already set.
 using TDrawItemEvent = std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
 // Asked once per item of a variable-height list; `height` comes with ItemHeight.
 using TMeasureItemEvent = std::function<void(TWinControl* control, int index, int& height)>;
+// The text, object and search of a virtual list's lines.
+using TLBGetDataEvent = std::function<void(TWinControl* control, int index, std::string& data)>;
+using TLBGetDataObjectEvent = std::function<void(TWinControl* control, int index, void*& object)>;
+// The index of the first line that begins with `findString`, or -1.
+using TLBFindDataEvent = std::function<int(TWinControl* control, const std::string& findString)>;
 
 class TListBox;
 
@@ -67,7 +75,8 @@ class TListBox : public TWinControl {
   const char* ClassName() const override { return "TListBox"; }
 
   TStrings& Items() { return items_; }
-  void SetItems(const TStrings& value) { items_.Assign(&value); }
+  // A virtual list becomes a standard (or owner-drawn) one first.
+  void SetItems(const TStrings& value);
   int Count() const { return items_.Count(); }
   void Clear() { items_.Clear(); }
 
@@ -91,7 +100,14 @@ class TListBox : public TWinControl {
 
   // Changing these makes the window again; the items stay.
   TListBoxStyle Style() const { return style_; }
+  // Becoming virtual empties the list and drops Sorted.
   void SetStyle(TListBoxStyle value);
+  bool IsVirtual() const { return style_ == lbVirtual || style_ == lbVirtualOwnerDraw; }
+  // The number of lines of a virtual list, kept across new windows; a list
+  // of another style raises Exception, a count the window refuses too.
+  void SetCount(int value);
+  int VirtualCount() const { return virtualCount_; }
+  // Sorted is ignored by the virtual styles.
   bool Sorted() const { return sorted_; }
   void SetSorted(bool value);
   bool MultiSelect() const { return multiSelect_; }
@@ -100,6 +116,18 @@ class TListBox : public TWinControl {
   // click toggles an item (false).
   bool ExtendedSelect() const { return extendedSelect_; }
   void SetExtendedSelect(bool value);
+  // Items flow in this many columns across the width (0: one column with a
+  // vertical scroll bar). Between two non-zero values only the column width
+  // changes.
+  int Columns() const { return columns_; }
+  void SetColumns(int value);
+  // Tab characters in items stop every TabWidth dialog units (0: no stops;
+  // negatives count as 0).
+  int TabWidth() const { return tabWidth_; }
+  void SetTabWidth(int value);
+  // The window shrinks to show whole items only.
+  bool IntegralHeight() const { return integralHeight_; }
+  void SetIntegralHeight(bool value);
   // The height of items the control draws; a standard list box takes it
   // from the font.
   int ItemHeight();
@@ -109,6 +137,9 @@ class TListBox : public TWinControl {
 
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
+  TLBGetDataEvent OnData;
+  TLBGetDataObjectEvent OnDataObject;
+  TLBFindDataEvent OnDataFind;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -116,6 +147,9 @@ class TListBox : public TWinControl {
   void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
 
+  // The canvas's font and brush for drawing an item: the control's, or the
+  // highlight colours for a selected one.
+  virtual void SetItemColours(int index, TOwnerDrawState state);
   // Without OnDrawItem: the item's text on the canvas's brush.
   virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
   virtual void MeasureItem(int index, int& height);
@@ -130,11 +164,14 @@ class TListBox : public TWinControl {
   void InternalSetItemData(int index, LPARAM data);
   virtual void DeleteString(int index);
   virtual void ResetContent();
+  // The columns share the width: (Columns + Width - 3) div Columns.
+  void SetColumnWidth();
 
  private:
   friend class TListBoxStrings;
 
-  // Items and positions kept while the window is made again.
+  // Items (or a virtual list's count) and positions kept while the window
+  // is made again.
   struct SavedItems {
     std::vector<std::string> texts;
     std::vector<LPARAM> data;
@@ -153,6 +190,10 @@ class TListBox : public TWinControl {
   bool multiSelect_ = false;
   bool extendedSelect_ = true;
   int itemHeight_ = 16;
+  int columns_ = 0;
+  int tabWidth_ = 0;
+  bool integralHeight_ = false;
+  int virtualCount_ = 0;
   std::optional<SavedItems> saved_;
 };
 

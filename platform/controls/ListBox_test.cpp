@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/lists/StringList.h"
 #include "platform/text/CodePage.h"
 #include "platform/win/TestSupport_win.h"
 
@@ -254,6 +255,210 @@ TEST_F(ListBoxTest, AClickFiresOnClickOnceAndADoubleClickOnDblClickOnce) {
   box->SetItemIndex(2);
   PumpPending();
   EXPECT_EQ(clicks, clicksBefore);
+}
+
+// A virtual list's lines as its owner keeps them.
+struct VirtualLines {
+  std::vector<std::string> texts;
+  std::vector<int> objects;
+  void Attach(TListBox& box) {
+    box.OnData = [this](TWinControl*, int index, std::string& data) { data = texts.at(static_cast<size_t>(index)); };
+    box.OnDataObject = [this](TWinControl*, int index, void*& object) { object = &objects.at(static_cast<size_t>(index)); };
+    box.OnDataFind = [this](TWinControl*, const std::string& find) {
+      for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].rfind(find, 0) == 0) return static_cast<int>(i);
+      return -1;
+    };
+  }
+};
+
+TEST_F(ListBoxTest, AVirtualListHoldsOnlyACountAndAsksItsOwnerForLines) {
+  TListBox* box = MakeListBox();
+  box->Items().Add("kept only by a standard list");
+  box->SetSorted(true);
+  box->SetStyle(lbVirtual);
+  EXPECT_FALSE(box->Sorted()) << "a virtual list is never sorted";
+  const LONG_PTR style = GetWindowLongPtrW(box->Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & LBS_NODATA);
+  EXPECT_TRUE(style & LBS_OWNERDRAWFIXED);
+  EXPECT_FALSE(style & (LBS_HASSTRINGS | LBS_SORT));
+  EXPECT_EQ(box->Count(), 0) << "becoming virtual empties the list";
+
+  VirtualLines lines{{"alpha", "beta", "gamma", "delta"}, {0, 1, 2, 3}};
+  lines.Attach(*box);
+  box->SetCount(4);
+  EXPECT_EQ(SendMessageW(box->Handle(), LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(box->Count(), 4);
+  EXPECT_EQ(box->VirtualCount(), 4);
+  EXPECT_EQ(Lines(box->Items()), lines.texts);
+  EXPECT_EQ(box->Items().Objects(2), &lines.objects[2]);
+  EXPECT_EQ(box->Items().IndexOf("gam"), 2);
+  EXPECT_EQ(box->Items().IndexOf("omega"), -1);
+
+  // The owner's lines cannot be changed through the list.
+  EXPECT_EQ(box->Items().Add("epsilon"), -1);
+  box->Items().Insert(0, "zeta");
+  box->Items().SetStrings(1, "BETA");
+  box->Items().Exchange(0, 3);
+  box->Clear();
+  EXPECT_EQ(box->Count(), 4) << "clearing leaves the count";
+  EXPECT_EQ(Lines(box->Items()), lines.texts);
+
+  box->SetItemIndex(3);
+  box->SetMultiSelect(true);
+  EXPECT_EQ(box->Count(), 4) << "a new window takes the count again";
+  EXPECT_EQ(box->ItemIndex(), 3);
+
+  box->OnDataFind = nullptr;
+  EXPECT_EQ(box->Items().IndexOf("alpha"), -1) << "nobody to search";
+}
+
+TEST_F(ListBoxTest, SetCountWantsAVirtualStyleAndACountTheWindowTakes) {
+  TListBox* box = MakeListBox();
+  box->SetName("GroupList");
+  try {
+    box->SetCount(3);
+    FAIL() << "a standard list has no count of its own";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Listbox (GroupList) style must be virtual in order to set Count");
+  }
+  EXPECT_EQ(box->VirtualCount(), 0);
+
+  box->SetStyle(lbVirtualOwnerDraw);
+  box->SetCount(5);
+  // A window short of memory refuses the count, which is then not kept.
+  static WNDPROC previous = nullptr;
+  previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box->Handle(), GWLP_WNDPROC));
+  SetWindowLongPtrW(box->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == LB_SETCOUNT) return LB_ERRSPACE;
+    return CallWindowProcW(previous, w, m, wp, lp);
+  }));
+  try {
+    box->SetCount(9);
+    FAIL() << "a refused count must raise";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Error setting GroupList.Count");
+  }
+  SetWindowLongPtrW(box->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  EXPECT_EQ(box->VirtualCount(), 5);
+  EXPECT_EQ(box->Count(), 5);
+}
+
+TEST_F(ListBoxTest, ACountSetBeforeTheWindowReachesIt) {
+  TForm* form = MakeForm();
+  auto* box = new TListBox(form);
+  box->SetStyle(lbVirtual);
+  box->SetCount(7);
+  EXPECT_FALSE(box->HandleAllocated());
+  EXPECT_EQ(box->VirtualCount(), 7);
+  box->SetParent(form);
+  EXPECT_EQ(SendMessageW(box->Handle(), LB_GETCOUNT, 0, 0), 7);
+}
+
+TEST_F(ListBoxTest, VirtualItemsAreDrawnWithTheOwnersText) {
+  TListBox* box = MakeListBox();
+  box->SetStyle(lbVirtualOwnerDraw);
+  VirtualLines lines{{"one", "two"}, {0, 0}};
+  lines.Attach(*box);
+  box->SetCount(2);
+  std::vector<std::string> drawn;
+  box->OnDrawItem = [&](TWinControl*, int index, const TRect& rect, TOwnerDrawState) {
+    drawn.push_back(box->Items().Strings(index));
+    box->Canvas().FillRect(rect);
+  };
+  form_->Show();
+  ASSERT_TRUE(PumpUntil([&] { return drawn.size() >= 2; }));
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "two"), drawn.end());
+
+  // Giving a virtual list lines makes it a list that holds them.
+  TStringList assigned;
+  assigned.Add("x");
+  assigned.Add("y");
+  box->SetItems(assigned);
+  EXPECT_EQ(box->Style(), lbOwnerDrawFixed);
+  EXPECT_EQ(ReadWindow(box->Handle()).texts, (std::vector<std::string>{"x", "y"}));
+  box->SetStyle(lbVirtual);
+  box->SetItems(assigned);
+  EXPECT_EQ(box->Style(), lbStandard);
+  EXPECT_EQ(ReadWindow(box->Handle()).texts, (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(ListBoxTest, ColumnsTabStopsAndIntegralHeightShapeTheWindow) {
+  TListBox* box = MakeListBox();
+  for (int i = 0; i < 40; ++i) box->Items().AddObject("line " + std::to_string(i), reinterpret_cast<void*>(i + 1));
+  box->SetTopIndex(5);
+  box->SetItemIndex(6);
+  LONG_PTR style = GetWindowLongPtrW(box->Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & LBS_NOINTEGRALHEIGHT);
+  EXPECT_FALSE(style & (LBS_MULTICOLUMN | LBS_USETABSTOPS));
+
+  HWND before = box->Handle();
+  box->SetColumns(2);
+  EXPECT_NE(box->Handle(), before);
+  style = GetWindowLongPtrW(box->Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & LBS_MULTICOLUMN);
+  EXPECT_TRUE(style & WS_HSCROLL);
+  EXPECT_EQ(box->Count(), 40);
+  EXPECT_EQ(box->ItemIndex(), 6);
+  EXPECT_EQ(box->Items().Objects(39), reinterpret_cast<void*>(40));
+  // Two columns share the width of 200: (2 + 200 - 3) div 2 = 99.
+  EXPECT_EQ(box->ItemRect(0).Width(), 99);
+
+  before = box->Handle();
+  box->SetColumns(4);
+  EXPECT_EQ(box->Handle(), before) << "only the column width changes";
+  EXPECT_EQ(box->ItemRect(0).Width(), (4 + 200 - 3) / 4);
+  box->SetBounds(10, 10, 161, 200);
+  EXPECT_EQ(box->ItemRect(0).Width(), (4 + 161 - 3) / 4) << "a new width shares out again";
+
+  box->SetColumns(0);
+  EXPECT_FALSE(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & LBS_MULTICOLUMN);
+
+  box->SetTabWidth(-3);
+  EXPECT_EQ(box->TabWidth(), 0);
+  box->SetTabWidth(40);
+  EXPECT_TRUE(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & LBS_USETABSTOPS);
+  EXPECT_EQ(box->Count(), 40);
+
+  box->SetBounds(10, 10, 200, 100);
+  box->SetIntegralHeight(true);
+  EXPECT_FALSE(GetWindowLongPtrW(box->Handle(), GWL_STYLE) & LBS_NOINTEGRALHEIGHT);
+  EXPECT_EQ(box->ItemIndex(), 6);
+  // The window shows whole items only.
+  box->SetBounds(10, 10, 200, 101);
+  RECT client{};
+  GetClientRect(box->Handle(), &client);
+  const int itemHeight = box->ItemRect(0).Height();
+  ASSERT_GT(itemHeight, 0);
+  EXPECT_EQ(client.bottom % itemHeight, 0) << client.bottom;
+  EXPECT_GT(client.bottom, 0);
+}
+
+TEST_F(ListBoxTest, TabStopsSpreadTabbedTextInAStandardList) {
+  TListBox* box = MakeListBox();
+  box->Items().Add("a\tb");
+  form_->Show();
+  PumpPending();
+  // Without stops the window puts the default of 32 dialog units; 120
+  // units lie well beyond that.
+  auto rightmostInk = [&] {
+    box->Repaint();
+    PumpPending();
+    HDC dc = GetDC(box->Handle());
+    const TRect item = box->ItemRect(0);
+    const COLORREF back = GetPixel(dc, item.Right - 1, item.Top + 1);
+    int rightmost = -1;
+    for (int x = 0; x < item.Right; ++x)
+      for (int y = item.Top; y < item.Bottom; ++y)
+        if (GetPixel(dc, x, y) != back) rightmost = x;
+    ReleaseDC(box->Handle(), dc);
+    return rightmost;
+  };
+  const int plain = rightmostInk();
+  box->SetTabWidth(120);
+  const int spread = rightmostInk();
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(spread, plain + 40) << "the tab stop moved the second word right";
 }
 
 }  // namespace

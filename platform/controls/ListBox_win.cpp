@@ -22,29 +22,44 @@ void TListBoxStrings::CheckIndex(int index) const {
 }
 
 std::string TListBoxStrings::Get(int index) const {
+  if (listBox_.IsVirtual()) {
+    std::string text;
+    if (listBox_.OnData) listBox_.OnData(&listBox_, index, text);
+    return text;
+  }
   return ListWindowText(listBox_.Handle(), kListBoxMessages, index);
 }
 
 void* TListBoxStrings::GetObject(int index) const {
+  if (listBox_.IsVirtual()) {
+    void* object = nullptr;
+    if (listBox_.OnDataObject) listBox_.OnDataObject(&listBox_, index, object);
+    return object;
+  }
   CheckIndex(index);
   return listBox_.GetItemData(index);
 }
 
 void TListBoxStrings::PutObject(int index, void* object) {
+  if (listBox_.IsVirtual()) return;
   CheckIndex(index);
   listBox_.SetItemData(index, object);
 }
 
 int TListBoxStrings::Add(const std::string& s) {
+  if (listBox_.IsVirtual()) return -1;
   return AddListWindowText(listBox_.Handle(), kListBoxMessages, s);
 }
 
 void TListBoxStrings::Insert(int index, const std::string& s) {
+  if (listBox_.IsVirtual()) return;
   if (index < 0 || index > Count()) ThrowListIndexError(index);
   InsertListWindowText(listBox_.Handle(), kListBoxMessages, index, s);
 }
 
 void TListBoxStrings::Put(int index, const std::string& s) {
+  // A virtual list's lines are the owner's: there is nothing to replace.
+  if (listBox_.IsVirtual()) return;
   CheckIndex(index);
   const int selected = listBox_.ItemIndex();
   const LPARAM data = listBox_.InternalGetItemData(index);
@@ -62,9 +77,13 @@ void TListBoxStrings::Delete(int index) {
   listBox_.DeleteString(index);
 }
 
-void TListBoxStrings::Clear() { listBox_.ResetContent(); }
+// A virtual list keeps its count: only SetCount changes it.
+void TListBoxStrings::Clear() {
+  if (!listBox_.IsVirtual()) listBox_.ResetContent();
+}
 
 void TListBoxStrings::Exchange(int index1, int index2) {
+  if (listBox_.IsVirtual()) return;
   CheckIndex(index1);
   CheckIndex(index2);
   if (index1 == index2) return;
@@ -83,6 +102,7 @@ void TListBoxStrings::Exchange(int index1, int index2) {
 }
 
 void TListBoxStrings::Move(int curIndex, int newIndex) {
+  if (listBox_.IsVirtual()) return;
   CheckIndex(curIndex);
   CheckIndex(newIndex);
   if (curIndex == newIndex) return;
@@ -96,6 +116,7 @@ void TListBoxStrings::Move(int curIndex, int newIndex) {
 }
 
 int TListBoxStrings::IndexOf(const std::string& s) const {
+  if (listBox_.IsVirtual()) return listBox_.OnDataFind ? listBox_.OnDataFind(&listBox_, s) : -1;
   return FindListWindowText(listBox_.Handle(), kListBoxMessages, AnsiToWide(s));
 }
 
@@ -118,12 +139,19 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner) {
 void TListBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.WinClassName = u"LISTBOX";
-  params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  params.Style |= WS_VSCROLL | LBS_NOTIFY;
   params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (IsVirtual())
+    params.Style |= LBS_OWNERDRAWFIXED | LBS_NODATA;
+  else
+    params.Style |= LBS_HASSTRINGS;
   if (style_ == lbOwnerDrawFixed) params.Style |= LBS_OWNERDRAWFIXED;
   if (style_ == lbOwnerDrawVariable) params.Style |= LBS_OWNERDRAWVARIABLE;
-  if (sorted_) params.Style |= LBS_SORT;
+  if (sorted_ && !IsVirtual()) params.Style |= LBS_SORT;
   if (multiSelect_) params.Style |= extendedSelect_ ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+  if (!integralHeight_) params.Style |= LBS_NOINTEGRALHEIGHT;
+  if (columns_ != 0) params.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
+  if (tabWidth_ != 0) params.Style |= LBS_USETABSTOPS;
 }
 
 void TListBox::CreateWnd() {
@@ -132,10 +160,17 @@ void TListBox::CreateWnd() {
   // measuring request can reach this object; the height is set again here.
   if (GetWindowLongPtrW(Handle(), GWL_STYLE) & LBS_OWNERDRAWFIXED)
     SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight_);
+  if (tabWidth_ != 0) {
+    INT stop = tabWidth_;
+    SendMessageW(Handle(), LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+  }
+  SetColumnWidth();
+  // A virtual count set before the window existed, or kept from the last.
+  if (IsVirtual() && virtualCount_ > 0) SendMessageW(Handle(), LB_SETCOUNT, static_cast<WPARAM>(virtualCount_), 0);
   if (!saved_) return;
   SavedItems saved = std::move(*saved_);
   saved_.reset();
-  AddListWindowLines(Handle(), kListBoxMessages, saved.texts, saved.data);
+  if (!IsVirtual()) AddListWindowLines(Handle(), kListBoxMessages, saved.texts, saved.data);
   SetTopIndex(saved.topIndex);
   SetItemIndex(saved.itemIndex);
 }
@@ -143,9 +178,12 @@ void TListBox::CreateWnd() {
 void TListBox::DestroyWnd() {
   if (HandleAllocated()) {
     const int count = Count();
+    // What the window itself holds decides: a style just changed has not
+    // reached it yet.
+    const bool windowHoldsLines = (GetWindowLongPtrW(Handle(), GWL_STYLE) & LBS_NODATA) == 0;
     if (count > 0) {
       SavedItems saved;
-      for (int i = 0; i < count; ++i) {
+      for (int i = 0; windowHoldsLines && i < count; ++i) {
         saved.texts.push_back(items_.Strings(i));
         saved.data.push_back(InternalGetItemData(i));
       }
@@ -223,8 +261,58 @@ TRect TListBox::ItemRect(int index) {
 
 void TListBox::SetStyle(TListBoxStyle value) {
   if (style_ == value) return;
+  if (value == lbVirtual || value == lbVirtualOwnerDraw) {
+    if (HandleAllocated()) items_.Clear();
+    saved_.reset();
+    sorted_ = false;
+  }
   style_ = value;
   RecreateWnd();
+}
+
+void TListBox::SetItems(const TStrings& value) {
+  if (style_ == lbVirtual) SetStyle(lbStandard);
+  if (style_ == lbVirtualOwnerDraw) SetStyle(lbOwnerDrawFixed);
+  items_.Assign(&value);
+}
+
+void TListBox::SetCount(int value) {
+  if (!IsVirtual()) throw Exception("Listbox (" + Name() + ") style must be virtual in order to set Count");
+  if (HandleAllocated()) {
+    const LRESULT result = SendMessageW(Handle(), LB_SETCOUNT, static_cast<WPARAM>(value), 0);
+    if (result == LB_ERR || result == LB_ERRSPACE) throw Exception("Error setting " + Name() + ".Count");
+  }
+  virtualCount_ = value;
+}
+
+void TListBox::SetColumns(int value) {
+  if (columns_ == value) return;
+  const bool multiColumnChanges = (columns_ == 0) != (value == 0);
+  columns_ = value;
+  if (multiColumnChanges)
+    RecreateWnd();
+  else
+    SetColumnWidth();
+}
+
+void TListBox::SetColumnWidth() {
+  if (columns_ <= 0 || Width() <= 0 || !HandleAllocated()) return;
+  const int width = std::max((columns_ + Width() - 3) / columns_, 1);
+  SendMessageW(Handle(), LB_SETCOLUMNWIDTH, static_cast<WPARAM>(width), 0);
+}
+
+void TListBox::SetTabWidth(int value) {
+  value = std::max(value, 0);
+  if (tabWidth_ == value) return;
+  tabWidth_ = value;
+  RecreateWnd();
+}
+
+void TListBox::SetIntegralHeight(bool value) {
+  if (integralHeight_ == value) return;
+  integralHeight_ = value;
+  RecreateWnd();
+  if (Parent()) Parent()->AlignControls();
 }
 
 void TListBox::SetSorted(bool value) {
@@ -294,6 +382,10 @@ void TListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
   }
 }
 
+void TListBox::SetItemColours(int index, TOwnerDrawState state) {
+  SetListItemColours(canvas_, Font(), Color(), index >= 0 && (state & odSelected));
+}
+
 void TListBox::MeasureItem(int index, int& height) {
   if (OnMeasureItem) OnMeasureItem(this, index, height);
 }
@@ -304,7 +396,7 @@ void TListBox::HandleDrawItem(TMessage& message) {
   const int index = static_cast<int>(item.itemID);
   const TRect rect = FromRECT(item.rcItem);
   CanvasDcScope scope(canvas_, item.hDC);
-  SetListItemColours(canvas_, Font(), Color(), index >= 0 && (state & odSelected));
+  SetItemColours(index, state);
   if (index >= 0)
     DrawItem(index, rect, state);
   else
@@ -334,6 +426,10 @@ void TListBox::Dispatch(TMessage& message) {
     case CN_DRAWITEM: return HandleDrawItem(message);
     case CN_MEASUREITEM: return HandleMeasureItem(message);
     case CN_COMMAND: return HandleCommand(message);
+    case WM_SIZE:
+      TWinControl::Dispatch(message);
+      SetColumnWidth();
+      return;
     default: return TWinControl::Dispatch(message);
   }
 }
