@@ -15,7 +15,6 @@
 #include "platform/text/CodePage.h"
 #include "skin/controls/demo/ListsDemo.h"
 #include "skin/controls/OwnSkinFixture_test.h"
-#include "skin/controls/SkinRemoval_test.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/SkinMessages.h"
 #include "skin/engine/xSkinManager.h"
@@ -205,7 +204,8 @@ TEST_F(TxAlphaListBoxTest, TheSkinGivesTheFrameAndTheSectionColours) {
   EXPECT_EQ(WindowPixel(*list, 1, 60), CachePixel(*list->SkinData(), 1, 60)) << "the disabled frame";
   ExpectEveryControlPainted();
 
-  RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   EXPECT_EQ(list->Color(), plat::clWindow);
   EXPECT_EQ(list->Font().Color(), plat::clWindowText);
   EXPECT_EQ(list->Items().Strings(0), "Alpha");
@@ -349,7 +349,8 @@ TEST_F(TxAlphaListBoxTest, WithoutTheSkinItemsKeepTheHighlightRuleAndADisabledLi
   auto* virtualList = AddList(*form, plat::Rect(220, 170, 320, 260));
   virtualList->SetStyle(plat::lbVirtual);
   virtualList->SetCount(2);
-  RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   ASSERT_FALSE(list->SkinData()->IsSkinned());
   struct Seen {
     plat::TColor brush;
