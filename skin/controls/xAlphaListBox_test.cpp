@@ -213,7 +213,7 @@ TEST_F(TxAlphaListBoxTest, TheSkinGivesTheFrameAndTheSectionColours) {
 
 TEST_F(TxAlphaListBoxTest, TheCurrentItemOfAnUnfocusedListStaysHighlighted) {
   auto* list = AddList(*form, plat::Rect(10, 10, 200, 150));
-  auto* other = AddList(*form, plat::Rect(220, 10, 100, 150));
+  auto* other = AddList(*form, plat::Rect(220, 10, 320, 160));
   list->SetStyle(plat::lbOwnerDrawFixed);
   list->SetMultiSelect(true);
   for (const char* name : {"Alpha", "Bravo", "Charlie"}) list->Items().Add(name);
