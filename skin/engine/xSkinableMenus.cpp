@@ -320,6 +320,7 @@ void TxSkinableMenus::MeasurePopupItem(plat::TMenuItem& item, HDC dc, int& width
       break;
   }
   plat::TRect r = plat::Rect(0, 0, 1, 0);
+  (*canvas).SelectFontIntoDc();
   DrawTextStr((*canvas).Handle(), text, r, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP);
   TzMenuBgData lineEntry;
   lineEntry.ExtraLine = lineVisible;

@@ -154,6 +154,9 @@ class TxSkinableMenus : public plat::TPersistent {
   bool busy_ = false;
   bool measuringExtraLine_ = false;
   TAOR holes_;
+  // Where the menu window's client area starts in the background being
+  // painted from.
+  plat::TPoint frame_{3, 3};
 };
 
 }  // namespace skin

@@ -33,9 +33,18 @@ int MenuTextIndent = 0;
 
 namespace {
 
-// The background covers the menu window's 3-pixel frame too: client point
-// (x, y) is (x + 3, y + 3) in it.
+// The background covers the menu window's frame too: client point (x, y)
+// is (x + 3, y + 3) in it, or wherever the window's client area really
+// starts when the window is known.
 constexpr int kFrame = 3;
+
+plat::TPoint ClientOffsetOf(HWND wnd) {
+  if (!wnd) return plat::Point(kFrame, kFrame);
+  RECT bounds{};
+  POINT origin{0, 0};
+  if (!GetWindowRect(wnd, &bounds) || !ClientToScreen(wnd, &origin)) return plat::Point(kFrame, kFrame);
+  return plat::Point(origin.x - bounds.left, origin.y - bounds.top);
+}
 
 // Where a subclassed popup menu window keeps its own procedure.
 constexpr wchar_t kOldProcProperty[] = L"QvMenuOldProc";
@@ -289,6 +298,7 @@ void TxSkinableMenus::DrawPopupItem(plat::TMenuItem& item, HDC dc, const RECT& r
     windowRect = plat::Rect(0, 0, PopupWidth(canvas, item) + 2 * BorderWidth, PopupHeight(canvas, item) + 2 * BorderWidth);
     canvas.SetHandle(nullptr);
   }
+  frame_ = ClientOffsetOf(wnd);
   TzMenuBgData entry;
   GetPopupBg(&item, windowRect.Width(), entry, wnd, windowRect.Height());
   plat::TBitmap* bg = entry.Bitmap;
@@ -299,13 +309,13 @@ void TxSkinableMenus::DrawPopupItem(plat::TMenuItem& item, HDC dc, const RECT& r
     if (HDC frame = windowDc.get()) {
       const int gw = bg->Width();
       const int gh = bg->Height();
+      const int top = frame_.Y + r.Top;
       if (FirstVisibleSibling(item, false) == &item) CopyFrom(frame, 0, 0, gw, BorderWidth, *bg, 0, 0);
       if (FirstVisibleSibling(item, true) == &item)
         CopyFrom(frame, 0, gh - BorderWidth, gw, BorderWidth, *bg, 0, gh - BorderWidth);
       const int left = extra * first + std::max(SkinBorderWidth(), BorderWidth);
-      CopyFrom(frame, 0, BorderWidth + r.Top, left, r.Height(), *bg, 0, BorderWidth + r.Top);
-      CopyFrom(frame, gw - BorderWidth, BorderWidth + r.Top, BorderWidth, r.Height(), *bg, gw - BorderWidth,
-               BorderWidth + r.Top);
+      CopyFrom(frame, 0, top, left, r.Height(), *bg, 0, top);
+      CopyFrom(frame, gw - BorderWidth, top, BorderWidth, r.Height(), *bg, gw - BorderWidth, top);
     }
   } else if (!wnd) {
     PostSkinMenuPopup(item);
@@ -334,8 +344,8 @@ void TxSkinableMenus::DrawItemFace(plat::TMenuItem& item, HDC dc, const plat::TR
                           parent->Items(index + 1)->Break() != plat::TMenuBreak::mbNone;
   const bool lastBelow = parent && index == parent->Count() - 1 && r.Bottom < bottom;
   if (nextBreaks || lastBelow)
-    CopyFrom(dc, r.Left, r.Bottom, r.Width(), bottom - r.Bottom, bg, r.Left + kFrame, r.Bottom + kFrame);
-  if (item.Break() != plat::TMenuBreak::mbNone) CopyFrom(dc, r.Left - 4, r.Top, 4, bottom, bg, r.Left - 4 + kFrame, r.Top + kFrame);
+    CopyFrom(dc, r.Left, r.Bottom, r.Width(), bottom - r.Bottom, bg, r.Left + frame_.X, r.Bottom + frame_.Y);
+  if (item.Break() != plat::TMenuBreak::mbNone) CopyFrom(dc, r.Left - 4, r.Top, 4, bottom, bg, r.Left - 4 + frame_.X, r.Top + frame_.Y);
 
   const bool enabled = item.Enabled();
   const bool selected = (state & plat::odSelected) != 0;
@@ -344,7 +354,7 @@ void TxSkinableMenus::DrawItemFace(plat::TMenuItem& item, HDC dc, const plat::TR
   if (face->Width() <= 0 || face->Height() <= 0) return;
   const int section = owner_->SectionIndexOf("MENUITEM");
   if (section >= 0)
-    DrawSectionItem(section, "MENUITEM", FillCacheInfo(&bg, kFrame, kFrame), true, enabled && selected ? 1 : 0,
+    DrawSectionItem(section, "MENUITEM", FillCacheInfo(&bg, frame_.X, frame_.Y), true, enabled && selected ? 1 : 0,
                     plat::Rect(0, 0, face->Width(), face->Height()), plat::Point(extra + r.Left, r.Top), face.get(),
                     owner_, -1, -1);
 
@@ -390,6 +400,7 @@ void TxSkinableMenus::DrawItemFace(plat::TMenuItem& item, HDC dc, const plat::TR
   const std::u16string shortCut = ShortCutText16(item.ShortCut());
   if (!shortCut.empty()) {
     plat::TRect measure = plat::Rect(0, 0, 0, 0);
+    canvas.SelectFontIntoDc();
     DrawTextStr(canvas.Handle(), shortCut, measure, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     const plat::TRect place =
         plat::Rect(face->Width() - 8 - measure.Width(), 0, face->Width() - 8, face->Height());
@@ -399,13 +410,13 @@ void TxSkinableMenus::DrawItemFace(plat::TMenuItem& item, HDC dc, const plat::TR
   if (!enabled) {
     // 40 per cent of the item over 60 per cent of the menu's background.
     std::unique_ptr<plat::TBitmap> under = NewBitmap24(face->Width(), face->Height());
-    CopyFrom(under->Canvas().Handle(), 0, 0, face->Width(), face->Height(), bg, extra + r.Left + BorderWidth,
-             r.Top + BorderWidth);
+    CopyFrom(under->Canvas().Handle(), 0, 0, face->Width(), face->Height(), bg, extra + r.Left + frame_.X,
+             r.Top + frame_.Y);
     MixBitmapRectKeyed(TzFast24::Of(*face), 0, 0, TzFast24::Of(*under),
                        plat::Rect(0, 0, face->Width() - 1, face->Height() - 1), 0.4, kSkinKeyColor);
   }
   CopyFrom(dc, extra + r.Left, r.Top, face->Width(), face->Height(), *face, 0, 0);
-  if (index == 0 && extra > 0) CopyFrom(dc, 0, 0, extra + 3, bg.Height(), bg, kFrame, kFrame);
+  if (index == 0 && extra > 0) CopyFrom(dc, 0, 0, extra + 3, bg.Height(), bg, frame_.X, frame_.Y);
 }
 
 void TxSkinableMenus::DrawDivider(HDC dc, const plat::TRect& r, const TzMenuBgData& entry, plat::TMenuItem& item) {
@@ -420,7 +431,7 @@ void TxSkinableMenus::DrawDivider(HDC dc, const plat::TRect& r, const TzMenuBgDa
   if (r.Width() <= 0 || r.Height() <= 0) return;
   const int extra = ExtraLineWidthOf(entry);
   std::unique_ptr<plat::TBitmap> line = NewBitmap24(r.Width(), r.Height());
-  if (entry.Bitmap) CopyFrom(line->Canvas().Handle(), 0, 0, r.Width(), r.Height(), *entry.Bitmap, r.Left + kFrame, r.Top + kFrame);
+  if (entry.Bitmap) CopyFrom(line->Canvas().Handle(), 0, 0, r.Width(), r.Height(), *entry.Bitmap, r.Left + frame_.X, r.Top + frame_.Y);
   plat::TRect place = plat::Rect(extra + Margin + Spacing, 0, r.Width() - (extra + 2 * Margin + Spacing), r.Height());
   place.Left = std::max(place.Left, extra + MenuTextIndent + 2);
   if (place.Right > place.Left)
@@ -435,12 +446,12 @@ void TxSkinableMenus::DrawCaptionItem(HDC dc, const plat::TRect& r, const TzMenu
   const int extra = ExtraLineWidthOf(entry);
   std::unique_ptr<plat::TBitmap> face = NewBitmap24(r.Width(), r.Height());
   const HDC faceDc = face->Canvas().Handle();
-  if (extra > 0) CopyFrom(faceDc, 0, 0, extra + 1, r.Height(), bg, r.Left + kFrame, r.Top + kFrame);
-  CopyBorderStrips(faceDc, 0, 0, r.Width(), r.Height(), bg.Canvas().Handle(), r.Left + kFrame, r.Top + kFrame, 1);
+  if (extra > 0) CopyFrom(faceDc, 0, 0, extra + 1, r.Height(), bg, r.Left + frame_.X, r.Top + frame_.Y);
+  CopyBorderStrips(faceDc, 0, 0, r.Width(), r.Height(), bg.Canvas().Handle(), r.Left + frame_.X, r.Top + frame_.Y, 1);
   const plat::TRect inner = plat::Rect(extra + 1, 1, r.Width() - 1, r.Height() - 1);
   const int toolbar = owner_->SectionIndexOf("TOOLBAR");
   if (toolbar >= 0 && !inner.IsEmpty())
-    DrawSectionItem(toolbar, "TOOLBAR", FillCacheInfo(&bg, kFrame, kFrame), true, 0, inner,
+    DrawSectionItem(toolbar, "TOOLBAR", FillCacheInfo(&bg, frame_.X, frame_.Y), true, 0, inner,
                     plat::Point(extra + r.Left, r.Top), face.get(), owner_, -1, -1);
   face->Canvas().Font().Assign(&CaptionFont());
   const std::u16string& caption = item.Caption();
