@@ -15,6 +15,7 @@
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/controls/SkinRemoval_test.h"
 #include "skin/engine/MenuItemMetrics.h"
+#include "skin/engine/SkinMessages.h"
 #include "skin/engine/zAlphaGraphics.h"
 
 namespace skin::test {
@@ -244,6 +245,9 @@ struct OpenMenuShot {
   HWND window = nullptr;
   RECT bounds{};
   bool subclassed = false;
+  bool regionSet = false;
+  bool originInRegion = false;
+  size_t holes = 0;
   int cachedBackgrounds = 0;
   TzMenuBgData entry;
   std::unique_ptr<plat::TBitmap> screen;
@@ -260,6 +264,11 @@ void CALLBACK CaptureOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
     GetWindowRect(shot.window, &shot.bounds);
     shot.subclassed = GetWindowLongPtrW(shot.window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(PopupMenuWndProc);
     shot.cachedBackgrounds = MenuBgCacheCount();
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    shot.regionSet = GetWindowRgn(shot.window, region) != ERROR;
+    shot.originInRegion = PtInRegion(region, 0, 0) != 0;
+    DeleteObject(region);
+    shot.holes = shot.menus->RegionHoles().size();
     if (shot.menus->GetPopupBg(nullptr, 0, shot.entry, shot.window, 0) && shot.entry.Bitmap) {
       shot.background = NewBitmap24(shot.entry.Bitmap->Width(), shot.entry.Bitmap->Height());
       BitBlt(shot.background->Canvas().Handle(), 0, 0, shot.background->Width(), shot.background->Height(),
@@ -292,6 +301,8 @@ TEST_F(SkinnedMenusTest, OpenPopupMenuIsPaintedFromItsSkinnedBackground) {
   EXPECT_EQ(shot.background->Width(), width);
   EXPECT_EQ(shot.background->Height(), height);
   EXPECT_EQ(MenuBgCacheCount(), 0) << "closing the menu empties the cache";
+  EXPECT_TRUE(shot.regionSet) << "the menu window has the region of the skin's frame";
+  if (shot.holes == 0) EXPECT_TRUE(shot.originInRegion) << "without holes no pixel is cut out";
 
   // The frame beside an item comes straight from the background.
   const int midY = height / 2;
@@ -308,6 +319,36 @@ TEST_F(SkinnedMenusTest, OpenPopupMenuIsPaintedFromItsSkinnedBackground) {
     for (int x = 3; x < 24; ++x)
       if (!Near(shot.screen->Canvas().Pixels(x, y), face.Color, 24)) ++glyphPixels;
   EXPECT_GT(glyphPixels, 20) << "no check glyph in the lower half of the menu";
+}
+
+TEST_F(SkinnedMenusTest, WithoutAWindowTheItemsPaintOnAMeasuredBackgroundAndAskOnce) {
+  plat::TPopupMenu* menu = NewPopup();
+  Menus().HookPopupMenu(*menu, true);
+  const HWND application = plat::Application().Handle();
+  ASSERT_TRUE(application);
+  Pump();
+  std::unique_ptr<plat::TBitmap> target = NewBitmap24(200, 200);
+  const HDC dc = target->Canvas().Handle();
+  ASSERT_EQ(WindowFromDC(dc), nullptr);
+  int top = 0;
+  for (int i = 1; i < 3; ++i) {
+    plat::TMenuItem& item = *menu->Items()->Items(i);
+    const RECT r{0, top, 150, top + 20};
+    Menus().DrawPopupItem(item, dc, r, 0);
+    top += 20;
+  }
+  TzMenuBgData entry;
+  ASSERT_TRUE(Menus().GetPopupBg(menu->Items()->Items(1), 0, entry, nullptr, 0));
+  plat::TCanvas measuring;
+  measuring.SetHandle(dc);
+  EXPECT_EQ(entry.Bitmap->Width(), Menus().PopupWidth(measuring, *menu->Items()->Items(1)) + 2 * Menus().BorderWidth);
+  EXPECT_EQ(entry.Bitmap->Height(), Menus().PopupHeight(measuring, *menu->Items()->Items(1)) + 2 * Menus().BorderWidth);
+  measuring.SetHandle(nullptr);
+  int posted = 0;
+  MSG message;
+  while (PeekMessageW(&message, application, CM_SKINMENUPOPUP, CM_SKINMENUWINDOW, PM_REMOVE)) ++posted;
+  EXPECT_EQ(posted, 1) << "one request however many items were painted";
+  ClearMenuBgCache();
 }
 
 TEST_F(SkinnedMenusTest, MenuBarIsPaintedFromTheSkin) {
