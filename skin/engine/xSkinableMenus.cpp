@@ -99,6 +99,12 @@ class DcCanvas {
   HDC dc_;
 };
 
+bool OwnedBy(const plat::TComponent& component, const plat::TComponent* owner) {
+  for (const plat::TComponent* c = &component; c; c = c->Owner())
+    if (c == owner) return true;
+  return false;
+}
+
 }  // namespace
 
 TxSkinableMenus::TxSkinableMenus(TxSkinManager* owner)
@@ -107,7 +113,10 @@ TxSkinableMenus::TxSkinableMenus(TxSkinManager* owner)
 TxSkinableMenus::~TxSkinableMenus() {
   // Items that outlive this object must not call into it.
   if (active_) {
-    if (plat::TApplication* application = plat::detail::CurrentApplication()) ForgetHandlers(*application);
+    plat::TApplication* application = plat::detail::CurrentApplication();
+    if (application) ForgetHandlers(*application);
+    if (plat::TComponent* form = owner_ ? owner_->Owner() : nullptr; form && !OwnedBy(*form, application))
+      ForgetHandlers(*form);
   }
   owner_ = nullptr;
 }
@@ -231,7 +240,12 @@ void TxSkinableMenus::HookComponentTree(plat::TComponent& component, bool value)
 void TxSkinableMenus::HookAllMenus(bool value) {
   active_ = value;
   if (owner_ && (owner_->ComponentState() & plat::csDesigning)) return;
-  if (plat::TApplication* application = plat::detail::CurrentApplication()) HookComponentTree(*application, value);
+  plat::TApplication* application = plat::detail::CurrentApplication();
+  if (application) HookComponentTree(*application, value);
+  // The manager's own form, when the application does not own it, is
+  // hooked as its form provider would hook it.
+  if (plat::TComponent* form = owner_ ? owner_->Owner() : nullptr; form && !OwnedBy(*form, application))
+    HookComponentTree(*form, value);
 }
 
 // --- Items and their sizes ---
