@@ -14,6 +14,8 @@
 #include "platform/win/ShortCuts.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/controls/SkinRemoval_test.h"
+#include "skin/controls/demo/MenusDemo.h"
+#include "skin/controls/xButton.h"
 #include "skin/engine/MenuItemMetrics.h"
 #include "skin/engine/SkinMessages.h"
 #include "skin/engine/zAlphaGraphics.h"
@@ -389,6 +391,33 @@ TEST_F(SkinnedMenusTest, RemovingTheSkinGivesThePlainMenusBack) {
   EXPECT_FALSE(item->OnAdvancedDrawItem || item->OnMeasureItem);
   plat::FreeComponent(item);  // leaves its menu first
   plat::FreeComponent(menu);
+}
+
+TEST_F(SkinnedMenusTest, TheDemoButtonOpensASkinnedMenu) {
+  demo::BuildMenusDemo(form.get(), form.get());
+  Pump();
+  TxButton* button = nullptr;
+  plat::TPopupMenu* menu = nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    if (!button) button = dynamic_cast<TxButton*>(form->Components(i));
+    if (!menu) menu = dynamic_cast<plat::TPopupMenu*>(form->Components(i));
+  }
+  ASSERT_TRUE(button && menu);
+  EXPECT_TRUE(menu->OwnerDraw());
+  ExpectEveryControlPainted();
+
+  OpenMenuShot shot;
+  shot.menus = &Menus();
+  currentShot = &shot;
+  SetTimer(nullptr, 0, 700, CaptureOpenMenu);
+  button->Click();
+  currentShot = nullptr;
+  ASSERT_TRUE(shot.window && shot.screen);
+  EXPECT_TRUE(shot.subclassed);
+  shot.screen->SaveToFile("menus_demo_popup.bmp");
+  const plat::TPoint below = button->ClientToScreen({0, button->Height()});
+  EXPECT_EQ(shot.bounds.left, below.X);
+  EXPECT_EQ(shot.bounds.top, below.Y);
 }
 
 }  // namespace
