@@ -304,7 +304,8 @@ TEST_F(SkinnedMenusTest, OpenPopupMenuIsPaintedFromItsSkinnedBackground) {
   EXPECT_EQ(shot.background->Height(), height);
   EXPECT_EQ(MenuBgCacheCount(), 0) << "closing the menu empties the cache";
   EXPECT_TRUE(shot.regionSet) << "the menu window has the region of the skin's frame";
-  if (shot.holes == 0) EXPECT_TRUE(shot.originInRegion) << "without holes no pixel is cut out";
+  EXPECT_EQ(shot.holes, 0u) << "the own skin's menu frame has square corners";
+  EXPECT_TRUE(shot.originInRegion) << "without holes no pixel is cut out";
 
   // The frame beside an item comes straight from the background.
   const int midY = height / 2;

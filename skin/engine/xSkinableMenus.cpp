@@ -57,18 +57,8 @@ void ClearOwn(Event& event, const TxSkinableMenus* menus) {
   if (HoldsOwn<Handler>(event, menus)) event = nullptr;
 }
 
-plat::TCustomImageList* ImagesOf(const plat::TMenuItem& item) {
-  const plat::TMenu* menu = item.GetParentMenu();
-  return menu ? dynamic_cast<plat::TCustomImageList*>(menu->Images()) : nullptr;
-}
-
 bool IsDestroying(const plat::TComponent& component) {
   return (component.ComponentState() & plat::csDestroying) != 0;
-}
-
-std::u16string ShortCutText16(plat::TShortCut shortCut) {
-  const std::string text = plat::ShortCutToText(shortCut);
-  return std::u16string(text.begin(), text.end());
 }
 
 // Calls `visit` on every sub-item of `item` at every depth, depth first.
@@ -250,6 +240,16 @@ void TxSkinableMenus::HookAllMenus(bool value) {
 
 // --- Items and their sizes ---
 
+plat::TCustomImageList* TxSkinableMenus::ImagesOf(const plat::TMenuItem& item) {
+  const plat::TMenu* menu = item.GetParentMenu();
+  return menu ? dynamic_cast<plat::TCustomImageList*>(menu->Images()) : nullptr;
+}
+
+std::u16string TxSkinableMenus::ShortCutText(plat::TShortCut shortCut) {
+  const std::string text = plat::ShortCutToText(shortCut);
+  return std::u16string(text.begin(), text.end());
+}
+
 bool TxSkinableMenus::IsMainMenuTopItem(const plat::TMenuItem& item) {
   const auto* menu = dynamic_cast<const plat::TMainMenu*>(item.GetParentMenu());
   return menu && item.Parent() == menu->Items();
@@ -330,7 +330,7 @@ void TxSkinableMenus::MeasurePopupItem(plat::TMenuItem& item, HDC dc, int& width
     case TxMenuItemKind::Divider:
       break;
     case TxMenuItemKind::Normal:
-      text = item.Caption() + ShortCutText16(item.ShortCut());
+      text = item.Caption() + ShortCutText(item.ShortCut());
       break;
   }
   plat::TRect r = plat::Rect(0, 0, 1, 0);

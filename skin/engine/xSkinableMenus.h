@@ -23,6 +23,10 @@
 #include "platform/win/WinApi.h"
 #include "skin/engine/zRegions.h"
 
+namespace plat {
+class TCustomImageList;
+}
+
 namespace skin {
 
 class TxSkinManager;
@@ -115,6 +119,10 @@ class TxSkinableMenus : public plat::TPersistent {
   static bool ItemInLaterColumn(const plat::TMenuItem& item);
   static plat::TSize MenuItemGlyphSize(const plat::TMenuItem& item);
   int ExtraLineWidthOf(const TzMenuBgData& entry) const;
+  // The image list of the item's menu, when it has one.
+  static plat::TCustomImageList* ImagesOf(const plat::TMenuItem& item);
+  // The shortcut's text as a menu shows it; empty without one.
+  static std::u16string ShortCutText(plat::TShortCut shortCut);
 
   // --- Painting ---
   void DrawPopupItem(plat::TMenuItem& item, HDC dc, const RECT& rect, plat::TOwnerDrawState state);

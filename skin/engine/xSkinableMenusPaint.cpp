@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Application.h"
 #include "platform/win/Screen.h"
@@ -65,33 +67,8 @@ TzMenuBgData ViewOf(const CacheEntry& entry) {
   return TzMenuBgData{entry.FirstItem, entry.Bitmap.get(), entry.Wnd, entry.ExtraLine};
 }
 
-class WindowDc {
- public:
-  explicit WindowDc(HWND wnd) : wnd_(wnd), dc_(GetWindowDC(wnd)) {}
-  ~WindowDc() {
-    if (dc_) ReleaseDC(wnd_, dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND wnd_;
-  HDC dc_;
-};
-
-struct RegionDeleter {
-  void operator()(HRGN region) const noexcept { DeleteObject(region); }
-};
-using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
-
 void CopyFrom(HDC dst, int x, int y, int w, int h, plat::TBitmap& src, int sx, int sy) {
   if (w > 0 && h > 0) BitBlt(dst, x, y, w, h, src.Canvas().Handle(), sx, sy, SRCCOPY);
-}
-
-plat::TCustomImageList* ImagesOf(const plat::TMenuItem& item) {
-  const plat::TMenu* menu = item.GetParentMenu();
-  return menu ? dynamic_cast<plat::TCustomImageList*>(menu->Images()) : nullptr;
 }
 
 plat::TMenuItem* FirstVisibleSibling(plat::TMenuItem& item, bool last) {
@@ -103,11 +80,6 @@ plat::TMenuItem* FirstVisibleSibling(plat::TMenuItem& item, bool last) {
     if (sibling->Visible()) return sibling;
   }
   return nullptr;
-}
-
-std::u16string ShortCutText16(plat::TShortCut shortCut) {
-  const std::string text = plat::ShortCutToText(shortCut);
-  return std::u16string(text.begin(), text.end());
 }
 
 UINT AlignmentFlag(plat::TAlignment alignment) {
@@ -261,14 +233,14 @@ void TxSkinableMenus::InitPopupWindow(HWND wnd, plat::TBitmap* background) {
   if (SendSkinCmdToWnd(wnd, SMC_SETPAINTDEFERRED, 0) != 0) return;
   SendSkinCmdToWnd(wnd, SMC_MENUBORDERDRAWN, 0);
   busy_ = true;
-  UniqueRegion region(CreateRectRgn(0, 0, background->Width(), background->Height()));
+  plat::UniqueHrgn region(CreateRectRgn(0, 0, background->Width(), background->Height()));
   for (const plat::TRect& hole : holes_) {
-    UniqueRegion cut(CreateRectRgn(hole.Left, hole.Top, hole.Right, hole.Bottom));
+    plat::UniqueHrgn cut(CreateRectRgn(hole.Left, hole.Top, hole.Right, hole.Bottom));
     CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
   }
   // The window owns the region from here on. The window repaints when it
   // can; no messages are pumped from inside an item's painting.
-  if (SetWindowRgn(wnd, region.get(), TRUE)) region.release();
+  if (SetWindowRgn(wnd, region.get(), TRUE)) static_cast<void>(region.release());
   busy_ = false;
 }
 
@@ -305,7 +277,7 @@ void TxSkinableMenus::DrawPopupItem(plat::TMenuItem& item, HDC dc, const RECT& r
   const int extra = ExtraLineWidthOf(entry);
   const int first = ItemInLaterColumn(item) ? 0 : 1;
   if (wnd && bg) {
-    const WindowDc windowDc(wnd);
+    const plat::WholeWindowDc windowDc(wnd);
     if (HDC frame = windowDc.get()) {
       const int gw = bg->Width();
       const int gh = bg->Height();
@@ -397,7 +369,7 @@ void TxSkinableMenus::DrawItemFace(plat::TMenuItem& item, HDC dc, const plat::TR
   flags |= DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
   if (state & plat::odNoAccel) flags |= DT_HIDEPREFIX;
   DrawSectionTextAlt(canvas, caption.c_str(), enabled, textRect, flags, section, hot, owner_);
-  const std::u16string shortCut = ShortCutText16(item.ShortCut());
+  const std::u16string shortCut = ShortCutText(item.ShortCut());
   if (!shortCut.empty()) {
     plat::TRect measure = plat::Rect(0, 0, 0, 0);
     canvas.SelectFontIntoDc();
