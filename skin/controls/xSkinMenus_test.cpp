@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Application.h"
 #include "platform/win/Menus.h"
@@ -30,22 +31,13 @@ int TextWidthOn(HDC dc, const std::u16string& text) {
   return r.right - r.left;
 }
 
-class ScreenDc {
- public:
-  ScreenDc() : dc_(GetDC(nullptr)) {}
-  ~ScreenDc() { ReleaseDC(nullptr, dc_); }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
+// The screen's device context.
+using ScreenDc = plat::WindowDc;
 
 // The screen's pixels inside r, as they are now.
 std::unique_ptr<plat::TBitmap> CaptureScreen(const RECT& r) {
   std::unique_ptr<plat::TBitmap> shot = NewBitmap24(r.right - r.left, r.bottom - r.top);
-  const ScreenDc screen;
+  const ScreenDc screen(nullptr);
   BitBlt(shot->Canvas().Handle(), 0, 0, shot->Width(), shot->Height(), screen.get(), r.left, r.top, SRCCOPY);
   return shot;
 }
@@ -136,7 +128,7 @@ TEST_F(SkinnedMenusTest, BarRuleReplacesHandlersAndNeedsSkinnedPopups) {
   Menus().HookSubItems(*file, true);
   ASSERT_TRUE(file->OnAdvancedDrawItem);
   RECT r{0, 0, 40, 18};
-  const ScreenDc screen;
+  const ScreenDc screen(nullptr);
   file->OnAdvancedDrawItem(*file, screen.get(), r, 0);
   EXPECT_FALSE(foreignPainted) << "the bar painter took the item's own painter's place";
   EXPECT_TRUE(open->OnAdvancedDrawItem && open->OnMeasureItem);
@@ -151,7 +143,7 @@ TEST_F(SkinnedMenusTest, BarRuleReplacesHandlersAndNeedsSkinnedPopups) {
 TEST_F(SkinnedMenusTest, PopupItemsAreMeasuredFromTheMenuFont) {
   plat::TPopupMenu* menu = NewPopup();
   Menus().HookPopupMenu(*menu, true);
-  const ScreenDc screen;
+  const ScreenDc screen(nullptr);
   const HDC dc = screen.get();
   const HGDIOBJ old = SelectObject(dc, plat::Screen().MenuFont().Handle());
   SIZE w{};
@@ -210,7 +202,7 @@ TEST_F(SkinnedMenusTest, PopupItemsAreMeasuredFromTheMenuFont) {
 TEST_F(SkinnedMenusTest, BarItemsMeasureTheirCaptionWithoutAmpersandsAndTheirImage) {
   auto* menu = new plat::TMainMenu(form.get());
   plat::TMenuItem* file = Add(menu->Items(), u"&File");
-  const ScreenDc screen;
+  const ScreenDc screen(nullptr);
   int width = 0;
   int height = 0;
   Menus().MeasureBarItem(*file, screen.get(), width, height);
