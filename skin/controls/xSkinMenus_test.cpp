@@ -346,6 +346,25 @@ TEST_F(SkinnedMenusTest, WithoutAWindowTheItemsPaintOnAMeasuredBackgroundAndAskO
   ClearMenuBgCache();
 }
 
+TEST_F(SkinnedMenusTest, ARequestForAFreedItemIsDropped) {
+  auto* menu = new plat::TPopupMenu(&plat::Application());
+  auto* item = new plat::TMenuItem(&plat::Application());
+  menu->Items()->Add(item);
+  auto* loose = new plat::TMenuItem(nullptr);  // in the menu, owned by nothing
+  menu->Items()->Add(loose);
+  EXPECT_TRUE(Menus().IsLiveMenuItem(item));
+  EXPECT_TRUE(Menus().IsLiveMenuItem(loose));
+  const plat::TMenuItem* gone = loose;
+  plat::FreeComponent(loose);
+  EXPECT_FALSE(Menus().IsLiveMenuItem(gone));
+  // The request for it comes through the application's queue and is dropped.
+  PostMessageW(plat::Application().Handle(), CM_SKINMENUPOPUP, 0, reinterpret_cast<LPARAM>(gone));
+  Pump();
+  EXPECT_EQ(MenuBgCacheCount(), 0);
+  plat::FreeComponent(item);
+  plat::FreeComponent(menu);
+}
+
 TEST_F(SkinnedMenusTest, MenuBarIsPaintedFromTheSkin) {
   auto* menu = new plat::TMainMenu(form.get());
   plat::TMenuItem* file = Add(menu->Items(), u"&File");

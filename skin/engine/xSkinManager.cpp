@@ -393,6 +393,8 @@ void TxSkinManager::RemoveSkinHook() {
 
 void TxSkinManager::PrepareMenuWindow(plat::TMenuItem* item, HWND wnd) {
   if (item) {
+    // The item was posted earlier; it may have been freed since.
+    if (!menus_->IsLiveMenuItem(item)) return;
     plat::TMenuItem* parent = item->Parent();
     if (!parent || parent->Count() == 0) return;
     // The window under the first item of the menu is the menu's window.

@@ -238,6 +238,30 @@ void TxSkinableMenus::HookAllMenus(bool value) {
     HookComponentTree(*form, value);
 }
 
+namespace {
+bool HoldsItem(const plat::TComponent& component, const plat::TMenuItem* wanted) {
+  for (int i = 0; i < component.ComponentCount(); ++i) {
+    const plat::TComponent* child = component.Components(i);
+    if (child == wanted) return true;
+    if (const auto* menu = dynamic_cast<const plat::TMenu*>(child)) {
+      bool found = false;
+      ForEachSubItem(*menu->Items(), [&](plat::TMenuItem& item) { found = found || &item == wanted; });
+      if (found) return true;
+    }
+    if (HoldsItem(*child, wanted)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool TxSkinableMenus::IsLiveMenuItem(const plat::TMenuItem* item) const {
+  if (!item) return false;
+  plat::TApplication* application = plat::detail::CurrentApplication();
+  if (application && HoldsItem(*application, item)) return true;
+  plat::TComponent* form = owner_ ? owner_->Owner() : nullptr;
+  return form && HoldsItem(*form, item);
+}
+
 // --- Items and their sizes ---
 
 plat::TCustomImageList* TxSkinableMenus::ImagesOf(const plat::TMenuItem& item) {

@@ -107,6 +107,10 @@ class TxSkinableMenus : public plat::TPersistent {
   void HookItem(plat::TMenuItem& item, bool value);
 
   TxSkinManager* Owner() const { return owner_; }
+  // Whether the item still belongs to a menu or a component of the
+  // application or of the manager's form; only addresses are compared, so a
+  // freed item is safely not found.
+  bool IsLiveMenuItem(const plat::TMenuItem* item) const;
 
   // --- Measuring ---
   void MeasurePopupItem(plat::TMenuItem& item, HDC dc, int& width, int& height);
