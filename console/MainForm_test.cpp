@@ -25,6 +25,7 @@
 #include "platform/win/TestSupport_win.h"
 #include "server/ServerTestData_win.h"
 #include "skin/engine/StoredSkinsBlob.h"
+#include "skin/engine/xSkinableMenus.h"
 #include "skin/engine/xSkinDecoders.h"
 #include "skin/engine/xSkinManagerLoad.h"
 #include "skin/engine/xSkinPaths.h"
@@ -324,6 +325,59 @@ TEST_F(MainFormTest, TheMenusHaveTheirCaptionsAndShortcuts) {
   const char16_t* columns[] = {u"Группа", u"Имя", u"Логин", u"Пароль", u"Баланс", u"IP"};
   ASSERT_EQ(f.LTRHederPopupMenu->Items()->Count(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(f.LTRHederPopupMenu->Items()->Items(i)->Caption(), columns[i]);
+}
+
+// What a timer saw of the list's popup menu while it was open.
+struct ConsoleMenuShot {
+  bool open = false;
+  bool skinnedProcedure = false;
+  RECT menu{};
+  std::unique_ptr<plat::TBitmap> screen;
+};
+ConsoleMenuShot* consoleMenuShot = nullptr;
+
+void CALLBACK CaptureConsoleMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  if (menu && IsWindowVisible(menu)) {
+    ConsoleMenuShot& shot = *consoleMenuShot;
+    shot.open = true;
+    shot.skinnedProcedure = GetWindowLongPtrW(menu, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(skin::PopupMenuWndProc);
+    GetWindowRect(menu, &shot.menu);
+    const RECT area{shot.menu.left - 200, shot.menu.top - 120, shot.menu.right + 40, shot.menu.bottom + 40};
+    shot.screen = std::make_unique<plat::TBitmap>();
+    shot.screen->SetPixelFormat(plat::pf24bit);
+    shot.screen->SetSize(area.right - area.left, area.bottom - area.top);
+    HDC screen = GetDC(nullptr);
+    BitBlt(shot.screen->Canvas().Handle(), 0, 0, shot.screen->Width(), shot.screen->Height(), screen, area.left,
+           area.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+  }
+  EndMenu();
+}
+
+TEST_F(MainFormTest, TheMenusArePaintedFromTheSkin) {
+  TestMainForm& f = Create();
+  f.Show();
+  ASSERT_TRUE(PumpUntil([&] { return f.StatusText == "Loaded"; }));
+  EXPECT_TRUE(f.xSkinManager->Menus().Active());
+  EXPECT_TRUE(f.MainMenu->OwnerDraw());
+  EXPECT_TRUE(f.Data1->OnAdvancedDrawItem && f.Data1->OnMeasureItem) << "the menu bar item is skinned";
+  EXPECT_TRUE(f.mUpdate->OnAdvancedDrawItem && f.mUpdate->OnMeasureItem);
+  for (plat::TPopupMenu* menu : {f.PopupMenu, f.LTRHederPopupMenu}) {
+    EXPECT_TRUE(menu->OwnerDraw());
+    EXPECT_TRUE(menu->Items()->Items(0)->OnAdvancedDrawItem);
+  }
+
+  ConsoleMenuShot shot;
+  consoleMenuShot = &shot;
+  SetTimer(nullptr, 0, 700, CaptureConsoleMenu);
+  const plat::TPoint at = f.LTR->ClientToScreen({220, 60});
+  f.PopupMenu->Popup(at.X, at.Y);
+  consoleMenuShot = nullptr;
+  ASSERT_TRUE(shot.open) << "the list's popup menu was not open when the timer fired";
+  EXPECT_TRUE(shot.skinnedProcedure);
+  shot.screen->SaveToFile(std::filesystem::path(roro::test::ModuleDirectory()).string() + "console-popup-menu.bmp");
 }
 
 TEST_F(MainFormTest, MenuPermissionsFollowTheSwitches) {

@@ -24,6 +24,15 @@ if(TARGET skin_load_bench)
     QV_STORED_SKINS_BLOB="${CMAKE_CURRENT_SOURCE_DIR}/default/StoredSkins.bin")
 endif()
 
+# The sizes of skinned menu items and popup menus; portable.
+qv_library(skin_menu_metrics
+  SOURCES MenuItemMetrics.cpp
+  LIBS skin_core)
+
+qv_test(skin_menu_metrics_test
+  SOURCES MenuItemMetrics_test.cpp
+  LIBS skin_menu_metrics)
+
 list(APPEND SKIN_ENGINE_SOURCES
   xFormChange_win.cpp
   xGraphicChildren_win.cpp
@@ -32,9 +41,10 @@ list(APPEND SKIN_ENGINE_SOURCES
   xSkinDirectory_win.cpp
   xSkinManager.cpp
   xSkinableMenus.cpp
+  xSkinableMenusPaint.cpp
   xStyleSimply_win.cpp
   xVclUtils_win.cpp)
-list(APPEND SKIN_ENGINE_LIBS skin_manager_load plat_gdi plat_controls)
+list(APPEND SKIN_ENGINE_LIBS skin_manager_load skin_menu_metrics plat_gdi plat_controls)
 
 qv_test(skin_manager_test WINDOWS_ONLY USES_DISPLAY
   SOURCES

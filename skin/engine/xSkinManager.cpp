@@ -240,6 +240,8 @@ void TxSkinManager::SendNewSkin(bool repaint) {
   }
   skinData_.Active = true;
   if (IsDefault() && !hookInstalled_) InstallSkinHook();
+  ClearMenuBgCache();
+  if (IsDefault() && !(ComponentState() & plat::csDesigning)) menus_->UpdateActive();
   if (repaint) RepaintForms();
   UpdateThirdPartySkins();
 }
@@ -265,6 +267,8 @@ void TxSkinManager::SendRemoveSkin() {
   RemoveSkinHook();
   skinData_.Active = false;
   BroadcastSkinCmd(SMC_SKINREMOVED, this);
+  ClearMenuBgCache();
+  if (IsDefault() && !(ComponentState() & plat::csDesigning)) menus_->UpdateActive();
   tables_->Clear();
 }
 
@@ -387,6 +391,27 @@ void TxSkinManager::RemoveSkinHook() {
   SkinHookHandle = nullptr;
 }
 
+void TxSkinManager::PrepareMenuWindow(plat::TMenuItem* item, HWND wnd) {
+  if (item) {
+    // The item was posted earlier; it may have been freed since.
+    if (!menus_->IsLiveMenuItem(item)) return;
+    plat::TMenuItem* parent = item->Parent();
+    if (!parent || parent->Count() == 0) return;
+    // The window under the first item of the menu is the menu's window.
+    RECT first{};
+    const HMENU menu = parent->Handle();
+    if (!GetMenuItemRect(nullptr, menu, 0, &first) && !GetMenuItemRect(plat::PopupListWindow(), menu, 0, &first))
+      return;
+    wnd = WindowFromPoint(POINT{(first.left + first.right) / 2, (first.top + first.bottom) / 2});
+  }
+  if (!wnd) return;
+  RECT bounds{};
+  GetWindowRect(wnd, &bounds);
+  TzMenuBgData entry;
+  if (menus_->GetPopupBg(item, bounds.right - bounds.left, entry, wnd, bounds.bottom - bounds.top) && entry.Bitmap)
+    menus_->InitPopupWindow(wnd, entry.Bitmap);
+}
+
 bool TxSkinManager::HandleAppMessage(plat::TMessage& message) {
   if (!skinnedPopups_) return false;
   switch (message.Msg) {
@@ -394,9 +419,10 @@ bool TxSkinManager::HandleAppMessage(plat::TMessage& message) {
       message.Result = 0;
       return true;
     case CM_SKINMENUPOPUP:
+      PrepareMenuWindow(reinterpret_cast<plat::TMenuItem*>(message.LParam), nullptr);
+      return true;
     case CM_SKINMENUWINDOW:
-      // The popup window's background (GetPopupBg, InitPopupWindow) is the
-      // skinned menus' work; until they exist the message is only taken.
+      PrepareMenuWindow(nullptr, reinterpret_cast<HWND>(message.LParam));
       return true;
     default:
       return false;

@@ -43,8 +43,12 @@ extern bool ChangeAnimating;  // a form-change animation or an animated redraw l
 extern const bool IsNTFamily;
 
 // Who asks for the extra line of a popup menu (used by the skinned menus).
-using TzGetExtraLineData = std::function<void(void* firstItem, std::string& skinSection, std::string& caption,
-                                              void*& glyph, bool& lineVisible)>;
+// Asked before a popup menu is first measured or painted: the section, the
+// caption and the glyph (handed over to the menus) of the menu's extra line,
+// and whether it shows at all.
+using TzGetExtraLineData =
+    std::function<void(plat::TMenuItem* firstItem, std::string& skinSection, std::u16string& caption,
+                       std::unique_ptr<plat::TBitmap>& glyph, bool& lineVisible)>;
 
 class TxSkinManager : public plat::TComponent {
  public:
@@ -204,6 +208,9 @@ class TxSkinManager : public plat::TComponent {
   void ApplyDialogsSwitch();
   void UpdateThirdPartySkins() {}
   bool HandleAppMessage(plat::TMessage& message);
+  // Finds the window of the item's menu (or takes `wnd`) and gives it the
+  // menu's background and region.
+  void PrepareMenuWindow(plat::TMenuItem* item, HWND wnd);
 
   std::string skinName_;
   std::string skinDirectory_;

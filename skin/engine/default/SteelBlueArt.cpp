@@ -96,9 +96,11 @@ Cell StatusDivider(int) {
   return cell;
 }
 
+// Popup menu dividers are two pixels high: a line and its light edge.
 Cell MenuSeparator(int) {
-  Cell cell(6, 8);
-  FillRect(cell, 0, 3, 6, 4, Hex(0xD3DAE2));
+  Cell cell(6, 2);
+  FillRect(cell, 0, 0, 6, 1, Hex(0xD3DAE2));
+  FillRect(cell, 0, 1, 6, 2, kWhite);
   return cell;
 }
 
@@ -349,7 +351,7 @@ std::vector<Art> SteelBlueArts() {
       Border("lowframe", 9, 9, 1, 3, 3, 3, 3, PlainFrame(9, 0, Hex(0xB4C0CC))),
       Border("progress", 9, 9, 1, 3, 3, 3, 3, PlainFrame(9, 2, Hex(0x3E5B76), 0.25)),
       Border("divider", 4, 8, 1, 2, 1, 2, 1, StatusDivider),
-      Border("menusep", 6, 8, 1, 1, 4, 1, 3, MenuSeparator),
+      Border("menusep", 6, 2, 1, 1, 1, 1, 1, MenuSeparator),
       Border("topline", 6, 6, 1, 1, 2, 1, 1, TopLine),
       Border("bottomline", 6, 6, 1, 1, 1, 1, 2, BottomLine),
   };
