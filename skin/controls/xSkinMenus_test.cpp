@@ -14,7 +14,6 @@
 #include "platform/win/Screen.h"
 #include "platform/win/ShortCuts.h"
 #include "skin/controls/OwnSkinFixture_test.h"
-#include "skin/controls/SkinRemoval_test.h"
 #include "skin/controls/demo/MenusDemo.h"
 #include "skin/controls/xButton.h"
 #include "skin/engine/MenuItemMetrics.h"
@@ -397,7 +396,8 @@ TEST_F(SkinnedMenusTest, RemovingTheSkinGivesThePlainMenusBack) {
   EXPECT_TRUE(menu->OwnerDraw());
   EXPECT_TRUE(item->OnAdvancedDrawItem && item->OnMeasureItem);
 
-  RemoveSkinFrom(*manager, *form);
+  manager->SetActive(false);  // the manager tells the fixture's form
+  Pump();
   EXPECT_FALSE(Menus().Active());
   EXPECT_FALSE(menu->OwnerDraw());
   EXPECT_FALSE(item->OnAdvancedDrawItem || item->OnMeasureItem);
