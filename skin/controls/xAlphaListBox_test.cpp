@@ -401,7 +401,7 @@ TEST_F(TxAlphaListBoxTest, TheDemoAreaShowsEveryListPainted) {
   auto* area = new plat::TWinControl(form.get());
   area->SetParent(form.get());
   area->SetBounds(10, 10, 290, 200);
-  BuildListsDemo(form.get(), area);
+  skin::demo::BuildListsDemo(form.get(), area);
   Pump();
   ExpectEveryControlPainted(*area);
   ASSERT_EQ(area->ControlCount(), 3);

@@ -170,6 +170,8 @@ void TxComboBox::DrawClosedText(plat::TCanvas& canvas, const plat::TRect& r, pla
   }
   const std::u16string text = Text();
   if (!text.empty()) {
+    // Drawn with a GDI call, so the font must be in the DC first.
+    canvas.SelectFontIntoDc();
     RECT textRect{r.Left + (Style() == plat::csDropDown ? 0 : 1), r.Top, r.Right,
                   r.Bottom - (Style() == plat::csDropDown ? 1 : 0)};
     SetBkMode(canvas.Handle(), TRANSPARENT);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Color.h"
 #include "skin/controls/OwnSkinFixture_test.h"
@@ -73,6 +75,29 @@ TEST_F(TxComboBoxTest, ADropDownListShowsItsTextFromTheCacheWithTheSectionFrameA
     for (int y = 5; y < 17 && !textDrawn; ++y)
       textDrawn = CachePixel(*combo->SkinData(), x, y) != CachePixel(*combo->SkinData(), 4, 4);
   EXPECT_TRUE(textDrawn);
+}
+
+TEST_F(TxComboBoxTest, TheClosedTextIsDrawnInTheBoxsFont) {
+  TxComboBox* combo = AddCombo(csDropDownList, 3);
+  combo->Font().SetName("Tahoma");
+  combo->Font().SetHeight(-11);
+  combo->SkinData()->CacheInvalid = true;
+  combo->Invalidate();
+  Pump();
+  ExpectEveryControlPainted();
+  TBitmap measure;
+  measure.Canvas().Font().Assign(&combo->Font());
+  const int width = measure.Canvas().TextWidth("item 0");
+  // The text starts one pixel into the text area (x 4); its ink ends near
+  // where the font's width says, not where a wider font's would.
+  const TxCommonData& data = *combo->SkinData();
+  int inkRight = -1;
+  for (int y = 5; y < 17; ++y) {
+    const TColor face = CachePixel(data, 3, y);  // left of the text, on its row
+    for (int x = 4; x < combo->ButtonRect().Left - 2; ++x)
+      if (CachePixel(data, x, y) != face) inkRight = std::max(inkRight, x);
+  }
+  EXPECT_NEAR(inkRight, 4 + width, 3);
 }
 
 TEST_F(TxComboBoxTest, OpeningTheListPressesTheButtonUntilItCloses) {
@@ -192,7 +217,7 @@ TEST_F(TxComboBoxTest, TheDemoAreaShowsEveryComboAndEditPainted) {
   auto* area = new TxPanel(form.get());
   area->SetParent(form.get());
   area->SetBounds(0, 0, 290, 200);
-  BuildCombosDemo(form.get(), area);
+  skin::demo::BuildCombosDemo(form.get(), area);
   Pump();
   int combos = 0, edits = 0;
   for (int i = 0; i < area->ControlCount(); ++i) {

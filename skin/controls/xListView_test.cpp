@@ -476,7 +476,7 @@ TEST_F(TxListViewTest, TheDemoShowsASortedReportAndAListInItsArea) {
   auto* area = new TxPanel(form.get());
   area->SetParent(form.get());
   area->SetBounds(20, 20, 290, 200);
-  BuildListViewDemo(form.get(), area);
+  skin::demo::BuildListViewDemo(form.get(), area);
   ASSERT_EQ(area->ControlCount(), 2);
   view = dynamic_cast<TxListView*>(area->Controls(0));
   ASSERT_NE(view, nullptr);

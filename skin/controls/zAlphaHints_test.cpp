@@ -368,7 +368,7 @@ TEST_F(AlphaHintsTest, TheDemoShowsItsControlsAndOneHintByItself) {
   auto* area = new TxPanel(form.get());
   area->SetParent(form.get());
   area->SetBounds(10, 10, 290, 200);
-  BuildHintsDemo(form.get(), area);
+  skin::demo::BuildHintsDemo(form.get(), area);
   form->Show();
   PumpPending();
   ExpectEveryControlPainted();

@@ -4,4 +4,8 @@
 
 #include "platform/win/WinControl.h"
 
+namespace skin::demo {
+
 void BuildCombosDemo(plat::TComponent* owner, plat::TWinControl* area);
+
+}  // namespace skin::demo

@@ -23,6 +23,8 @@ skin::TxComboBox* AddCombo(plat::TComponent* owner, plat::TWinControl* area, pla
 
 }  // namespace
 
+namespace skin::demo {
+
 void BuildCombosDemo(plat::TComponent* owner, plat::TWinControl* area) {
   AddCombo(owner, area, plat::csDropDownList, 10, 10);
   skin::TxComboBox* drawn = AddCombo(owner, area, plat::csOwnerDrawFixed, 150, 10);
@@ -45,3 +47,5 @@ void BuildCombosDemo(plat::TComponent* owner, plat::TWinControl* area) {
   off->SetFileName(u"C:\\Quorvenda\\Operations.dbl");
   off->SetEnabled(false);
 }
+
+}  // namespace skin::demo

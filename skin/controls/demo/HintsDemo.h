@@ -7,4 +7,8 @@
 // Places the controls inside `area` (290 x 200) and a hints component owned
 // by `owner`. Half a second after the area shows, a hint appears below the
 // first button and stays until the demo closes.
+namespace skin::demo {
+
 void BuildHintsDemo(plat::TComponent* owner, plat::TWinControl* area);
+
+}  // namespace skin::demo

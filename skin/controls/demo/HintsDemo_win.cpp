@@ -25,6 +25,8 @@ T* PlaceWithHint(TComponent* owner, TWinControl* parent, int left, int top, int 
 
 }  // namespace
 
+namespace skin::demo {
+
 void BuildHintsDemo(TComponent* owner, TWinControl* area) {
   auto* hints = new TxAlphaHints(owner);
   AddLngHintTemplate(*hints);
@@ -58,3 +60,5 @@ void BuildHintsDemo(TComponent* owner, TWinControl* area) {
     shown->ActivateHint(r, start->Hint());
   };
 }
+
+}  // namespace skin::demo

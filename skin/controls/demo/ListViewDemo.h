@@ -5,10 +5,10 @@
 #include "platform/classes/Component.h"
 #include "platform/win/WinControl.h"
 
-namespace skin {
+namespace skin::demo {
 
 // Places the demo's list views inside `area` (290 x 200 pixels); they
 // belong to `owner`.
 void BuildListViewDemo(plat::TComponent* owner, plat::TWinControl* area);
 
-}  // namespace skin
+}  // namespace skin::demo

@@ -9,7 +9,7 @@
 
 #include "skin/controls/xListView.h"
 
-namespace skin {
+namespace skin::demo {
 
 namespace {
 
@@ -64,4 +64,4 @@ void BuildListViewDemo(plat::TComponent* owner, plat::TWinControl* area) {
   for (const char* name : {"vera", "zoya", "petr", "ivan", "olga", "gleb"}) list->Items().Add()->SetCaption(name);
 }
 
-}  // namespace skin
+}  // namespace skin::demo

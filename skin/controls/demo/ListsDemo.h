@@ -5,4 +5,8 @@
 #include "platform/classes/Component.h"
 #include "platform/win/WinControl.h"
 
+namespace skin::demo {
+
 void BuildListsDemo(plat::TComponent* owner, plat::TWinControl* area);
+
+}  // namespace skin::demo

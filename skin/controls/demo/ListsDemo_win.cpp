@@ -19,6 +19,8 @@ T* PlaceList(plat::TComponent* owner, plat::TWinControl* area, int left, int top
 
 }  // namespace
 
+namespace skin::demo {
+
 void BuildListsDemo(plat::TComponent* owner, plat::TWinControl* area) {
   auto* tariffs = PlaceList<skin::TxListBox>(owner, area, 0, 0, 135, 200);
   for (const char8_t* name : {u8"Стандарт", u8"Ночной", u8"VIP", u8"Турнирный", u8"Школьный", u8"Выходной", u8"Утренний", u8"Семейный",
@@ -41,3 +43,5 @@ void BuildListsDemo(plat::TComponent* owner, plat::TWinControl* area) {
   locked->SetChecked(1, true);
   locked->SetEnabled(false);
 }
+
+}  // namespace skin::demo

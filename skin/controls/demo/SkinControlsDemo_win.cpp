@@ -1,8 +1,11 @@
 // A program that shows the skinned controls in the program's own skin, each
 // in its usual states: a cool bar with a panel, speed buttons and a search
 // edit; labels; edits and a memo; check boxes in a group box; push and
-// bitmap buttons; a gauge; a status bar. scripts/demo-screenshot.sh skin
-// takes its picture once the caption says it is ready.
+// bitmap buttons; a gauge; a status bar; and, each in an area of its own,
+// the lists, combo boxes and file-name edits, page controls and up-downs,
+// list views, a popup menu and hints (one shown by itself).
+// scripts/demo-screenshot.sh skin takes its picture once the caption says
+// it is ready.
 #include <windows.h>
 
 #include <span>
@@ -16,6 +19,12 @@
 #include "platform/text/CodePage.h"
 #include "platform/win/Application.h"
 #include "platform/win/Timer.h"
+#include "skin/controls/demo/CombosDemo.h"
+#include "skin/controls/demo/HintsDemo.h"
+#include "skin/controls/demo/ListViewDemo.h"
+#include "skin/controls/demo/ListsDemo.h"
+#include "skin/controls/demo/MenusDemo.h"
+#include "skin/controls/demo/PagesDemo.h"
 #include "skin/controls/xBitBtn.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xCheckBox.h"
@@ -70,7 +79,7 @@ class SkinDemoForm : public TForm {
  public:
   explicit SkinDemoForm(TComponent* owner) : TForm(owner) {
     SetCaption(kLoadingCaption);
-    SetClientSize(600, 470);
+    SetClientSize(900, 690);
     SetPosition(poScreenCenter);
     Font().SetName("Tahoma");
     Font().SetHeight(-11);
@@ -79,9 +88,11 @@ class SkinDemoForm : public TForm {
     BuildEdits();
     BuildChecks();
     BuildButtons();
-    // Ready once the first paint has been and gone.
+    BuildAreas();
+    // Ready once the first paint has been and gone, and the hint that shows
+    // by itself has faded in.
     ready_ = new TTimer(this);
-    ready_->SetInterval(400);
+    ready_->SetInterval(1500);
     ready_->OnTimer = [this](TPersistent*) {
       ready_->SetEnabled(false);
       SetCaption(kReadyCaption);
@@ -185,6 +196,25 @@ class SkinDemoForm : public TForm {
     auto* note = Place<TxLabel>(this, this, 10, 256, 280, 40);
     note->SetCaption(u"Обложка «SteelBlue (внутренний)»: панели, кнопки, поля, флажки, индикатор и строка состояния.");
     note->SetWordWrap(true);
+  }
+
+  // The families that show themselves in an area of 290 x 200 each.
+  void BuildAreas() {
+    using Builder = void (*)(TComponent*, TWinControl*);
+    const struct {
+      int left, top;
+      Builder build;
+    } areas[] = {
+        {605, 48, demo::BuildListsDemo},     {605, 254, demo::BuildCombosDemo}, {10, 300, demo::BuildMenusDemo},
+        {10, 462, demo::BuildPagesDemo},     {305, 462, demo::BuildListViewDemo},
+        {600, 462, demo::BuildHintsDemo},
+    };
+    for (const auto& area : areas) {
+      auto* panel = Place<TxPanel>(this, this, area.left, area.top, 290, 200);
+      panel->SetBevelOuter(bvNone);
+      panel->SetCaption(u"");
+      area.build(this, panel);
+    }
   }
 
   TTimer* ready_ = nullptr;
