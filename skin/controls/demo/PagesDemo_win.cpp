@@ -47,7 +47,9 @@ void BuildPagesDemo(plat::TComponent* owner, plat::TWinControl* area) {
   edit->SetText(u"Сервер");
   settings->UpdateScrollButton();
 
-  TxPageControl* closable = AddPageControl(owner, area, plat::Rect(0, 128, 290, 200), {u"Сеанс 1", u"Сеанс 2"});
+  // The tabs do not widen for their close buttons: the captions leave room.
+  TxPageControl* closable =
+      AddPageControl(owner, area, plat::Rect(0, 128, 290, 200), {u"Сеанс 1     ", u"Сеанс 2     "});
   closable->SetShowCloseBtns(true);
 
   AddUpDown(owner, area, plat::Rect(232, 8, 250, 48), plat::udVertical, 5);
