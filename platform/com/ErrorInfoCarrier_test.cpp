@@ -115,6 +115,9 @@ class ErrorInfoCarrierTest : public ::testing::Test {
 
   // The turn passes on only once the server has ended.
   void TearDown() override {
+    // Error information a test left on the thread may stand for the server's
+    // object: it goes before the server ends, not at the process's exit.
+    SetErrorInfo(0, nullptr);
     probe_.reset();
     if (server_) {
       EXPECT_EQ(WaitForSingleObject(server_.get(), 30000), WAIT_OBJECT_0);
