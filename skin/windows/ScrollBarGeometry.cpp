@@ -212,9 +212,12 @@ int TThumbDrag::ThumbStartAt(int along) const {
 // Both axes map the thumb's free room onto Min + [0, Max - Min - max(Page, 1) + 1],
 // the positions CalcThumb spreads over that room, so a thumb at the end of
 // its track is at the last position a full page can show and every
-// position's thumb maps back to it. (Measured from 0 instead of Min, and
-// one position past the last for the vertical bar, a drag would land
-// outside the range.)
+// position's thumb maps back to it.
+// This differs from the older rule on purpose: that one counted from 0
+// instead of Min (a range not starting at 0 jumped when dragged), spread
+// Max - Min - Page + 1 positions (one too many with Page 0), and gave the
+// vertical bar Max - Min - Page + 2, one past its last position, at the
+// end of the track. An empty or inverted range now also starts from Min.
 int TThumbDrag::PositionOf(int thumbStart) const {
   const int64_t offset = int64_t(thumbStart) - trackStart_;
   const int64_t span = int64_t(state_.Max) - state_.Min;

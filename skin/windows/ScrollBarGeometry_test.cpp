@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace skin {
 namespace {
 
@@ -22,6 +24,22 @@ TScrollState State(int min, int max, unsigned page, int pos) { return {min, max,
 TScrollBarTrack HorzBar() { return {Rect(0, 0, 200, 17), kHorz, 16, 10}; }
 // The same lengths upright, at 300,20 in its window.
 TScrollBarTrack VertBar() { return {Rect(300, 20, 317, 220), kVert, 16, 10}; }
+
+// The rectangles a bar paints, thumb aside.
+struct PaintedParts {
+  TRect firstArrow, secondArrow, trackBefore, trackAfter;
+};
+
+void ExpectPainted(const std::optional<TScrollBarPaint>& paint, bool split, const PaintedParts& parts,
+                   const std::optional<TRect>& thumb) {
+  ASSERT_TRUE(paint.has_value());
+  EXPECT_EQ(paint->Split, split);
+  EXPECT_EQ(paint->FirstArrow, parts.firstArrow);
+  EXPECT_EQ(paint->SecondArrow, parts.secondArrow);
+  EXPECT_EQ(paint->TrackBefore, parts.trackBefore);
+  EXPECT_EQ(paint->TrackAfter, parts.trackAfter);
+  EXPECT_EQ(paint->Thumb, thumb);
+}
 
 TEST(ScrollBarGeometry, MulDivRoundsHalvesAwayFromZero) {
   struct Case {
@@ -280,14 +298,9 @@ TEST(ScrollBarGeometry, BarTooShortForBothArrowsIsTwoArrowHalves) {
   EXPECT_EQ(ScrollBarPartAt(shortTrack, CalcThumb(shortTrack, state), Point(20, 5)), sbpNone);
   EXPECT_EQ(ScrollBarPartAt(shortTrack, CalcThumb(shortTrack, state), Point(24, 5)), sbpSecondArrow);
 
-  const auto paint = LayOutScrollBarPaint(even, 16, state, true);
-  ASSERT_TRUE(paint.has_value());
-  EXPECT_TRUE(paint->Split);
-  EXPECT_EQ(paint->FirstArrow, Rect(0, 0, 15, 17));
-  EXPECT_EQ(paint->TrackBefore, Rect(0, 0, 15, 17));
-  EXPECT_EQ(paint->SecondArrow, Rect(15, 0, 30, 17));
-  EXPECT_EQ(paint->TrackAfter, Rect(15, 0, 30, 17));
-  EXPECT_FALSE(paint->Thumb.has_value());
+  // Painted: each half an arrow over a track section, no thumb.
+  ExpectPainted(LayOutScrollBarPaint(even, 16, state, true), true,
+                {Rect(0, 0, 15, 17), Rect(15, 0, 30, 17), Rect(0, 0, 15, 17), Rect(15, 0, 30, 17)}, std::nullopt);
   // Exactly twice the arrow is split as well.
   EXPECT_TRUE(LayOutScrollBarPaint({Rect(0, 0, 32, 17), kHorz, 16, 10}, 16, state, true)->Split);
   // A bar under 2 pixels long paints nothing.
@@ -297,28 +310,22 @@ TEST(ScrollBarGeometry, BarTooShortForBothArrowsIsTwoArrowHalves) {
 TEST(ScrollBarGeometry, WhatABarPaints) {
   // 0..99, page 10, position 45: thumb 92..109, centre 100.
   const TScrollState state = State(0, 99, 10, 45);
-  auto paint = LayOutScrollBarPaint(HorzBar(), 16, state, true);
-  ASSERT_TRUE(paint.has_value());
-  EXPECT_FALSE(paint->Split);
-  EXPECT_EQ(paint->FirstArrow, Rect(0, 0, 16, 17));
-  EXPECT_EQ(paint->SecondArrow, Rect(184, 0, 200, 17));
-  EXPECT_EQ(paint->TrackBefore, Rect(0, 0, 100, 17));
-  EXPECT_EQ(paint->TrackAfter, Rect(100, 0, 200, 17));
-  EXPECT_EQ(paint->Thumb, Rect(92, 0, 109, 17));
+  ExpectPainted(LayOutScrollBarPaint(HorzBar(), 16, state, true), false,
+                {Rect(0, 0, 16, 17), Rect(184, 0, 200, 17), Rect(0, 0, 100, 17), Rect(100, 0, 200, 17)},
+                Rect(92, 0, 109, 17));
 
   // An inactive bar shows no thumb.
   EXPECT_FALSE(LayOutScrollBarPaint(HorzBar(), 16, state, false)->Thumb.has_value());
 
   // Longer skin arrows are painted longer; the thumb keeps its geometry.
-  paint = LayOutScrollBarPaint(HorzBar(), 20, state, true);
-  EXPECT_EQ(paint->FirstArrow, Rect(0, 0, 20, 17));
-  EXPECT_EQ(paint->SecondArrow, Rect(180, 0, 200, 17));
-  EXPECT_EQ(paint->Thumb, Rect(92, 0, 109, 17));
+  ExpectPainted(LayOutScrollBarPaint(HorzBar(), 20, state, true), false,
+                {Rect(0, 0, 20, 17), Rect(180, 0, 200, 17), Rect(0, 0, 100, 17), Rect(100, 0, 200, 17)},
+                Rect(92, 0, 109, 17));
 
   // A dragged thumb at 150: centre 158.
-  paint = LayOutScrollBarPaint(HorzBar(), 16, state, true, 150);
-  EXPECT_EQ(paint->Thumb, Rect(150, 0, 167, 17));
-  EXPECT_EQ(paint->TrackBefore, Rect(0, 0, 158, 17));
+  ExpectPainted(LayOutScrollBarPaint(HorzBar(), 16, state, true, 150), false,
+                {Rect(0, 0, 16, 17), Rect(184, 0, 200, 17), Rect(0, 0, 158, 17), Rect(158, 0, 200, 17)},
+                Rect(150, 0, 167, 17));
 
   // Whether the thumb fits is judged over Max - Min: page 9 of 0..9
   // gives 9*168/9 = 168, which fits, and the thumb itself is
@@ -336,12 +343,9 @@ TEST(ScrollBarGeometry, WhatABarPaints) {
   EXPECT_EQ(LayOutScrollBarPaint(HorzBar(), 16, empty, true)->Thumb, Rect(16, 0, 16, 17));
 
   // Upright, -50..50, page 10, position 0: thumb 119..136, centre 127.
-  paint = LayOutScrollBarPaint(VertBar(), 16, State(-50, 50, 10, 0), true);
-  EXPECT_EQ(paint->FirstArrow, Rect(300, 20, 317, 36));
-  EXPECT_EQ(paint->SecondArrow, Rect(300, 204, 317, 220));
-  EXPECT_EQ(paint->TrackBefore, Rect(300, 20, 317, 127));
-  EXPECT_EQ(paint->TrackAfter, Rect(300, 127, 317, 220));
-  EXPECT_EQ(paint->Thumb, Rect(300, 119, 317, 136));
+  ExpectPainted(LayOutScrollBarPaint(VertBar(), 16, State(-50, 50, 10, 0), true), false,
+                {Rect(300, 20, 317, 36), Rect(300, 204, 317, 220), Rect(300, 20, 317, 127), Rect(300, 127, 317, 220)},
+                Rect(300, 119, 317, 136));
 }
 
 TEST(ScrollBarGeometry, DraggedThumbStaysInTheTrack) {
