@@ -524,6 +524,13 @@ TEST(CaptionHitTest, MDIChildButtonsInTheMenuLine) {
   EXPECT_EQ(t.HitTest(Point(380, 30), l.form, l.metrics, {}), HtNowhere);  // not shown: not hit
 }
 
+// The message went back to the window's own procedure and ran nothing.
+void ExpectPassedOnOnly(const CaptionAction& a) {
+  EXPECT_TRUE(a.PassOn);
+  EXPECT_EQ(a.SysCommand, 0);
+  EXPECT_EQ(a.TitleMouseUp, -1);
+}
+
 // Mouse sequences: each row hovers, presses, moves and releases, and the
 // expectations follow the hot and pressed rules step by step.
 class CaptionMouse : public ::testing::Test {
@@ -565,9 +572,7 @@ TEST_F(CaptionMouse, DragOutOverTheCaptionAndBackStillCloses) {
 
 TEST_F(CaptionMouse, ReleaseOverTheCaptionRunsNothing) {
   Down(380, 10);
-  const CaptionAction up = Up(200, 10);
-  EXPECT_TRUE(up.PassOn);
-  EXPECT_EQ(up.SysCommand, 0);
+  ExpectPassedOnOnly(Up(200, 10));
 }
 
 TEST_F(CaptionMouse, PressOnOneReleaseOnAnother) {
@@ -577,9 +582,7 @@ TEST_F(CaptionMouse, PressOnOneReleaseOnAnother) {
   EXPECT_EQ(l_.buttons.Max.State, 1);
   EXPECT_FALSE(t_.ButtonDown());
   t_.TakeRepaints();
-  const CaptionAction up = Up(350, 10);
-  EXPECT_EQ(up.SysCommand, 0);
-  EXPECT_TRUE(up.PassOn);
+  ExpectPassedOnOnly(Up(350, 10));
   EXPECT_EQ(l_.buttons.Max.State, 0);
   EXPECT_EQ(t_.HotButton(), 0);
 }
@@ -591,9 +594,7 @@ TEST_F(CaptionMouse, LeaveWhilePressedThenReleaseBackOnTheButton) {
   EXPECT_EQ(l_.buttons.Min.State, 0);
   EXPECT_FALSE(t_.ButtonDown());
   Move(330, 10);
-  const CaptionAction up = Up(330, 10);
-  EXPECT_EQ(up.SysCommand, 0);
-  EXPECT_TRUE(up.PassOn);
+  ExpectPassedOnOnly(Up(330, 10));
 }
 
 TEST_F(CaptionMouse, HotButtonStaysUntilAnotherOrTheWindowIsLeft) {
@@ -633,9 +634,7 @@ TEST_F(CaptionMouse, MinimizeReleasedOutsideItsRectangle) {
   Down(330, 10);
   // The hit code says minimize (its inclusive right column) but the point is
   // not inside the rectangle.
-  const CaptionAction up = t_.LeftButtonUp(HtMinButton, Point(343, 10), l_.form);
-  EXPECT_TRUE(up.PassOn);
-  EXPECT_EQ(up.SysCommand, 0);
+  ExpectPassedOnOnly(t_.LeftButtonUp(HtMinButton, Point(343, 10), l_.form));
 }
 
 TEST_F(CaptionMouse, CloseReleasedWithoutPressDoesNothing) {
