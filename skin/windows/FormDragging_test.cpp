@@ -185,25 +185,13 @@ TEST(FormDraggingTest, FramePolylineIsClosed) {
 }
 
 TEST(FormDraggingTest, MDIChildFrameIsShiftedIntoTheParentsClientArea) {
-  const FrameSystemMetrics sys{
-      .captionHeight = 23,
-      .smallCaptionHeight = 17,
-      .fixedFrameWidth = 3,
-      .fixedFrameHeight = 4,
-      .sizeFrameWidth = 7,
-      .sizeFrameHeight = 8,
-      .menuHeight = 20,  // a menu line is one less: 19
-  };
-  MDIParentFrame sizeable;
-  sizeable.left = 100;
-  sizeable.top = 50;
-  sizeable.form.borderStyle = FormBorderStyle::bsSizeable;
-  sizeable.form.formStyle = FormStyle::fsMDIForm;
-  sizeable.form.borderWidth = 2;
-  sizeable.form.hasMainMenu = true;
-  sizeable.sys = sys;
-  sizeable.menuLines = 2;
-  sizeable.menuVisible = true;
+  // Only what the shift reads; a menu line is one less than the metric.
+  const FrameSystemMetrics sys{.captionHeight = 23, .fixedFrameWidth = 3, .fixedFrameHeight = 4,
+                                .sizeFrameWidth = 7, .sizeFrameHeight = 8, .menuHeight = 20};
+  FormFrameState mdiFrame{.borderStyle = FormBorderStyle::bsSizeable, .formStyle = FormStyle::fsMDIForm,
+                          .borderWidth = 2, .hasMainMenu = true};
+  const MDIParentFrame sizeable{.left = 100, .top = 50, .form = mdiFrame, .sys = sys, .menuLines = 2,
+                                .menuVisible = true};
   // x: 100 + 7 + 2 + 1; y: 50 + 2 * 8 + 23 + 2 * 19 + 2 - 2.
   EXPECT_EQ(MDIDragFrameShift(sizeable), Point(110, 127));
 
