@@ -120,4 +120,20 @@ plat::TPoint SnapToWorkArea(plat::TPoint newPos, plat::TSize formSize, const pla
   return {x, y};
 }
 
+plat::TRect MDIIconsScreenRect(const plat::TRect& frame, int captionHeight, int menuMetric) {
+  return plat::Bounds(frame.Right - kMDIIconsWidth, frame.Top + captionHeight, kMDIIconsWidth, menuMetric + 3);
+}
+
+plat::TRect MDIIconsCacheRect(int frameWidth, int captionHeight, int menuMetric) {
+  return plat::Bounds(frameWidth - kMDIIconsWidth, captionHeight, kMDIIconsWidth, menuMetric + 3);
+}
+
+plat::TRect CoverRect(const plat::TRect& form, int topNonClientHeight, bool wholeForm) {
+  return plat::Bounds(form.Left, form.Top, form.Width(), wholeForm ? form.Height() : topNonClientHeight);
+}
+
+plat::TPoint MDIChildCoverOrigin(int childLeft, int childTop, int leftAlignedWidths, int topAlignedHeights) {
+  return {leftAlignedWidths + childLeft + 2, topAlignedHeights + childTop + 2};
+}
+
 }  // namespace skin

@@ -1,7 +1,8 @@
 // Where a form goes while it is dragged by a rubber-band frame and when the
 // system moves it near the edges of its monitor's work area. Pure
 // arithmetic: the window side feeds in the form's bounds, the mouse points
-// in screen coordinates, the constraints and the work area, then draws the
+// area. Also where the windows that cover a form's title and an MDI
+// frame's child buttons go. Pure arithmetic: the window side feeds in the
 // frame this computes (R2_NOT on the desktop DC) and moves the window.
 #pragma once
 
@@ -107,5 +108,23 @@ bool ShouldSnap(bool screenSnap, bool maximized, plat::TPoint newPos);
 // The right and bottom edges are tried before the left and top ones, so a
 // form in reach of both opposite edges ends at the left / top one.
 plat::TPoint SnapToWorkArea(plat::TPoint newPos, plat::TSize formSize, const plat::TRect& workArea, int buffer);
+
+// The window that covers a maximized MDI child's buttons in its frame's
+// menu line while the menu loop runs: 60 pixels wide and a menu line plus
+// 3 high, at the frame's right end just below its caption. `frame` is the
+// MDI frame's bounds in screen coordinates.
+inline constexpr int kMDIIconsWidth = 60;
+plat::TRect MDIIconsScreenRect(const plat::TRect& frame, int captionHeight, int menuMetric);
+// The same band in the frame's painted cache, which the window shows.
+plat::TRect MDIIconsCacheRect(int frameWidth, int captionHeight, int menuMetric);
+
+// Where the cover over a form's title goes. A plain form: its bounds, cut
+// to the band above the client unless the whole form is covered.
+plat::TRect CoverRect(const plat::TRect& form, int topNonClientHeight, bool wholeForm);
+// An MDI child: the point of its MDI frame's client area the cover starts
+// at, past the frame's visible left- and top-aligned controls; the window
+// side turns it into screen coordinates and gives the cover the child's
+// width and top non-client height.
+plat::TPoint MDIChildCoverOrigin(int childLeft, int childTop, int leftAlignedWidths, int topAlignedHeights);
 
 }  // namespace skin

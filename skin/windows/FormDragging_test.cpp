@@ -321,5 +321,20 @@ TEST(FormDraggingTest, SnapsToAWorkAreaAwayFromTheOrigin) {
   EXPECT_EQ(SnapToWorkArea(Point(1821, 500), kSize, kWork, 100), Point(1920, 500));
 }
 
+TEST(FormDraggingTest, MDIIconsCoverTheMenuLinesRightEnd) {
+  // A frame at (100, 50), 800 x 600; caption 23, menu metric 20.
+  EXPECT_EQ(MDIIconsScreenRect(Rect(100, 50, 900, 650), 23, 20), Rect(840, 73, 900, 96));
+  EXPECT_EQ(MDIIconsCacheRect(800, 23, 20), Rect(740, 23, 800, 46));
+}
+
+TEST(FormDraggingTest, CoverOverTheTitleOrTheWholeForm) {
+  EXPECT_EQ(CoverRect(kForm, 31, false), Rect(200, 150, 600, 181));
+  EXPECT_EQ(CoverRect(kForm, 31, true), kForm);
+  // A child at (10, 20) in a frame with a 120-wide left panel and a 40-high
+  // tool bar.
+  EXPECT_EQ(MDIChildCoverOrigin(10, 20, 120, 40), Point(132, 62));
+  EXPECT_EQ(MDIChildCoverOrigin(0, 0, 0, 0), Point(2, 2));
+}
+
 }  // namespace
 }  // namespace skin
