@@ -1,9 +1,10 @@
 // Where a form goes while it is dragged by a rubber-band frame and when the
-// system moves it near the edges of its monitor's work area. Pure
-// arithmetic: the window side feeds in the form's bounds, the mouse points
-// area. Also where the windows that cover a form's title and an MDI
-// frame's child buttons go. Pure arithmetic: the window side feeds in the
-// frame this computes (R2_NOT on the desktop DC) and moves the window.
+// system moves it near the edges of its monitor's work area, and where the
+// windows that cover a form's title and an MDI frame's child buttons go.
+// Pure arithmetic: the window side feeds in the form's bounds, the mouse
+// points in screen coordinates, the constraints and the work area, then
+// draws the frame this computes (R2_NOT on the desktop DC) and moves the
+// window.
 #pragma once
 
 #include <array>
