@@ -4,39 +4,30 @@
 
 namespace skin {
 
-int ButtonBlockWidth(const CaptionForm &f, const CaptionMetrics &m,
-                     const std::vector<int> &titleButtonWidths) {
+int ButtonBlockWidth(const CaptionForm& f, const CaptionMetrics& m, const std::vector<int>& titleButtonWidths) {
   const int space = HasNormalBorder(f) ? m.BISpace : 0;
   int width = m.BIRight;
   if (f.SysMenuTaken) {
     width += m.CloseWidth + space;
-    if (MaxVisible(f))
-      width += m.MaxWidth + space;
-    if (MinVisible(f))
-      width += m.MinWidth + space;
-    if (f.BiHelp)
-      width += m.HelpWidth + space;
+    if (MaxVisible(f)) width += m.MaxWidth + space;
+    if (MinVisible(f)) width += m.MinWidth + space;
+    if (f.BiHelp) width += m.HelpWidth + space;
   }
   if (!titleButtonWidths.empty()) {
     width += 8;
-    for (int w : titleButtonWidths)
-      width += w + space;
+    for (int w : titleButtonWidths) width += w + space;
   }
   return width;
 }
 
-int VisibleSystemButtons(const CaptionForm &f) {
-  if (!f.SysMenuTaken)
-    return 0;
-  return 3 + (f.BiHelp ? 1 : 0) - (MaxVisible(f) ? 0 : 1) -
-         (MinVisible(f) ? 0 : 1);
+int VisibleSystemButtons(const CaptionForm& f) {
+  if (!f.SysMenuTaken) return 0;
+  return 3 + (f.BiHelp ? 1 : 0) - (MaxVisible(f) ? 0 : 1) - (MinVisible(f) ? 0 : 1);
 }
 
-int TitleBarMaskWidth(int buttonBlockWidth, int maskStateWidth) {
-  return buttonBlockWidth + maskStateWidth / 3;
-}
+int TitleBarMaskWidth(int buttonBlockWidth, int maskStateWidth) { return buttonBlockWidth + maskStateWidth / 3; }
 
-NonClientLayers ChooseNonClientLayers(const NonClientState &s) {
+NonClientLayers ChooseNonClientLayers(const NonClientState& s) {
   NonClientLayers l;
   if (s.MDIFrame && s.MDIChildMaximizedCovers && !s.FullRepaint) {
     l.PaintsNothing = true;
@@ -50,24 +41,20 @@ NonClientLayers ChooseNonClientLayers(const NonClientState &s) {
     l.CaptionButtons = s.HasBorder;
     l.CaptionText = true;
   };
-  if (!s.FullRepaint && s.SingleStateBorder && s.TitleCopyFits &&
-      s.CacheHeightFits && s.CaptionHeight > 0) {
+  if (!s.FullRepaint && s.SingleStateBorder && s.TitleCopyFits && s.CacheHeightFits && s.CaptionHeight > 0) {
     l.FastTitle = s.DrawNonClientArea;
-    if (l.FastTitle)
-      titleLayers();
+    if (l.FastTitle) titleLayers();
     return l;
   }
   if (s.SectionExists) {
     if (s.PlainBackground) {
       l.Background = BackgroundKind::PlainFillAndBorder;
     } else {
-      l.Background =
-          s.HasBorder ? BackgroundKind::WholeItem : BackgroundKind::SectionOnly;
+      l.Background = s.HasBorder ? BackgroundKind::WholeItem : BackgroundKind::SectionOnly;
     }
     l.Grip = s.GripShown && s.NeedsCache;
     l.SaveTitleCopy = s.SingleStateBorder && !s.TitleCopyFits;
-    if (title)
-      titleLayers();
+    if (title) titleLayers();
     l.MenuLine = s.HasMainMenu && s.MenuLineShown && s.MenuHeight > 0;
     l.MDIArea = s.MDIFrame;
   }
@@ -76,63 +63,48 @@ NonClientLayers ChooseNonClientLayers(const NonClientState &s) {
 }
 
 namespace {
-int TitleBottom(const NonClientMeasures &m) {
-  return m.FrameHeight + m.CaptionHeight;
-}
-int MenuBandHeight(const NonClientMeasures &m) {
-  return m.MenuLineCount * m.MenuHeight;
-}
-} // namespace
+int TitleBottom(const NonClientMeasures& m) { return m.FrameHeight + m.CaptionHeight; }
+int MenuBandHeight(const NonClientMeasures& m) { return m.MenuLineCount * m.MenuHeight; }
+}  // namespace
 
-plat::TRect CachePaintRect(const NonClientMeasures &m) {
-  return plat::Rect(0, 0, m.FormWidth,
-                    m.Iconic ? TitleBottom(m) + 1 : m.Height);
+plat::TRect CachePaintRect(const NonClientMeasures& m) {
+  return plat::Rect(0, 0, m.FormWidth, m.Iconic ? TitleBottom(m) + 1 : m.Height);
 }
 
-plat::TRect PlainBackgroundBand(const NonClientMeasures &m) {
-  return plat::Rect(0, 0, m.CacheWidth,
-                    m.CaptionHeight + m.FrameAndBorder() + MenuBandHeight(m) +
-                        1);
+plat::TRect PlainBackgroundBand(const NonClientMeasures& m) {
+  return plat::Rect(0, 0, m.CacheWidth, m.CaptionHeight + m.FrameAndBorder() + MenuBandHeight(m) + 1);
 }
 
-plat::TRect TitleSectionRect(const NonClientMeasures &m) {
+plat::TRect TitleSectionRect(const NonClientMeasures& m) {
   return plat::Rect(0, 0, m.FormWidth, TitleBottom(m) + (m.Iconic ? 1 : 0));
 }
 
-plat::TRect TitleBarPieceRect(const NonClientMeasures &m,
-                              int titleBarMaskWidth) {
-  return plat::Rect(m.FormWidth - titleBarMaskWidth, 0, m.CacheWidth,
-                    TitleBottom(m));
+plat::TRect TitleBarPieceRect(const NonClientMeasures& m, int titleBarMaskWidth) {
+  return plat::Rect(m.FormWidth - titleBarMaskWidth, 0, m.CacheWidth, TitleBottom(m));
 }
 
-plat::TRect MenuLineRect(const NonClientMeasures &m) {
-  return plat::Rect(0, TitleBottom(m), m.CacheWidth,
-                    TitleBottom(m) + MenuBandHeight(m));
+plat::TRect MenuLineRect(const NonClientMeasures& m) {
+  return plat::Rect(0, TitleBottom(m), m.CacheWidth, TitleBottom(m) + MenuBandHeight(m));
 }
 
-plat::TRect MDIChildMenuIconRect(const NonClientMeasures &m) {
-  return plat::Bounds(m.FrameWidth + 1, TitleBottom(m) + 1, m.MenuHeight - 2,
-                      m.MenuHeight - 2);
+plat::TRect MDIChildMenuIconRect(const NonClientMeasures& m) {
+  return plat::Bounds(m.FrameWidth + 1, TitleBottom(m) + 1, m.MenuHeight - 2, m.MenuHeight - 2);
 }
 
-plat::TRect ButtonsBackgroundRect(const NonClientMeasures &m,
-                                  int buttonBlockWidth, bool full) {
+plat::TRect ButtonsBackgroundRect(const NonClientMeasures& m, int buttonBlockWidth, bool full) {
   const int width = buttonBlockWidth + m.FrameWidth + 10;
-  return plat::Bounds(m.FormWidth - width - 1, 0, width,
-                      full ? m.TopNCHeight : TitleBottom(m));
+  return plat::Bounds(m.FormWidth - width - 1, 0, width, full ? m.TopNCHeight : TitleBottom(m));
 }
 
-plat::TPoint GripOrigin(const NonClientMeasures &m, plat::TSize glyph) {
-  return plat::Point(m.CacheWidth - glyph.cx - m.FrameWidth,
-                     m.Height - glyph.cy - m.FrameHeight);
+plat::TPoint GripOrigin(const NonClientMeasures& m, plat::TSize glyph) {
+  return plat::Point(m.CacheWidth - glyph.cx - m.FrameWidth, m.Height - glyph.cy - m.FrameHeight);
 }
 
-NonClientBands NonClientCopyBands(const NonClientMeasures &m) {
+NonClientBands NonClientCopyBands(const NonClientMeasures& m) {
   const int fab = m.FrameAndBorder();
   // Where the side strips start: below the title, the menu lines and,
   // for an iconic window, the one extra row of its title.
-  const int sideTop =
-      TitleBottom(m) + MenuBandHeight(m) + (m.Iconic ? 1 : 0) + m.BorderWidth;
+  const int sideTop = TitleBottom(m) + MenuBandHeight(m) + (m.Iconic ? 1 : 0) + m.BorderWidth;
   NonClientBands b;
   b.Top = plat::Bounds(0, 0, m.Width, m.TopNCHeight);
   b.Left = plat::Bounds(0, sideTop, fab, m.CacheHeight);
@@ -141,7 +113,7 @@ NonClientBands NonClientCopyBands(const NonClientMeasures &m) {
   return b;
 }
 
-NonClientBands ThickFrameBands(const NonClientMeasures &m) {
+NonClientBands ThickFrameBands(const NonClientMeasures& m) {
   const int t = m.BorderWidth + 3;
   NonClientBands b;
   b.Top = plat::Bounds(0, 0, m.Width, t);
@@ -151,17 +123,13 @@ NonClientBands ThickFrameBands(const NonClientMeasures &m) {
   return b;
 }
 
-plat::TRect MDIAreaRect(const NonClientMeasures &m, const AlignedChildren &c) {
+plat::TRect MDIAreaRect(const NonClientMeasures& m, const AlignedChildren& c) {
   const int fab = m.FrameAndBorder();
-  return plat::Rect(fab + c.LeftWidths,
-                    2 * m.FrameHeight + m.CaptionHeight + MenuBandHeight(m) +
-                        m.BorderWidth - 2,
-                    m.Width - fab - c.RightWidths,
-                    m.Height - fab - c.BottomHeights);
+  return plat::Rect(fab + c.LeftWidths, 2 * m.FrameHeight + m.CaptionHeight + MenuBandHeight(m) + m.BorderWidth - 2,
+                    m.Width - fab - c.RightWidths, m.Height - fab - c.BottomHeights);
 }
 
-std::vector<plat::TRect> MenuItemRects(const NonClientMeasures &m,
-                                       const std::vector<int> &itemWidths) {
+std::vector<plat::TRect> MenuItemRects(const NonClientMeasures& m, const std::vector<int>& itemWidths) {
   const int wrapAt = m.Width - 2 * m.FrameWidth - 2 * m.BorderWidth;
   std::vector<plat::TRect> rects;
   int x = m.FrameWidth;
@@ -178,14 +146,11 @@ std::vector<plat::TRect> MenuItemRects(const NonClientMeasures &m,
   return rects;
 }
 
-CaptionTextLayout LayoutCaptionText(const NonClientMeasures &m,
-                                    const CaptionTextInputs &in) {
+CaptionTextLayout LayoutCaptionText(const NonClientMeasures& m, const CaptionTextInputs& in) {
   CaptionTextLayout out;
-  plat::TRect room =
-      plat::Rect(in.IconWidth + m.FrameWidth + in.BILeft + 4, m.FrameHeight,
-                 m.FormWidth - in.ButtonBlockWidth - 6, m.CaptionHeight);
-  if (room.IsEmpty())
-    return out;
+  plat::TRect room = plat::Rect(in.IconWidth + m.FrameWidth + in.BILeft + 4, m.FrameHeight,
+                                m.FormWidth - in.ButtonBlockWidth - 6, m.CaptionHeight);
+  if (room.IsEmpty()) return out;
   out.Drawn = true;
   const int offset = (room.Height() - in.TextHeight) / 2;
   room.Top += offset;
@@ -194,19 +159,15 @@ CaptionTextLayout LayoutCaptionText(const NonClientMeasures &m,
 
   out.Alignment = in.Alignment;
   if (in.RightToLeft && in.Alignment != CaptionAlignment::Center) {
-    out.Alignment = in.Alignment == CaptionAlignment::Left
-                        ? CaptionAlignment::Right
-                        : CaptionAlignment::Left;
+    out.Alignment = in.Alignment == CaptionAlignment::Left ? CaptionAlignment::Right : CaptionAlignment::Left;
   }
   out.Ellipsis = in.TextWidth > room.Width();
   const int shown = std::min(in.TextWidth, room.Width());
   int left = room.Left;
-  if (out.Alignment == CaptionAlignment::Right)
-    left = room.Right - shown;
-  if (out.Alignment == CaptionAlignment::Center)
-    left = room.Left + (room.Width() - shown) / 2;
+  if (out.Alignment == CaptionAlignment::Right) left = room.Right - shown;
+  if (out.Alignment == CaptionAlignment::Center) left = room.Left + (room.Width() - shown) / 2;
   out.Text = plat::Bounds(left, room.Top, shown, in.TextHeight);
   return out;
 }
 
-} // namespace skin
+}  // namespace skin
