@@ -640,6 +640,14 @@ bool ToggleColumnFromTheHeaderMenu(ConsoleProcess& console, HWND tree, int index
   PostMessageW(tree, WM_NCRBUTTONUP, HTBORDER, at);
   const HWND menu = console.WaitForWindow(L"#32768", 10000);
   if (!menu) return false;
+  // Keys only once the menu is up as the operator sees it: skinned, it has
+  // its region (a loaded machine can take a moment to get there).
+  WaitUntil([&] {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(menu, region) != ERROR;
+    DeleteObject(region);
+    return shaped;
+  }, 3000);
   for (int i = 0; i <= index; ++i) PostKey(menu, VK_DOWN);
   PostKey(menu, VK_RETURN);
   return WaitUntil([&] { return !IsWindowVisible(menu); });
