@@ -32,7 +32,7 @@ TEST(ComboGlyphArt, CheckedInFilesAreWhatTheDrawingMakes) {
         << name << ".png is stale: build the comboglyph_files target and commit skin/controls/resources";
 }
 
-TEST(ComboGlyphArt, EachStripReadsBackAsThreeCellsWithItsAlpha) {
+TEST(ComboGlyphArt, GeneratedPicturesDecodeToThreeStateCells) {
   for (const std::string& name : ComboGlyphNames()) {
     plat::TMemoryStream stream(ReadShipped(name));
     skin::PngPicture picture;

@@ -272,7 +272,7 @@ void CALLBACK CaptureOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
   EndMenu();
 }
 
-TEST_F(SkinnedMenusTest, OpenPopupMenuIsPaintedFromItsSkinnedBackground) {
+TEST_F(SkinnedMenusTest, ShownPopupTakesItsFaceAndFrameFromTheCurrentLook) {
   plat::TPopupMenu* menu = NewPopup();
   Menus().HookPopupMenu(*menu, true);
   OpenMenuShot shot;
