@@ -20,7 +20,7 @@
 #include "console/TIConnections.h"
 #include "console/UserRecord.h"
 #include "platform/com/ComOwners.h"
-#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/ScreenShot_test.h"
 #include "platform/sys/Registry.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Format.h"
@@ -38,26 +38,13 @@ namespace fs = std::filesystem;
 using roro::test::ClassesText;
 using roro::test::kClassKey;
 using roro::test::ModuleDirectory;
+using plat::test::SaveScreenshot;
 
 constexpr int kUserCount = 40;
 constexpr size_t kChosen = 7;  // the user the operator works on
 constexpr double kChosenBalance = 10.5;
 
 std::string ChosenName() { return plat::Ansi(u8"Зоя Тестова"); }
-
-// Saves the screen under `window` as a BMP file.
-void SaveScreenshot(HWND window, const std::string& path) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  plat::TBitmap bitmap;
-  bitmap.SetPixelFormat(plat::pf24bit);
-  bitmap.SetWidth(rect.right - rect.left);
-  bitmap.SetHeight(rect.bottom - rect.top);
-  HDC screen = GetDC(nullptr);
-  BitBlt(bitmap.Canvas().Handle(), 0, 0, bitmap.Width(), bitmap.Height(), screen, rect.left, rect.top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  bitmap.SaveToFile(path);
-}
 
 // A click on the list's first row (the header sits above the client area).
 void ClickFirstRow(HWND tree) {

@@ -8,26 +8,14 @@
 
 #include "console/Prefer.h"
 #include "console/SettingsSandbox_win.h"
-#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/ScreenShot_test.h"
 #include "platform/win/PumpMessages_test.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 
 namespace console {
 namespace {
 
-// Saves the screen under `window` as a BMP file.
-void SaveScreenshot(HWND window, const std::string& path) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  plat::TBitmap bitmap;
-  bitmap.SetPixelFormat(plat::pf24bit);
-  bitmap.SetWidth(rect.right - rect.left);
-  bitmap.SetHeight(rect.bottom - rect.top);
-  HDC screen = GetDC(nullptr);
-  BitBlt(bitmap.Canvas().Handle(), 0, 0, bitmap.Width(), bitmap.Height(), screen, rect.left, rect.top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  bitmap.SaveToFile(path);
-}
+using plat::test::SaveScreenshot;
 
 std::string ProgramDirectory() {
   wchar_t path[MAX_PATH] = {};

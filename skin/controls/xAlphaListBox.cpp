@@ -299,7 +299,7 @@ void SkinnedListBox<Base>::WndProc(plat::TMessage& message) {
     Base::WndProc(message);
   else
     SkinnedMessage(message);
-  PlaceBoundLabel(message);
+  if (boundLabel_) boundLabel_->FollowControl(message);
 }
 
 template <class Base>
@@ -389,21 +389,6 @@ void SkinnedListBox<Base>::AfterPlatform(plat::TMessage& message) {
     }
     default: return;
   }
-}
-
-template <class Base>
-void SkinnedListBox<Base>::PlaceBoundLabel(plat::TMessage& message) {
-  TxEditLabel* label = boundLabel_ ? boundLabel_->Label() : nullptr;
-  if (!label) return;
-  switch (message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED: boundLabel_->PlaceLabel(); return;
-    case plat::CM_VISIBLECHANGED: label->SetVisible(this->Visible()); break;
-    case plat::CM_ENABLEDCHANGED: label->SetEnabled(this->Enabled()); break;
-    case plat::CM_BIDIMODECHANGED: break;
-    default: return;
-  }
-  boundLabel_->PlaceLabel();
 }
 
 template class SkinnedListBox<plat::TListBox>;

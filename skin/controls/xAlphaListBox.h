@@ -90,7 +90,6 @@ class SkinnedListBox : public Base, public SkinDataOwner {
   void TypeAhead(char16_t key);
   // Whether the window leaves drawing its items to the control.
   bool ItemsDrawnHere();
-  void PlaceBoundLabel(plat::TMessage& message);
 
   TxDisabledKinds disabledKind_{TxDisabledKind::dkBlended};
   std::unique_ptr<TxBoundLabel> boundLabel_;

@@ -348,7 +348,7 @@ void TxComboBox::WndProc(plat::TMessage& message) {
     plat::TComboBox::WndProc(message);
   else
     SkinnedMessage(message);
-  PlaceBoundLabel(message);
+  if (boundLabel_) boundLabel_->FollowControl(message);
 }
 
 void TxComboBox::SkinnedMessage(plat::TMessage& message) {
@@ -452,20 +452,6 @@ void TxComboBox::AfterPlatform(plat::TMessage& message) {
     skinData_->CacheInvalid = true;
     RedrawControl(this, RDW_INVALIDATE);
   }
-}
-
-void TxComboBox::PlaceBoundLabel(plat::TMessage& message) {
-  TxEditLabel* label = boundLabel_ ? boundLabel_->Label() : nullptr;
-  if (!label) return;
-  switch (message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED: boundLabel_->PlaceLabel(); return;
-    case plat::CM_VISIBLECHANGED: label->SetVisible(Visible()); break;
-    case plat::CM_ENABLEDCHANGED: label->SetEnabled(Enabled()); break;
-    case plat::CM_BIDIMODECHANGED: break;
-    default: return;
-  }
-  boundLabel_->PlaceLabel();
 }
 
 }  // namespace skin

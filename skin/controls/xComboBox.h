@@ -65,7 +65,6 @@ class TxComboBox : public plat::TComboBox, public SkinDataOwner {
   bool SkinCommand(plat::TMessage& message);
   void SkinnedMessage(plat::TMessage& message);
   void AfterPlatform(plat::TMessage& message);
-  void PlaceBoundLabel(plat::TMessage& message);
   void DrawButton(int state);
   void DrawClosedText(plat::TCanvas& canvas, const plat::TRect& r, plat::TOwnerDrawState state);
   void TakeSectionColours();

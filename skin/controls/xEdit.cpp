@@ -216,7 +216,7 @@ void SkinnedEdit<Base>::WndProc(plat::TMessage& message) {
     Base::WndProc(message);
   else
     SkinnedMessage(message);
-  PlaceBoundLabel(message);
+  if (boundLabel_) boundLabel_->FollowControl(message);
 }
 
 template <class Base>
@@ -300,21 +300,6 @@ void SkinnedEdit<Base>::AfterPlatform(plat::TMessage& message) {
     this->Repaint();
     SendNcPaint(*this);
   }
-}
-
-template <class Base>
-void SkinnedEdit<Base>::PlaceBoundLabel(plat::TMessage& message) {
-  TxEditLabel* label = boundLabel_ ? boundLabel_->Label() : nullptr;
-  if (!label) return;
-  switch (message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED: boundLabel_->PlaceLabel(); return;
-    case plat::CM_VISIBLECHANGED: label->SetVisible(this->Visible()); break;
-    case plat::CM_ENABLEDCHANGED: label->SetEnabled(this->Enabled()); break;
-    case plat::CM_BIDIMODECHANGED: break;
-    default: return;
-  }
-  boundLabel_->PlaceLabel();
 }
 
 template class SkinnedEdit<plat::TEdit>;

@@ -60,7 +60,6 @@ class SkinnedEdit : public Base, public SkinDataOwner {
 
  private:
   void SkinnedMessage(plat::TMessage& message);
-  void PlaceBoundLabel(plat::TMessage& message);
 
   TxDisabledKinds disabledKind_{TxDisabledKind::dkBlended};
   std::unique_ptr<TxBoundLabel> boundLabel_;

@@ -445,7 +445,7 @@ void TxCustomListView::WndProc(plat::TMessage& message) {
       if (skinData_->IsSkinned()) AfterPlatform(message);
     }
   }
-  PlaceBoundLabel(message);
+  if (boundLabel_) boundLabel_->FollowControl(message);
 }
 
 bool TxCustomListView::SkinnedMessage(plat::TMessage& message) {
@@ -546,20 +546,6 @@ void TxCustomListView::AfterPlatform(plat::TMessage& message) {
       return;
     default: return;
   }
-}
-
-void TxCustomListView::PlaceBoundLabel(const plat::TMessage& message) {
-  TxEditLabel* label = boundLabel_ ? boundLabel_->Label() : nullptr;
-  if (!label) return;
-  switch (message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED: boundLabel_->PlaceLabel(); return;
-    case plat::CM_VISIBLECHANGED: label->SetVisible(Visible()); break;
-    case plat::CM_ENABLEDCHANGED: label->SetEnabled(Enabled()); break;
-    case plat::CM_BIDIMODECHANGED: break;
-    default: return;
-  }
-  boundLabel_->PlaceLabel();
 }
 
 }  // namespace skin

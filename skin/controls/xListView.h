@@ -77,7 +77,6 @@ class TxCustomListView : public plat::TListView, public SkinDataOwner {
   void AfterPlatform(plat::TMessage& message);
   void SkinCustomDraw(plat::TMessage& message);
   void ParentNotify(const plat::TMessage& message);
-  void PlaceBoundLabel(const plat::TMessage& message);
   // Color and Font.Color from the section, each unless kept custom.
   void TakeSectionColours();
   void RenewScrollWnd();

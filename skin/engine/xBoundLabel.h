@@ -69,6 +69,10 @@ class TxBoundLabel : public plat::TPersistent {
   // Puts a visible label at its place beside its control; the controls call
   // it again when they move or change size.
   void PlaceLabel();
+  // Keeps the label with its control after one of the control's messages:
+  // placed again when the control moves or changes size, shown, hidden,
+  // enabled and disabled with it.
+  void FollowControl(const plat::TMessage& message);
 
  private:
   friend class TxEditLabel;

@@ -110,6 +110,19 @@ void TxBoundLabel::UpdateAlignment() {
   }
 }
 
+void TxBoundLabel::FollowControl(const plat::TMessage& message) {
+  if (!label_) return;
+  switch (message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED: break;
+    case plat::CM_VISIBLECHANGED: label_->SetVisible(control_->Visible()); break;
+    case plat::CM_ENABLEDCHANGED: label_->SetEnabled(control_->Enabled()); break;
+    case plat::CM_BIDIMODECHANGED: break;
+    default: return;
+  }
+  PlaceLabel();
+}
+
 void TxBoundLabel::PlaceLabel() {
   if (!label_ || !label_->Visible()) return;
   const plat::TWinControl& c = *control_;
