@@ -14,7 +14,6 @@ list(APPEND SKIN_ENGINE_SOURCES
   xCommonData.cpp
   CommonSkinWndProc_win.cpp
   SkinCacheCopy_win.cpp
-  SkinWindowServices.cpp
   zGlow_win.cpp)
 list(APPEND SKIN_ENGINE_LIBS skin_glow skin_core plat_controls)
 
@@ -23,6 +22,6 @@ qv_test(skin_glow_image_test
   LIBS skin_glow)
 
 qv_test(skindata_test WINDOWS_ONLY USES_DISPLAY
-  SOURCES SkinCommands_test.cpp xCommonData_test.cpp SkinWindowServices_test.cpp zGlow_test.cpp
+  SOURCES SkinCommands_test.cpp xCommonData_test.cpp zGlow_test.cpp
           SkinDataFixture_test.cpp
   LIBS skin_engine)

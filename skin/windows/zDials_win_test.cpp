@@ -2,7 +2,8 @@
 // the hook passes everything on, no wrapper is attached, controls keep
 // their plain frames and scroll bars, and the form provider answers only
 // what the engine asks of it.
-#include "skin/engine/SkinWindowServices.h"
+#include "skin/windows/zDials.h"
+#include "skin/windows/xSkinProvider.h"
 
 #include <gtest/gtest.h>
 
