@@ -26,6 +26,7 @@
 #include "skin/controls/zCoolBar.h"
 #include "skin/controls/zAlphaHints.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/windows/xSkinProvider.h"
 #include "storage/St/StAppXmlStorage.h"
 #include "storage/St/StFormStorage.h"
 #include "tree/StringTree.h"
@@ -40,6 +41,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
 
   // ---- Components ----
   skin::TxSkinManager* xSkinManager = nullptr;
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   // Every hint of the program, in the "LngHint" template.
   skin::TxAlphaHints* xAlphaHints = nullptr;
   lazytree::TLazyStringTree* LTR;
@@ -141,6 +143,7 @@ class TRoroDuroDeviDerudaForm : public plat::TForm {
   // window is being built, so the skin loads then and is announced when
   // the window has loaded.
   void BuildSkinManager();
+  void BuildSkinProvider();
   void BuildHints();
   void BuildToolStrip();
   void BuildStatusBar();

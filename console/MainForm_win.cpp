@@ -85,6 +85,7 @@ TRoroDuroDeviDerudaForm::TRoroDuroDeviDerudaForm(plat::TComponent* owner) : plat
   };
 
   BuildFormStorage();
+  BuildSkinProvider();
 
   // After the menu bar, which takes its height from the window.
   SetClientSize(696, 624);

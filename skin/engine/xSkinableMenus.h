@@ -101,6 +101,8 @@ class TxSkinableMenus : public plat::TPersistent {
   // Installs (true) or removes (false) the handlers on every menu the
   // application's components own, at any depth.
   void HookAllMenus(bool value);
+  // The same for the menus one form's components own.
+  void HookFormMenus(plat::TComponent& form, bool value) { HookComponentTree(form, value); }
   void HookMainMenu(plat::TMainMenu& menu, bool value);
   void HookPopupMenu(plat::TPopupMenu& menu, bool value);
   void HookSubItems(plat::TMenuItem& item, bool value);
