@@ -16,6 +16,7 @@
 #include "platform/gdi/GraphicsErrors.h"
 #include "platform/gdi/IconFormat.h"
 #include "platform/gdi/Picture.h"
+#include "platform/gdi/ScreenShot_test.h"
 #include "platform/io/Stream.h"
 #include "platform/win/TestSupport_win.h"
 
@@ -242,8 +243,16 @@ TEST_F(AniTest, PlayingAnimatesAWindow) {
   ani.SetPlaying(true);
   EXPECT_TRUE(PumpUntil([&] { return shown.size() >= 5; }, 5000));
   ani.SetPlaying(false);
+  // The strip of every step below the animation, left for a person to see.
+  canvas.Draw(10, 70, *ani.FrameStrip(plat::clWhite, false, true));
+  GdiFlush();
+  EXPECT_EQ(GetPixel(dc, 10 + 32 + 16, 70 + 16), kLime);
   canvas.SetHandle(nullptr);
   ReleaseDC(form->Handle(), dc);
+  plat::test::PumpPending();
+  char exe[MAX_PATH];
+  const std::string exePath(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH));
+  plat::test::SaveScreenshot(form->Handle(), exePath.substr(0, exePath.find_last_of("\\/") + 1) + "ani-playing.bmp");
   ASSERT_GE(shown.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(shown[i], int((i + 1) % 4)) << i;
