@@ -83,7 +83,8 @@ class TStAni : public plat::TGraphic {
   void NextStep();
   uint32_t PlayInterval() const { return timer_->Interval(); }
 
-  // The current step's icon at its own size at the rectangle's top-left.
+  // The current step's icon at its own size at the rectangle's top-left;
+  // nothing for a step whose frame is missing.
   void Draw(plat::TCanvas& canvas, const plat::TRect& rect) override;
   bool Empty() const override { return stepCount_ == 0; }
   int Width() const override;
@@ -117,8 +118,13 @@ class TStAni : public plat::TGraphic {
 
  private:
   void ReleaseFrames();
-  // The frame of a step, without touching the view.
+  size_t FrameNumberOfStep(int index) const;
+  // The frame of a step, without touching the view; EListError for a
+  // sequence entry past the frames.
   const TStIconFrame& FrameOfStep(int index) const;
+  // The icon of a step; null for no step or a missing frame, so that
+  // painting never fails on a bad sequence.
+  plat::TIcon* IconOfStep(int index) const;
   uint32_t JiffiesOfStep(int index) const;
 
   ani::AniHeader header_;

@@ -349,6 +349,15 @@ TEST_F(AniTest, ASequenceNamingAMissingFrameFailsWhenThatStepIsUsed) {
   EXPECT_EQ(ani.StepCount(), 2);
   EXPECT_NE(ani.Step(0), nullptr);
   EXPECT_THROW(ani.Step(1), plat::EListError);
+  // Showing that step paints nothing and has no size; the strip leaves its
+  // place empty.
+  ani.SetCurrentStep(1);
+  EXPECT_EQ(ani.CurrentStep(), 1);
+  EXPECT_EQ(ani.Width(), 0);
+  EXPECT_EQ(CentreOfStep(ani, 1), plat::clWhite);
+  const auto strip = ani.FrameStrip(plat::clWhite, false, false);
+  EXPECT_EQ(strip->Canvas().Pixels(8, 8), kBlue);
+  EXPECT_EQ(strip->Canvas().Pixels(16 + 8, 8), plat::clWhite);
 }
 
 TEST_F(AniTest, AssignCopiesFramesAndPlayState) {

@@ -84,10 +84,20 @@ void TStAni::Clear() {
   Changed();
 }
 
+size_t TStAni::FrameNumberOfStep(int index) const {
+  return order_.empty() ? static_cast<size_t>(index) : order_[static_cast<size_t>(index)];
+}
+
 const TStIconFrame& TStAni::FrameOfStep(int index) const {
-  const size_t frame = order_.empty() ? static_cast<size_t>(index) : order_[static_cast<size_t>(index)];
+  const size_t frame = FrameNumberOfStep(index);
   if (frame >= frames_.size()) IndexError(frame);
   return *frames_[frame];
+}
+
+plat::TIcon* TStAni::IconOfStep(int index) const {
+  if (index < 0 || index >= StepCount()) return nullptr;
+  const size_t frame = FrameNumberOfStep(index);
+  return frame < frames_.size() ? frames_[frame]->Image() : nullptr;
 }
 
 uint32_t TStAni::JiffiesOfStep(int index) const {
@@ -132,20 +142,17 @@ void TStAni::NextStep() {
 }
 
 void TStAni::Draw(plat::TCanvas& canvas, const plat::TRect& rect) {
-  if (frames_.empty() || currentStep_ < 0) return;
-  plat::TIcon* icon = FrameOfStep(currentStep_).Image();
+  plat::TIcon* icon = IconOfStep(currentStep_);
   if (icon && !icon->Empty()) DrawRealSizeIcon(canvas, *icon, rect.Left, rect.Top);
 }
 
 int TStAni::Width() const {
-  if (currentStep_ < 0 || currentStep_ >= StepCount()) return 0;
-  const plat::TIcon* icon = FrameOfStep(currentStep_).Image();
+  const plat::TIcon* icon = IconOfStep(currentStep_);
   return icon ? icon->Width() : 0;
 }
 
 int TStAni::Height() const {
-  if (currentStep_ < 0 || currentStep_ >= StepCount()) return 0;
-  const plat::TIcon* icon = FrameOfStep(currentStep_).Image();
+  const plat::TIcon* icon = IconOfStep(currentStep_);
   return icon ? icon->Height() : 0;
 }
 
@@ -195,8 +202,7 @@ void TStAni::Assign(const plat::TPersistent* source) {
 
 void TStAni::AssignTo(plat::TPersistent* dest) const {
   if (auto* icon = dynamic_cast<plat::TIcon*>(dest)) {
-    const bool hasStep = currentStep_ >= 0 && currentStep_ < StepCount();
-    icon->Assign(hasStep ? FrameOfStep(currentStep_).Image() : nullptr);
+    icon->Assign(IconOfStep(currentStep_));
     return;
   }
   if (auto* bitmap = dynamic_cast<plat::TBitmap*>(dest)) {
@@ -222,7 +228,7 @@ std::unique_ptr<plat::TBitmap> TStAni::FrameStrip(plat::TColor background, bool 
   canvas.Brush().SetColor(background);
   canvas.FillRect({0, 0, strip->Width(), strip->Height()});
   for (int c = 0; c < StepCount(); ++c) {
-    plat::TIcon* icon = FrameOfStep(c).Image();
+    plat::TIcon* icon = IconOfStep(c);
     if (icon && !icon->Empty()) DrawRealSizeIcon(canvas, *icon, vertical ? 0 : c * width, vertical ? c * height : 0);
   }
   if (reduce) {
