@@ -16,6 +16,8 @@ cmake -S "$ROOT" -B "$BENCH" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF
 cmake --build "$BENCH" -j "$(nproc)"
 
+# storage_gif_bench puts Debian's giflib beside our GIF decoder when
+# libgif-dev is installed (found when the tree is configured).
 mapfile -t programs < <(find "$BENCH" -path "$BENCH/googletest" -prune -o \
   -path '*/CMakeFiles' -prune -o -type f -executable -name '*_bench' -print | sort)
 for p in "${programs[@]}"; do
