@@ -2,6 +2,7 @@
 // Made once by the main window and kept; closing only hides it.
 #pragma once
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/AboutPicture_win.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
@@ -16,6 +17,8 @@ namespace console {
 // as often as wanted.
 class TAbout : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   explicit TAbout(plat::TComponent* owner);
   const char* ClassName() const override { return "TAbout"; }
 

@@ -10,6 +10,7 @@ namespace console {
 using kit::Place;
 
 TAbout::TAbout(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"About");
   SetKeyPreview(true);
   SetPosition(plat::poOwnerFormCenter);

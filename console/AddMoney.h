@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/AddMoneyResult.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
@@ -15,6 +16,8 @@ namespace console {
 
 class TClass_AddMoney : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   explicit TClass_AddMoney(plat::TComponent* owner);
   const char* ClassName() const override { return "TClass_AddMoney"; }
 

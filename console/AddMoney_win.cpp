@@ -10,6 +10,7 @@ namespace console {
 using kit::Place;
 
 TClass_AddMoney::TClass_AddMoney(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Пополнение счёта");
   SetPosition(plat::poOwnerFormCenter);
   SetBorderStyle(plat::bsSingle);

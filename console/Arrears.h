@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/ArrearsWallets.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Form.h"
@@ -24,6 +25,8 @@ namespace console {
 
 class TClass_Arrears : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   // `mainImages` is the main window's image list whose image 4 marks the
   // debtor count; it must outlive this window (null draws no image).
   TClass_Arrears(plat::TComponent* owner, plat::TCustomImageList* mainImages);

@@ -33,6 +33,7 @@ constexpr int kToolSize = 41;
 
 TClass_Arrears::TClass_Arrears(plat::TComponent* owner, plat::TCustomImageList* mainImages)
     : plat::TForm(owner), mainImages_(mainImages) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Долговые кошельки");
   SetPosition(plat::poOwnerFormCenter);
   SetBounds(0, 0, 540, 520);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "skin/windows/xSkinProvider.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
 #include "skin/controls/xEdit.h"
@@ -17,6 +18,8 @@ struct TResultChangePassForm {
 
 class TClass_ChangePass : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   explicit TClass_ChangePass(plat::TComponent* owner);
   const char* ClassName() const override { return "TClass_ChangePass"; }
 

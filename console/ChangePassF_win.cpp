@@ -7,6 +7,7 @@
 namespace console {
 
 TClass_ChangePass::TClass_ChangePass(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetPosition(plat::poOwnerFormCenter);
   SetBorderStyle(plat::bsSingle);
   SetBorderIcons(plat::biSystemMenu);

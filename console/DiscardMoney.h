@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/ArrearsWallets.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
@@ -13,6 +14,8 @@ namespace console {
 
 class TClass_DiscardMoney : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   explicit TClass_DiscardMoney(plat::TComponent* owner);
   const char* ClassName() const override { return "TClass_DiscardMoney"; }
 

@@ -9,6 +9,7 @@ namespace console {
 using kit::Place;
 
 TClass_DiscardMoney::TClass_DiscardMoney(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Списание с долгового кошелька...");
   SetPosition(plat::poOwnerFormCenter);
   SetBorderStyle(plat::bsSingle);

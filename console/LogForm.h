@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/windows/xSkinProvider.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/win/Application.h"
@@ -27,6 +28,8 @@ TLogSortState& LogSortState();
 
 class TClass_Logs : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   explicit TClass_Logs(plat::TComponent* owner);
   const char* ClassName() const override { return "TClass_Logs"; }
 

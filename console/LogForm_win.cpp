@@ -64,6 +64,7 @@ TLogSortState& LogSortState() {
 }
 
 TClass_Logs::TClass_Logs(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Лог операций");
   SetPosition(plat::poOwnerFormCenter);
   SetBounds(0, 0, 760, 480);

@@ -2,6 +2,7 @@
 // settings password is set.
 #pragma once
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/Settings.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
@@ -11,6 +12,8 @@ namespace console {
 
 class TClass_PassSett : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   explicit TClass_PassSett(plat::TComponent* owner);
   const char* ClassName() const override { return "TClass_PassSett"; }
 

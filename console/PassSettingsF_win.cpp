@@ -6,6 +6,7 @@
 namespace console {
 
 TClass_PassSett::TClass_PassSett(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetPosition(plat::poScreenCenter);
   SetBorderStyle(plat::bsDialog);
   const kit::PasswordPrompt prompt = kit::BuildPasswordPrompt(*this);

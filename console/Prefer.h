@@ -3,6 +3,7 @@
 // currency.
 #pragma once
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/SettingsStore.h"
 #include "platform/controls/GroupBox.h"
 #include "platform/win/Form.h"
@@ -18,6 +19,8 @@ namespace console {
 
 class TClass_Settings : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   // Reads the current settings into the controls; a stored file name the
   // file-name edit rejects raises "Invalid file name".
   explicit TClass_Settings(plat::TComponent* owner);

@@ -21,6 +21,7 @@ skin::TxTabSheet* AddPage(skin::TxPageControl* pages, const std::u16string& capt
 }  // namespace
 
 TClass_Settings::TClass_Settings(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Настройки");
   SetPosition(plat::poScreenCenter);
   SetBorderStyle(plat::bsDialog);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/TIConnections.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xBitBtn.h"
@@ -16,6 +17,8 @@ namespace console {
 
 class TClass_RestartSession : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   // The connection outlives the dialog; the dialog takes its group events
   // when created and gives them back when destroyed.
   TClass_RestartSession(plat::TComponent* owner, TTIConnections& connection);

@@ -57,6 +57,7 @@ class DefaultCursorOnExit {
 
 TClass_RestartSession::TClass_RestartSession(plat::TComponent* owner, TTIConnections& connection)
     : plat::TForm(owner), connection_(connection) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Рестарт сессии");
   SetPosition(plat::poOwnerFormCenter);
   SetBorderStyle(plat::bsSingle);

@@ -2,6 +2,7 @@
 // password, with the choice to keep the password and to mask passwords.
 #pragma once
 
+#include "skin/windows/xSkinProvider.h"
 #include "console/SettingsStore.h"
 #include "platform/win/Form.h"
 #include "skin/controls/xButton.h"
@@ -12,6 +13,8 @@ namespace console {
 
 class TSettings : public plat::TForm {
  public:
+  // Skins the whole window, title bar and borders included.
+  skin::TxSkinProvider* xSkinProvider = nullptr;
   // Reads the current settings into the controls.
   explicit TSettings(plat::TComponent* owner);
   const char* ClassName() const override { return "TSettings"; }

@@ -8,6 +8,7 @@ namespace console {
 using kit::Place;
 
 TSettings::TSettings(plat::TComponent* owner) : plat::TForm(owner) {
+  xSkinProvider = new skin::TxSkinProvider(this);
   SetCaption(u"Подключение к серверу");
   SetPosition(plat::poDesktopCenter);
   SetBorderStyle(plat::bsDialog);
