@@ -465,12 +465,12 @@ bool TxCustomListView::SkinnedMessage(plat::TMessage& message) {
     case WM_VSCROLL: {
       // Without a skinned bar the list scrolls itself.
       TzScrollBar* bar = nullptr;
-      if (scrollWnd_) bar = message.Msg == WM_HSCROLL ? scrollWnd_->HBar.get() : scrollWnd_->VBar.get();
+      if (scrollWnd_) bar = message.Msg == WM_HSCROLL ? scrollWnd_->HorzBar.get() : scrollWnd_->VertBar.get();
       if (!bar || LOWORD(message.WParam) != SB_THUMBTRACK) return false;
       const int position = message.LParam != 0 ? static_cast<int>(message.LParam) : HIWORD(message.WParam);
-      int delta = position - bar->Info.nTrackPos;
+      int delta = position - bar->ScrollInfo.nTrackPos;
       if (delta == 0) return true;
-      bar->Info.nTrackPos = position;
+      bar->ScrollInfo.nTrackPos = position;
       RECT first{};
       first.left = LVIR_BOUNDS;
       SendMessageW(Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
