@@ -87,7 +87,11 @@ void TxCustomListView::Loaded() {
 
 void TxCustomListView::TakeSectionColours() { skinData_->ApplySectionColours(); }
 
-void TxCustomListView::RenewScrollWnd() { UpdateEditScrollWnd(skinData_.get(), scrollWnd_); }
+// A list view paints its own client, header and print picture from its
+// cache; the edit wrapper would repaint that cache as a plain frame. Until
+// list views have a wrapper of their own kind they keep the system's frame
+// and bars.
+void TxCustomListView::RenewScrollWnd() { scrollWnd_.reset(); }
 
 bool TxCustomListView::ColumnClick() const {
   return HandleAllocated() &&

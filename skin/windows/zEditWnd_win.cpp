@@ -121,6 +121,10 @@ void TzEditWnd::RestoreOwnColors() {
 }
 
 void TzEditWnd::ApplySkinColors() {
+  // A control still being read takes its colours when it is shown.
+  if (plat::TControl* control = SkinData ? SkinData->OwnerControl : nullptr;
+      control && (control->ComponentState() & (plat::csLoading | plat::csReading)))
+    return;
   StyleChangeHeld = true;
   ColorsApplied = true;
   if (plat::TControl* control = SkinData ? SkinData->OwnerControl : nullptr) {
@@ -144,6 +148,9 @@ void TzEditWnd::ApplySkinColors() {
   }
   if (SkinData) SkinData->CacheInvalid = true;
   StyleChangeHeld = false;
+  // The frame is painted from the cache: it follows the new colours.
+  if (IsWindow(Handle) && IsWindowVisible(Handle))
+    RedrawWindow(Handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 LRESULT TzEditWnd::PaintFrame(HDC dc) {

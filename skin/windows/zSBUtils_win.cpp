@@ -160,7 +160,7 @@ void TzMainWnd::WndProc(plat::TMessage& message) {
     default:
       break;
   }
-  if (Detached || !SkinData || !SkinData->SkinManager() || !SkinData->SkinManager()->Active()) {
+  if (Detached || !SkinData || !SkinData->SkinManager() || !SkinData->SkinManager()->SkinData().Active) {
     CallPrev(message);
     return;
   }
