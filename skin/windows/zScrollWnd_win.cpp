@@ -203,7 +203,8 @@ void UpdateEditScrollWnd(TxCommonData* skinData, std::unique_ptr<TzScrollWnd>& w
   if (wrapper && wrapper->Detached) wrapper.reset();
   if (wrapper) return;
   auto* control = dynamic_cast<plat::TWinControl*>(skinData->OwnerControl);
-  if (!control || !control->HandleAllocated()) return;
+  if (!control || !control->Parent() || (control->ComponentState() & (plat::csDestroying | plat::csLoading)))
+    return;
   wrapper = TzMainWnd::Wrap<TzEditWnd>(control->Handle(), skinData, skinData->SkinManager(), "EDIT", true);
 }
 
