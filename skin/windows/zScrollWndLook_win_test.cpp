@@ -10,7 +10,10 @@
 #include "skin/controls/xAlphaListBox.h"
 #include "skin/controls/xEdit.h"
 #include "skin/engine/zAlphaGraphics.h"
+#include "skin/engine/xManagerOptions.h"
+#include "skin/windows/zCtrlAdapter.h"
 #include "skin/windows/zEditWnd.h"
+#include "tree/StringTree.h"
 
 namespace skin::test {
 namespace {
@@ -70,6 +73,37 @@ TEST_F(SkinnedBarsLookTest, AMemoAndAListShowTheSkinnedBars) {
   EXPECT_TRUE(memoWrapper->HorzBar->Shown);
   ExpectEveryControlPainted();
   plat::test::SaveScreenshot(form->Handle(), "skinned_scroll_bars.bmp");
+}
+
+// The console's lazy tree list on a form whose adapter wraps it: skinned
+// frame, skinned header cells and skinned bars.
+TEST_F(SkinnedBarsLookTest, AnAdaptedLazyTreeShowsTheSkinnedFrameHeaderAndBars) {
+  manager->ThirdParty().SetByIndex(tpLazyTrees, "TLazyStringTree");
+  manager->LoadThirdPartyLists(false);
+  auto* tree = new lazytree::TLazyStringTree(form.get());
+  tree->SetBounds(10, 10, 300, 200);
+  tree->SetParent(form.get());
+  for (const char16_t* name : {u"Name", u"Debt"}) {
+    auto* column = tree->Header().Columns().Add();
+    column->SetText(name);
+    column->SetWidth(140);
+  }
+  tree->Header().SetOptions(tree->Header().Options() + lazytree::TLTHeaderOptions{lazytree::TLTHeaderOption::hoVisible});
+  tree->SetRootNodeCount(60);
+  tree->HandleNeeded();
+
+  TzCtrlAdapter adapter(nullptr, manager.get());
+  adapter.AdaptAll(form.get());
+  ASSERT_EQ(adapter.Count(), 1);
+  auto* wrapper = dynamic_cast<TzLazyTreeViewWnd*>(adapter.GetItem(0)->Wrapper.get());
+  ASSERT_NE(wrapper, nullptr);
+  RedrawWindow(tree->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Pump();
+  EXPECT_TRUE(wrapper->OwnsHeaderDraw());
+  EXPECT_TRUE(wrapper->VertBar->Shown);
+  EXPECT_FALSE(adapter.GetItem(0)->SkinData->CacheInvalid);
+  EXPECT_EQ(DifferingBarPixels(*wrapper), 0);
+  plat::test::SaveScreenshot(form->Handle(), "skinned_lazy_tree.bmp");
 }
 
 }  // namespace
