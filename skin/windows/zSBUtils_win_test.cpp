@@ -6,7 +6,10 @@
 #include "platform/controls/Panel.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/SkinDataFixture_test.h"
+#include "skin/engine/xBgExchange.h"
 #include "skin/engine/xCommonData.h"
+#include "skin/engine/xSkinManager.h"
+#include "platform/gdi/Color.h"
 #include "skin/windows/WrapperTestWindow_test.h"
 #include "skin/windows/zSBUtils.h"
 
@@ -177,6 +180,67 @@ TEST_F(WrapperBaseTest, TheCacheIsPaintedAtTheWindowsSizeAndStaysInvalidWithoutA
   PaintWndCache(&own, top, false);
   EXPECT_TRUE(own.CacheInvalid);
   DestroyWindow(top);
+}
+
+// A border mask of its own picture: three 10 x 10 states of which only the
+// last has a key-colour top-left corner pixel.
+int AddCornerMask(TxSkinManager& manager) {
+  auto picture = std::make_shared<SkinPixels>(SkinPixels::Make(30, 10, 24));
+  std::fill(picture->bits.begin(), picture->bits.end(), uint8_t{0x40});
+  uint8_t* key = picture->Row(0) + 20 * 3;
+  key[0] = 0xFF, key[1] = 0x00, key[2] = 0xFF;
+  TxMaskData mask;
+  mask.Image = picture;
+  mask.SectionName = "EDIT";
+  mask.PropertyName = "BORDERSMASK";
+  mask.R = plat::Rect(0, 0, 30, 10);
+  mask.ImageCount = 3;
+  mask.WL = mask.WT = mask.WR = mask.WB = 2;
+  manager.Tables().Masks.push_back(mask);
+  return static_cast<int>(manager.Tables().Masks.size()) - 1;
+}
+
+// Which corners take the parent's colour.
+TEST_F(WrapperBaseTest, MaskCornersTakeTheParentOnlyWhereTheStateImageIsKeyed) {
+  struct Case {
+    const char* what;
+    int state;
+    bool dialogChild;
+    SIZE size;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"a state without key pixels", 0, false, {60, 30}, false},
+      {"the keyed state", 2, false, {60, 30}, true},
+      {"a state beyond the last uses the last", 9, false, {60, 30}, true},
+      {"a dialog child keeps its corners", 2, true, {60, 30}, false},
+      {"a window smaller than 2 x 2", 2, false, {1, 1}, false},
+  };
+  const int mask = AddCornerMask(*manager);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND wnd = MakeRawChild(form->Handle(), 0, 0, 10, 10, 60, 30);
+    auto wrapper = TzMainWnd::Wrap<TzMainWnd>(wnd, nullptr, manager.get(), "EDIT", false);
+    TxCommonData* data = wrapper->SkinData;
+    data->BorderMaskIndex = mask;
+    data->CacheBmp->SetSize(60, 30);
+    HDC cache = data->CacheBmp->Canvas().Handle();
+    const RECT all{0, 0, 60, 30};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(cache, &all, green);
+    DeleteObject(green);
+    UpdateWndGeometry(*wrapper);
+    wrapper->WndSize = c.size;
+    wrapper->DialogChild = c.dialogChild;
+    PaintMaskCorners(data, c.state, *wrapper);
+    const COLORREF parent = static_cast<COLORREF>(plat::ColorToRGB(ReadWindowParentBackground(wnd).FillColor));
+    ASSERT_NE(parent, RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(cache, 0, 0), c.restored ? parent : RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(cache, 1, 0), RGB(0, 255, 0)) << "only keyed pixels change";
+    EXPECT_EQ(GetPixel(cache, 58, 0), RGB(0, 255, 0));
+    wrapper.reset();
+    DestroyWindow(wnd);
+  }
 }
 
 TEST(WrapperBase, SmallRoutinesOnNoWindow) {
