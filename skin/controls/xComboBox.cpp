@@ -75,7 +75,7 @@ void TxComboBox::DropListWrapper() {
     // The list goes back to a plain bordered window.
     const LONG_PTR style = GetWindowLongPtrW(listWnd_, GWL_STYLE);
     SetWindowLongPtrW(listWnd_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_THICKFRAME)) | WS_BORDER);
-    DetachScrollWnd(listWnd_, true, 0, listWrapper_);
+    DetachScrollWnd(listWnd_, true, false, listWrapper_);
   }
   listWrapper_.reset();
   listWnd_ = nullptr;

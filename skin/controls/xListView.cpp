@@ -87,7 +87,11 @@ void TxCustomListView::Loaded() {
 
 void TxCustomListView::TakeSectionColours() { skinData_->ApplySectionColours(); }
 
-void TxCustomListView::RenewScrollWnd() { UpdateEditScrollWnd(skinData_.get(), scrollWnd_); }
+// A list view paints its own client, header and print picture from its
+// cache; the edit wrapper would repaint that cache as a plain frame. Until
+// list views have a wrapper of their own kind they keep the system's frame
+// and bars.
+void TxCustomListView::RenewScrollWnd() { scrollWnd_.reset(); }
 
 bool TxCustomListView::ColumnClick() const {
   return HandleAllocated() &&
@@ -465,12 +469,12 @@ bool TxCustomListView::SkinnedMessage(plat::TMessage& message) {
     case WM_VSCROLL: {
       // Without a skinned bar the list scrolls itself.
       TzScrollBar* bar = nullptr;
-      if (scrollWnd_) bar = message.Msg == WM_HSCROLL ? scrollWnd_->HBar.get() : scrollWnd_->VBar.get();
+      if (scrollWnd_) bar = message.Msg == WM_HSCROLL ? scrollWnd_->HorzBar.get() : scrollWnd_->VertBar.get();
       if (!bar || LOWORD(message.WParam) != SB_THUMBTRACK) return false;
       const int position = message.LParam != 0 ? static_cast<int>(message.LParam) : HIWORD(message.WParam);
-      int delta = position - bar->Info.nTrackPos;
+      int delta = position - bar->ScrollInfo.nTrackPos;
       if (delta == 0) return true;
-      bar->Info.nTrackPos = position;
+      bar->ScrollInfo.nTrackPos = position;
       RECT first{};
       first.left = LVIR_BOUNDS;
       SendMessageW(Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));

@@ -45,7 +45,7 @@ std::vector<HWND> HookedDialogWindows() {
   std::vector<HWND> windows;
   if (!HookedDialogList) return windows;
   for (TzProvider* provider : *HookedDialogList) {
-    if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle());
+    if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle);
   }
   return windows;
 }

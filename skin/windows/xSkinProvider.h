@@ -29,6 +29,7 @@ namespace skin {
 class TxCommonData;
 class TxSkinManager;
 class TzScrollWnd;
+class TzCtrlAdapter;
 
 enum class TxGripMode : uint8_t { gmNone, gmRightBottom };
 enum class TxResizeMode : uint8_t { rmStandard, rmBorder };
@@ -140,6 +141,7 @@ class TxSkinProvider : public plat::TComponent {
   void StartControlAdapter();
   void FreeControlAdapter();
   void SendToAdapted(plat::TMessage& message);
+  TzCtrlAdapter* Adapter() const { return adapter_.get(); }
   void ShowSystemMenuAt(int x, int y);
   // The form's own window procedure while the provider lives.
   void FormWndProc(plat::TMessage& message);
@@ -223,6 +225,7 @@ class TxSkinProvider : public plat::TComponent {
   std::unique_ptr<plat::TBitmap> titleCopy_;
   std::unique_ptr<plat::TBitmap> menuLineBg_;
   std::unique_ptr<TzScrollWnd> formScrollWnd_;
+  std::unique_ptr<TzCtrlAdapter> adapter_;
   plat::TWndMethod savedWndProc_;
   std::vector<plat::TRect> holes_;
   CaptionButtonSet buttons_;

@@ -9,7 +9,7 @@
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/xSkinProvider.h"
-#include "skin/windows/zSBUtils.h"
+#include "skin/windows/zScrollWnd.h"
 
 namespace skin {
 
@@ -115,10 +115,10 @@ FormWindowSizes TxSkinProvider::WindowSizes() const {
   sizes.clientWidth = client.right;
   sizes.clientHeight = client.bottom;
   if (formScrollWnd_ && skinData_->IsSkinned()) {
-    if (formScrollWnd_->VBar && formScrollWnd_->VBar->Visible)
-      sizes.shownVScrollWidth = GetScrollBarMetric(*formScrollWnd_->VBar, ScrollBarMetric::Thickness, true);
-    if (formScrollWnd_->HBar && formScrollWnd_->HBar->Visible)
-      sizes.shownHScrollHeight = GetScrollBarMetric(*formScrollWnd_->HBar, ScrollBarMetric::Thickness, true);
+    const TzScrollBar* vertical = formScrollWnd_->VertBar.get();
+    const TzScrollBar* horizontal = formScrollWnd_->HorzBar.get();
+    if (vertical && vertical->Shown) sizes.shownVScrollWidth = GetScrollBarMetric(vertical, true, true);
+    if (horizontal && horizontal->Shown) sizes.shownHScrollHeight = GetScrollBarMetric(horizontal, true, true);
   }
   return sizes;
 }

@@ -14,7 +14,8 @@
 #include "skin/engine/xStyleSimply.h"
 #include "skin/engine/xVclUtils.h"
 #include "skin/engine/zGlow.h"
-#include "skin/windows/zSBUtils.h"
+#include "skin/windows/zCtrlAdapter.h"
+#include "skin/windows/zScrollWnd.h"
 
 namespace skin {
 
@@ -173,6 +174,10 @@ void TxSkinProvider::Loaded() {
 
 void TxSkinProvider::Notification(plat::TComponent* component, plat::TOperation operation) {
   plat::TComponent::Notification(component, operation);
+  if (operation == plat::opInsert && adapter_) {
+    if (auto* control = dynamic_cast<plat::TWinControl*>(component); control && adapter_->IsAdaptable(control))
+      adapter_->AddNewItem(control);
+  }
   auto* manager = dynamic_cast<TxSkinManager*>(component);
   if (!manager) return;
   if (operation == plat::opRemove && skinData_ && skinData_->AssignedManager() == manager)
@@ -212,13 +217,36 @@ bool TxSkinProvider::RebuildMainMenu() {
 }
 
 void TxSkinProvider::UpdateFormScrollWnd() {
-  // Forms of this program do not scroll themselves; the wrapper of a
-  // scrolling form comes with the window wrappers.
+  // The form library's forms never scroll themselves (they have no
+  // AutoScroll), so a form has no scroll bars of its own to skin.
 }
 
-void TxSkinProvider::StartControlAdapter() {}
-void TxSkinProvider::FreeControlAdapter() {}
-void TxSkinProvider::SendToAdapted(plat::TMessage&) {}
+void TxSkinProvider::StartControlAdapter() {
+  if ((ComponentState() & plat::csDesigning) || !form_ || !skinData_->IsSkinned()) return;
+  if (!adapter_) {
+    adapter_ = std::make_unique<TzCtrlAdapter>(this);
+    adapter_->OnSkinItem = [this](plat::TControl* control, bool& canBeAdded, std::string& section) {
+      if (OnSkinItem) OnSkinItem(control, canBeAdded, section);
+    };
+  }
+  adapter_->AdaptAll(nullptr);
+}
+
+void TxSkinProvider::FreeControlAdapter() {
+  if (!adapter_ || (ComponentState() & plat::csDesigning)) return;
+  plat::TMessage removed{SM_SKINCMD, SkinCmdWParam(SMC_SKINREMOVED), reinterpret_cast<LPARAM>(Manager()), 0};
+  adapter_->SendToItems(removed);
+  adapter_.reset();
+}
+
+void TxSkinProvider::SendToAdapted(plat::TMessage& message) {
+  if (!adapter_) return;
+  // A control's failure must not stop the form's own handling.
+  try {
+    adapter_->SendToItems(message);
+  } catch (...) {
+  }
+}
 
 void TxSkinProvider::InvalidateNonClient() {
   skinData_->CacheInvalid = true;
@@ -437,7 +465,11 @@ void TxSkinProvider::HandleSkinnedCommand(plat::TMessage& message) {
       message.Result = static_cast<LRESULT>(BackgroundColor());
       return;
     case SMC_ADAPTCONTROL:
-      if (!(form_->ComponentState() & plat::csLoading)) StartControlAdapter();
+      if (form_->ComponentState() & plat::csLoading) return;
+      if (message.LParam && adapter_)
+        adapter_->AddNewItem(reinterpret_cast<plat::TControl*>(message.LParam));
+      else
+        StartControlAdapter();
       return;
     case SMC_BEFORESCROLL:
       if (skinData_->BgChangesOnMove() && wnd) message.Result = SendMessageW(wnd, WM_SETREDRAW, 0, 0);
@@ -638,6 +670,7 @@ void TxSkinProvider::HandleSkinnedMessage(plat::TMessage& message) {
       CallOld(message);
       if (message.WParam != 0) {
         if (auto* control = reinterpret_cast<plat::TControl*>(message.WParam)) {
+          if (adapter_ && dynamic_cast<plat::TWinControl*>(control)) adapter_->AddNewItem(control);
           plat::TMessage flags{SM_SKINCMD, SkinCmdWParam(SMC_BGFLAGS), 1, 0};
           control->Perform(flags);
         }

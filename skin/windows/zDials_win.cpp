@@ -13,7 +13,7 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
   if (message.Msg == SM_SKINCMD) {
     switch (SkinCmdCode(message.WParam)) {
       case SMC_MENUBORDERDRAWN:
-        if (handle_ && IsWindowVisible(handle_)) BorderDrawn = true;
+        if (Handle && IsWindowVisible(Handle)) BorderDrawn = true;
         return;
       case SMC_SETPAINTDEFERRED:
         message.Result = BorderDrawn ? 1 : 0;

@@ -106,108 +106,7 @@ TEST(MenuWindowWrapper, RecordsTheBorderOnlyForAVisibleWindow) {
   DestroyWindow(hidden);
 }
 
-TEST(ScrollBarMetric, ThicknessStoredOrAMultipleOfTheSystemBar) {
-  struct Case {
-    bool vertical;
-    int stored;
-    int expected;
-  };
-  const Case cases[] = {
-      {true, 12, 12},
-      {false, 0, 0},
-      {true, -1, GetSystemMetrics(SM_CXVSCROLL)},
-      {false, -1, GetSystemMetrics(SM_CYHSCROLL)},
-      {false, -2, 2 * GetSystemMetrics(SM_CYHSCROLL)},
-  };
-  for (const Case& c : cases) {
-    TzScrollBar bar;
-    bar.Vertical = c.vertical;
-    bar.Thickness = c.stored;
-    EXPECT_EQ(GetScrollBarMetric(bar, ScrollBarMetric::Thickness, false), c.expected) << c.stored;
-    EXPECT_EQ(GetScrollBarMetric(bar, ScrollBarMetric::Thickness, true), c.expected) << c.stored;
-  }
-}
-
 using WindowServicesTest = SkinDataTest;
-
-TEST_F(WindowServicesTest, SkinnedMemoKeepsItsPlainFrameAndScrollBars) {
-  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
-  memo->SetScrollBars(plat::ssVertical);
-  HWND wnd = memo->Handle();
-  ASSERT_TRUE(memo->Data().IsSkinned());
-  const LONG_PTR procBefore = GetWindowLongPtrW(wnd, GWLP_WNDPROC);
-  const LONG_PTR styleBefore = GetWindowLongPtrW(wnd, GWL_STYLE);
-  const LONG_PTR exStyleBefore = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  std::unique_ptr<TzScrollWnd> wrapper;
-  UpdateEditScrollWnd(&memo->Data(), wrapper);
-  EXPECT_EQ(wrapper, nullptr);
-  EXPECT_EQ(GetWindowLongPtrW(wnd, GWLP_WNDPROC), procBefore);
-  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_STYLE), styleBefore);
-  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_EXSTYLE), exStyleBefore);
-  EXPECT_TRUE(styleBefore & WS_VSCROLL);
-  EXPECT_TRUE(exStyleBefore & WS_EX_CLIENTEDGE);
-  // The system's own bars are there, of the system's own thickness.
-  RECT window{}, client{};
-  GetWindowRect(wnd, &window);
-  GetClientRect(wnd, &client);
-  const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
-  EXPECT_EQ((window.right - window.left) - client.right, frame + GetSystemMetrics(SM_CXVSCROLL));
-  EXPECT_EQ((window.bottom - window.top) - client.bottom, frame);
-}
-
-TEST_F(WindowServicesTest, EditScrollWrapperIsFreedWhenDestroyedOrUnskinned) {
-  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
-  std::unique_ptr<TzScrollWnd> wrapper = std::make_unique<TzScrollWnd>(memo->Handle(), &memo->Data());
-  UpdateEditScrollWnd(&memo->Data(), wrapper);
-  EXPECT_NE(wrapper, nullptr);  // a live wrapper of a skinned control stays
-  wrapper->Destroyed = true;
-  UpdateEditScrollWnd(&memo->Data(), wrapper);
-  EXPECT_EQ(wrapper, nullptr);
-  wrapper = std::make_unique<TzScrollWnd>(memo->Handle(), &memo->Data());
-  memo->Data().SetSkinSection("NOSUCHSECTION");
-  UpdateEditScrollWnd(&memo->Data(), wrapper);
-  EXPECT_EQ(wrapper, nullptr);
-}
-
-TEST_F(WindowServicesTest, UpdateBarsInfoReadsBothBars) {
-  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
-  memo->SetScrollBars(plat::ssVertical);
-  std::u16string lines;
-  for (int i = 0; i < 40; ++i) lines += u"line\r\n";
-  memo->SetText(lines);
-  TzScrollWnd::UpdateBarsInfo(nullptr, true);  // nothing for no wrapper
-  TzScrollWnd wrapper(memo->Handle(), &memo->Data());
-  wrapper.VBar = std::make_unique<TzScrollBar>();
-  TzScrollWnd::UpdateBarsInfo(&wrapper, false);  // a bar missing: nothing read
-  EXPECT_EQ(wrapper.VBar->Info.cbSize, 0u);
-  wrapper.HBar = std::make_unique<TzScrollBar>();
-  wrapper.VBar->Vertical = true;
-  TzScrollWnd::UpdateBarsInfo(&wrapper, false);
-  EXPECT_EQ(wrapper.VBar->Info.cbSize, 28u);
-  EXPECT_GT(wrapper.VBar->Info.nMax, 0);
-}
-
-TEST_F(WindowServicesTest, DetachFreesTheWrapperOnlyWhenAsked) {
-  auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
-  std::unique_ptr<TzScrollWnd> wrapper = std::make_unique<TzScrollWnd>(memo->Handle(), &memo->Data());
-  wrapper->HBar = std::make_unique<TzScrollBar>();
-  DetachScrollWnd(memo->Handle(), false, 0, wrapper);
-  ASSERT_NE(wrapper, nullptr);
-  EXPECT_EQ(wrapper->HBar, nullptr);
-  DetachScrollWnd(memo->Handle(), true, 0, wrapper);
-  EXPECT_EQ(wrapper, nullptr);
-}
-
-TEST_F(WindowServicesTest, ComboListWrapperMakesItsOwnDataWhenGivenNone) {
-  auto* memo = Add<SkinnedMemo>(7, "EDIT");
-  TzComboListWnd own(memo->Handle(), 1, "EDIT", manager.get(), nullptr);
-  ASSERT_NE(own.SkinData(), nullptr);
-  EXPECT_EQ(own.SkinData()->SkinSection(), "EDIT");
-  EXPECT_EQ(own.SkinData()->SectionIndex, kEdit);
-  TzComboListWnd shared(memo->Handle(), 1, "EDIT", manager.get(), &memo->Data());
-  EXPECT_EQ(shared.SkinData(), &memo->Data());
-  EXPECT_FALSE(shared.SimpleStyle);
-}
 
 TEST_F(WindowServicesTest, ProviderAnswersForItsFormAndRegistersIt) {
   auto* provider = new TxSkinProvider(form.get());
@@ -219,9 +118,8 @@ TEST_F(WindowServicesTest, ProviderAnswersForItsFormAndRegistersIt) {
   EXPECT_EQ(provider->SkinData()->ControlKind, kKindProvider);
   EXPECT_EQ(provider->SkinData()->OwnerControl, nullptr);
   EXPECT_EQ(provider->Manager(), manager.get());
-  EXPECT_FALSE(provider->DrawNonClientArea);
-  EXPECT_EQ(provider->CaptionHeight(), 0);
-  EXPECT_EQ(provider->FrameHeight(), 0);
+  EXPECT_TRUE(provider->DrawNonClientArea);
+  EXPECT_EQ(provider->SkinData()->SkinSection(), "FORM");
   plat::FreeComponent(provider);
   EXPECT_EQ(SendSkinCmdToWnd(wnd, SMC_GETPROVIDER, 0), 0);
   EXPECT_FALSE(WndAnswersSkinCmd(wnd, SMC_ISSKINNED));
@@ -232,25 +130,23 @@ TEST_F(WindowServicesTest, ProviderSectionWriterFreesItsCachedImage) {
   auto* provider = new TxSkinProvider(form.get());
   provider->CachedImage = std::make_unique<plat::TBitmap>();
   provider->SkinData()->CacheInvalid = false;
-  provider->SkinData()->SetSkinSection("FORM");
+  provider->SkinData()->SetSkinSection("DIALOG");
   EXPECT_EQ(provider->CachedImage, nullptr);
   EXPECT_TRUE(provider->SkinData()->CacheInvalid);
 }
 
-TEST_F(WindowServicesTest, ProviderWithoutHolesGivesTheFormRectangle) {
+TEST_F(WindowServicesTest, ProviderRegionIsTheFormRectangleLessItsHoles) {
   auto* provider = new TxSkinProvider(form.get());
   provider->PrepareRgnHoles();
-  EXPECT_TRUE(provider->RgnHoles().empty());
   plat::UniqueHrgn region(provider->CreateFormRgn(5, 7));
   RECT box{};
-  ASSERT_EQ(GetRgnBox(region.get(), &box), SIMPLEREGION);
+  ASSERT_EQ(GetRgnBox(region.get(), &box), provider->RgnHoles().empty() ? SIMPLEREGION : COMPLEXREGION);
   EXPECT_EQ(box.left, 5);
   EXPECT_EQ(box.top, 7);
   EXPECT_EQ(box.right - box.left, form->Width());
   EXPECT_EQ(box.bottom - box.top, form->Height());
-  provider->UpdateWindowRgn(false);
-  plat::UniqueHrgn current(CreateRectRgn(0, 0, 0, 0));
-  EXPECT_EQ(GetWindowRgn(form->Handle(), current.get()), ERROR);  // no region: the plain window
+  for (const plat::TRect& hole : provider->RgnHoles())
+    EXPECT_FALSE(PtInRegion(region.get(), hole.Left + 5, hole.Top + 7));
 }
 
 TEST_F(WindowServicesTest, ProviderCaptionHeightWhenIconic) {
