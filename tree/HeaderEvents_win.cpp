@@ -63,6 +63,10 @@ void TBaseLazyTree::DoColumnResize(TColumnIndex column) {
     if (const TLazyTreeColumn* c = header_->Columns().Column(column)) {
       if (Has(TLTAutoOption::toAutoSpanColumns)) {
         Invalidate();
+      } else if (UseRightToLeftAlignment()) {
+        // The columns left of this one moved with its width.
+        const RECT r{0, 0, c->LeftInClient() + c->Width() + RightToLeftColumnOffset(), ClientHeight()};
+        InvalidateRect(Handle(), &r, FALSE);
       } else {
         const RECT r{c->LeftInClient(), 0, ClientWidth(), ClientHeight()};
         InvalidateRect(Handle(), &r, FALSE);
