@@ -489,6 +489,8 @@ TColumnIndex TLazyTreeColumns::ColumnAndBoundsAt(plat::TPoint p, int& left, int&
   if (p.X < 0 || p.Y < 0 || (tree && p.Y > tree->Height())) return InvalidColumn;
   int x = (relative && tree && p.X > VisibleFixedWidth()) ? -tree->EffectiveOffsetX() : 0;
   if (tree) x += tree->RightToLeftColumnOffset();
+  // Right to left, the strip left of the columns belongs to none of them.
+  if (p.X < x) return InvalidColumn;
   for (TColumnIndex index : positionToIndex_) {
     const TLazyTreeColumn* column = Column(index);
     if (!column || !IsVisible(column)) continue;
