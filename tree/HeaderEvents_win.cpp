@@ -77,6 +77,7 @@ void TBaseLazyTree::DoColumnResize(TColumnIndex column) {
     if (header_->HasState(THeaderState::hsColumnResizing)) UpdateWindow(Handle());
   }
   if (OnColumnResize) OnColumnResize(header_.get(), column);
+  UpdateEditorBounds();
 }
 
 HCURSOR TBaseLazyTree::DoGetHeaderCursor(HCURSOR cursor) {

@@ -368,5 +368,28 @@ TEST_F(InPlaceEditTest, AClickOnTheSelectedFocusedNodeOpensTheEditorAfterTheEdit
   EXPECT_EQ(cancelled_.size(), 1u);
 }
 
+TEST_F(InPlaceEditTest, TheEditorOfASecondColumnFollowsAResizeOfTheFirst) {
+  TLTHeader& header = tree_->Header();
+  for (int i = 0; i < 2; ++i) header.Columns().Add()->SetWidth(120);
+  header.SetOptions(header.Options() + TLTHeaderOptions{TLTHeaderOption::hoVisible});
+  PumpPending();
+  std::vector<TColumnIndex> columns;
+  tree_->OnEdited = [&](TBaseLazyTree*, PLazyNode, TColumnIndex column) { columns.push_back(column); };
+  ASSERT_TRUE(tree_->EditNode(Nth(0), 1));
+  TLTEdit* edit = Editor();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_GE(edit->BoundsRect().Left, 120) << "over the second column";
+  const int before = edit->BoundsRect().Left;
+  header.Columns().ColumnByIndex(0)->SetWidth(150);
+  EXPECT_EQ(edit->BoundsRect().Left, before + 30) << "moved with its column";
+  Press({'N'});
+  ASSERT_TRUE(PumpUntil([edit] { return edit->Text() == u"n"; }, 3000));
+  Press({VK_RETURN});
+  ASSERT_TRUE(PumpUntil([this] { return !tree_->IsEditing(); }, 3000));
+  ASSERT_EQ(newTextColumns_.size(), 1u);
+  EXPECT_EQ(newTextColumns_[0], 1) << "the text belongs to the edited column";
+  EXPECT_EQ(columns, std::vector<TColumnIndex>{1});
+}
+
 }  // namespace
 }  // namespace lazytree

@@ -195,6 +195,38 @@ TEST_F(IncrementalSearchTest, TheModeDecidesWhetherHiddenChildrenAreSearched) {
   }
 }
 
+TEST_F(IncrementalSearchTest, InitializedOnlyLooksAtNoNodeThatWasNeverInitialised) {
+  // A collapsed parent abc with the children bcd and bce, made but not
+  // initialised; only bce is initialised.
+  tree_->OnGetText = [this](TBaseLazyTree*, PLazyNode node, TColumnIndex, TVSTTextType, std::u16string& text) {
+    text = node->Parent == tree_->RootNode() ? u"abc" : (node->Index == 0 ? u"bcd" : u"bce");
+  };
+  tree_->SetRootNodeCount(1);
+  PLazyNode parent = tree_->FirstNodeRaw();
+  tree_->SetChildCount(parent, 2);
+  PLazyNode second = parent->FirstChild;
+  PLazyNode third = second->NextSibling;
+  tree_->InitializeNode(third);
+  ASSERT_FALSE(tree_->IsNodeExpanded(parent));
+  ASSERT_FALSE(second->Has(vsInitialized));
+  std::vector<PLazyNode> compared;
+  tree_->OnIncrementalSearch = [&](TBaseLazyTree*, PLazyNode node, const std::u16string& text, int& result) {
+    compared.push_back(node);
+    result = tree_->GetNodeText(node, NoColumn).starts_with(text) ? 0 : 1;
+  };
+  tree_->SetIncrementalSearch(IS::isInitializedOnly);
+  tree_->SetFocusedNode(parent);
+  Type(u'b');
+  EXPECT_EQ(tree_->FocusedNode(), third);
+  EXPECT_EQ(compared, std::vector<PLazyNode>{third}) << "bcd, never initialised, is skipped";
+  tree_->OnIncrementalSearch = nullptr;
+  tree_->SetIncrementalSearch(IS::isNone);
+  tree_->SetIncrementalSearch(IS::isAll);
+  tree_->SetFocusedNode(parent);
+  Type(u'b');
+  EXPECT_EQ(tree_->FocusedNode(), second) << "all nodes: initialised on the way";
+}
+
 TEST_F(IncrementalSearchTest, TheOwnersComparisonDecidesAndNoneSearchesNothing) {
   Fill({u"Alpha", u"beta", u"Gamma"});
   std::vector<std::u16string> asked;

@@ -203,6 +203,7 @@ void TBaseLazyTree::HandleSize(plat::TMessage& message) {
   TStateScope sizing(*this, {TS::tsSizing});
   // The header adjusted its spring and auto-size columns before this.
   UpdateScrollBars(true);
+  UpdateEditorBounds();
 }
 
 void TBaseLazyTree::HandlePrint(plat::TMessage& message) {
