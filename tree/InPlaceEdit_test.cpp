@@ -119,6 +119,9 @@ TEST_F(InPlaceEditTest, TypedTextIsCommittedWithEnter) {
   Press({'X', 'Y', 'Z'});
   ASSERT_TRUE(PumpUntil([this] { return Editor() && Editor()->Text() == u"xyz"; }, 3000))
       << "typing replaces the selected text";
+  // The editor widened with the text: it shows from its first letter.
+  const LRESULT first = SendMessageW(Editor()->Handle(), EM_POSFROMCHAR, 0, 0);
+  EXPECT_GE(static_cast<int16_t>(LOWORD(first)), 0) << "the text is not scrolled out on the left";
   Press({VK_RETURN});
   ASSERT_TRUE(PumpUntil([this] { return !tree_->IsEditing(); }, 3000));
   ASSERT_EQ(newTexts_.size(), 1u) << "the new text is handed over once";

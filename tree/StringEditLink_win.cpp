@@ -93,6 +93,14 @@ void TLTEdit::FitToText() {
     else
       r.Right = r.Left + width;
     link_->PlaceEditor(r);
+    // The edit scrolled its text while it was too narrow for it: with the
+    // room it has now the text shows from its start again.
+    DWORD start = 0, end = 0;
+    SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(window, EM_SETSEL, 0, 0);
+    SendMessageW(window, EM_SCROLLCARET, 0, 0);
+    SendMessageW(window, EM_SETSEL, start, end);
+    SendMessageW(window, EM_SCROLLCARET, 0, 0);
   } catch (...) {
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     throw;
@@ -235,6 +243,9 @@ bool TStringEditLink::PrepareEditing(TBaseLazyTree* tree, PLazyNode node, TColum
   // The styles depend on the node (multi-line or not) and the theme.
   edit_->RecreateWnd();
   edit_->HandleNeeded();
+  // The formatting rectangle alone decides where the text sits: no margins
+  // of the edit's own inside it.
+  SendMessageW(edit_->Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   edit_->SetText(text);
   const TLazyTreeColumn* c = tree_->Header().Columns().Column(column);
   TBiDiMode bidiMode = tree_->BiDiMode();
