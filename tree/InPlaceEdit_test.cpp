@@ -394,5 +394,18 @@ TEST_F(InPlaceEditTest, TheEditorOfASecondColumnFollowsAResizeOfTheFirst) {
   EXPECT_EQ(columns, std::vector<TColumnIndex>{1});
 }
 
+TEST_F(InPlaceEditTest, ATreeFreedWhileEditingCancelsTheEditAndTakesItsEditorAlong) {
+  OpenWithF2(1);
+  const HWND editor = Editor()->Handle();
+  test::DetachHandlers(*tree_);
+  int cancels = 0;
+  tree_->OnEditCancelled = [&cancels](TBaseLazyTree*, TColumnIndex) { ++cancels; };
+  plat::FreeComponent(tree_);
+  tree_ = nullptr;
+  PumpPending();
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(IsWindow(editor)) << "the editor's window went with the tree";
+}
+
 }  // namespace
 }  // namespace lazytree
