@@ -24,6 +24,7 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/win/CustomControl.h"
 #include "platform/win/Keys.h"
+#include "tree/EditLink.h"
 #include "tree/LazyNode.h"
 #include "tree/TreeHeader.h"
 #include "tree/TreeOptions.h"
@@ -378,7 +379,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   // The owner's callbacks into the tree when an option changed.
   virtual void OptionsChanged() {}
   void ThemeAwareChanged();
-  void RebuildLineBitmaps() {}
+  // Builds the button bitmaps and the tree-line brush again (both draw in
+  // the line colour), unless the tree is loading.
+  void RebuildLineBitmaps();
   // True when the tree can repaint at once: it has a window and is not
   // inside an update bracket.
   bool CanRepaint() { return HandleAllocated() && updateCount_ == 0; }
@@ -1074,6 +1077,68 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::unique_ptr<TLTHeader> header_;
   plat::ComPtr<IAccessible> accessible_;
   plat::ComPtr<IAccessible> accessibleItem_;
+
+ public:
+  // ---- In-place editing ------------------------------------------------------
+  using TLTEditChangingEvent =
+      std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column, bool& allowed)>;
+  using TLTEditChangeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column)>;
+  using TLTEditCancelEvent = std::function<void(TBaseLazyTree* sender, TColumnIndex column)>;
+  using TLTCreateEditorEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, TColumnIndex column,
+                                                  plat::ComPtr<ILTEditLink>& editLink)>;
+  TLTEditChangingEvent OnEditing;
+  TLTEditChangeEvent OnEdited;
+  TLTEditCancelEvent OnEditCancelled;
+  TLTCreateEditorEvent OnCreateEditor;
+  // Focuses the node and opens its editor in `column` when the cell may be
+  // edited; true when an edit runs afterwards.
+  virtual bool EditNode(PLazyNode node, TColumnIndex column);
+  // Opens the editor of the focused node in the edit column.
+  virtual void BeginCellEdit();
+  virtual bool EndCellEdit();
+  virtual bool CancelCellEdit();
+  // Places the editor over the focused cell.
+  virtual void UpdateEditorBounds();
+  // The link for a cell: OnCreateEditor's (which must give one when it is
+  // assigned); the base tree has no editor of its own.
+  virtual plat::ComPtr<ILTEditLink> CreateCellEditor(PLazyNode node, TColumnIndex column);
+  virtual void DoEdited(PLazyNode node, TColumnIndex column);
+  virtual void DoEditCancelled(TColumnIndex column);
+  ILTEditLink* EditLink() const { return editLink_.get(); }
+
+  // ---- Incremental search ----------------------------------------------------
+  using TLTIncrementalSearchEvent =
+      std::function<void(TBaseLazyTree* sender, PLazyNode node, const std::u16string& searchText, int& result)>;
+  // Compares a node with the search text: 0 is a match.
+  TLTIncrementalSearchEvent OnIncrementalSearch;
+  virtual int SearchCompare(PLazyNode node, const std::u16string& searchText);
+  // One typed character (WM_CHAR's code; 0 only restarts the timeout).
+  void IncrementalSearchStep(uint16_t charCode);
+  const std::u16string& SearchBuffer() const { return searchBuffer_; }
+  PLazyNode LastSearchNode() const { return lastSearchNode_; }
+
+  // ---- Reading direction and layout -------------------------------------------
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  // Columns that follow the tree take the new mode; the header is repainted.
+  void SetBiDiMode(TBiDiMode value);
+  // Laid out right to left: the columns start at the right edge.
+  bool UseRightToLeftAlignment() const { return biDiMode_ == TBiDiMode::bdRightToLeft; }
+  // How far right of the client's left edge the columns start when laid out
+  // right to left and narrower than the client area; 0 otherwise.
+  int RightToLeftColumnOffset();
+
+  // ---- Hints a tree paints itself ----
+  // The size of the hint for a cell of a tree that paints its own hints
+  // (PaintsOwnHints); the hint handling keeps it in the hint data.
+  virtual plat::TRect NodeHintRect(PLazyNode node, TColumnIndex column) { return {}; }
+
+ private:
+  // Walks to the next (or previous) search candidate for the search mode,
+  // wrapping at the ends.
+  PLazyNode NextSearchCandidate(PLazyNode node, bool backward);
+  PLazyNode FirstSearchCandidate(bool backward);
+  plat::ComPtr<ILTEditLink> editLink_;
+  TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
 };
 
 // The tree a node belongs to, by climbing to the hidden root.

@@ -34,6 +34,9 @@ TBaseLazyTree::~TBaseLazyTree() {
   Destroying();
   // Ends the panning's timer, capture and cursor while the window is there.
   StopWheelPanning();
+  // An open editor goes first: it may still reach its node.
+  CancelEditNode();
+  editLink_ = nullptr;
   Clear();
   if (root_) {
     std::free(root_);

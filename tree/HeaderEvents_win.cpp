@@ -63,6 +63,10 @@ void TBaseLazyTree::DoColumnResize(TColumnIndex column) {
     if (const TLazyTreeColumn* c = header_->Columns().Column(column)) {
       if (Has(TLTAutoOption::toAutoSpanColumns)) {
         Invalidate();
+      } else if (UseRightToLeftAlignment()) {
+        // The columns left of this one moved with its width.
+        const RECT r{0, 0, c->LeftInClient() + c->Width() + RightToLeftColumnOffset(), ClientHeight()};
+        InvalidateRect(Handle(), &r, FALSE);
       } else {
         const RECT r{c->LeftInClient(), 0, ClientWidth(), ClientHeight()};
         InvalidateRect(Handle(), &r, FALSE);
@@ -73,6 +77,7 @@ void TBaseLazyTree::DoColumnResize(TColumnIndex column) {
     if (header_->HasState(THeaderState::hsColumnResizing)) UpdateWindow(Handle());
   }
   if (OnColumnResize) OnColumnResize(header_.get(), column);
+  UpdateEditorBounds();
 }
 
 HCURSOR TBaseLazyTree::DoGetHeaderCursor(HCURSOR cursor) {

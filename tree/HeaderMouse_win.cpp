@@ -353,7 +353,8 @@ bool TLTHeader::HandleTrack(plat::TMessage& m) {
     EnterState(HS::hsColumnResizing);
   }
   if (HasState(HS::hsColumnResizing)) {
-    if (TLazyTreeColumn* c = columns_->Column(columns_->trackIndex_)) c->SetWidth(p.X - resizeAnchor_);
+    if (TLazyTreeColumn* c = columns_->Column(columns_->trackIndex_))
+      c->SetWidth(owner_->UseRightToLeftAlignment() ? resizeAnchor_ - p.X : p.X - resizeAnchor_);
   } else if (HasState(HS::hsDragPending)) {
     // Only a move with the left button held drags: a stray move (one that
     // reports an earlier pointer position, say) leaves the press a click.
@@ -404,7 +405,7 @@ void TLTHeader::BeginColumnDrag() {
   SetWindowOrgEx(dc, left, 0, nullptr);
   PaintHeader(dc, {left, 0, left + width, height});
   SetWindowOrgEx(dc, 0, 0, nullptr);
-  POINT imagePos{left, -height};
+  POINT imagePos{left + owner_->RightToLeftColumnOffset(), -height};
   ClientToScreen(owner_->Handle(), &imagePos);
   POINT cursor;
   GetCursorPos(&cursor);

@@ -377,7 +377,7 @@ void TLazyTreeColumns::PaintHeader(HDC target, const plat::TRect& r, int horizon
 
   const HIMAGELIST utilities = SharedImageList(TSharedImageList::Utilities);
   const SIZE utilitySize = ImageSize(utilities);
-  int running = band.Left;
+  int running = band.Left + tree->RightToLeftColumnOffset();
   int clipRight = r.Left;
   bool offsetApplied = false;
   for (TColumnIndex index : positionToIndex_) {

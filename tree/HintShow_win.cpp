@@ -141,6 +141,7 @@ void TBaseLazyTree::HandleHintShow(plat::TMessage& message) {
   hintData_.Node = hintNode;
   hintData_.Column = hintColumn;
   hintData_.DefaultHint = defaultHint;
+  if (hintNode && PaintsOwnHints()) hintData_.HintRect = NodeHintRect(hintNode, hintColumn);
   info.CursorRect = hintRect;
   lastHintRect_ = hintRect;
   DoStateChange({TS::tsHint});

@@ -171,11 +171,11 @@ void TBaseLazyTree::HandleOtherKey(uint16_t key, plat::TShiftState shift) {
       FocusedHelpContext();
       return;
     case VK_F2:
-      // The in-place editor is not part of this tree yet: the key only
-      // chooses the column an edit of the focused node would open in.
       if ((shift & (plat::ssShift | plat::ssCtrl | plat::ssAlt)) == 0 && focusedNode_ &&
-          CanEditCell(focusedNode_, focusedColumn_))
+          CanEditCell(focusedNode_, focusedColumn_)) {
         editColumn_ = focusedColumn_;
+        BeginCellEdit();
+      }
       return;
     default:
       break;

@@ -105,10 +105,22 @@ bool TBaseLazyTree::HandleWindowMessage(plat::TMessage& message) {
       message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (wantTabs_ ? DLGC_WANTTAB : 0);
       return true;
     case WM_CHAR:
-      // The search itself is not part of this tree yet: the pending state
-      // only must not outlive its character.
-      if (HasState(TS::tsIncrementalSearchPending)) DoStateChange({}, {TS::tsIncrementalSearchPending});
+      if (HasState(TS::tsIncrementalSearchPending)) {
+        IncrementalSearchStep(static_cast<uint16_t>(message.WParam));
+        DoStateChange({}, {TS::tsIncrementalSearchPending});
+      }
       TCustomControl::WndProc(message);
+      return true;
+    case plat::CM_RELEASE:
+      // A child control (an in-place editor) asked to be freed once the
+      // message it was in had ended.
+      // Only a control that is still a child: the pointer is not used before.
+      for (int i = 0; i < ControlCount(); ++i) {
+        if (reinterpret_cast<WPARAM>(Controls(i)) == message.WParam) {
+          plat::FreeComponent(Controls(i));
+          break;
+        }
+      }
       return true;
     case WM_KEYDOWN: HandleKeyDown(message); return true;
     case WM_KEYUP:
@@ -171,11 +183,7 @@ bool TBaseLazyTree::HandleWindowMessage(plat::TMessage& message) {
 
 bool TBaseLazyTree::HandleTimer(plat::TMessage& message) {
   switch (message.WParam) {
-    case kEditTimer:
-      // Editing is not part of this tree yet: the pending edit just ends.
-      StopTimer(kEditTimer);
-      DoStateChange({}, {TS::tsEditPending});
-      return true;
+    case kEditTimer: BeginCellEdit(); return true;
     case kScrollTimer: DoTimerScroll(); return true;
     case kChangeTimer: FireChange(lastChangedNode_); return true;
     case kStructureChangeTimer: FireStructureChange(); return true;
@@ -195,6 +203,7 @@ void TBaseLazyTree::HandleSize(plat::TMessage& message) {
   TStateScope sizing(*this, {TS::tsSizing});
   // The header adjusted its spring and auto-size columns before this.
   UpdateScrollBars(true);
+  UpdateEditorBounds();
 }
 
 void TBaseLazyTree::HandlePrint(plat::TMessage& message) {

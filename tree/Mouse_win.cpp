@@ -26,10 +26,6 @@ bool HitOn(const THitTestInfo& hit, THitPositions positions) { return (hit.HitPo
 
 }  // namespace
 
-bool TBaseLazyTree::CanEditCell(PLazyNode node, TColumnIndex column) {
-  return Has(TLTMiscOption::toEditable) && Enabled() && !Has(TLTMiscOption::toReadOnly);
-}
-
 bool TBaseLazyTree::DoDragAllowed(PLazyNode node, TColumnIndex column) {
   bool allowed = false;
   if (OnDragAllowed) OnDragAllowed(this, node, column, allowed);

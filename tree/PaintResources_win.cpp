@@ -120,6 +120,19 @@ HBRUSH TBaseLazyTree::LineBrush() {
   return lineBrush_.get();
 }
 
+void TBaseLazyTree::RebuildLineBitmaps() {
+  if (IsTreeLoading()) {
+    // Built on first use with the final settings.
+    plusBitmap_.reset();
+    minusBitmap_.reset();
+    lineBrush_.reset();
+    return;
+  }
+  // The rectangle buttons are framed in the line colour.
+  PrepareButtonBitmaps();
+  PrepareLineBrush();
+}
+
 void TBaseLazyTree::DoGetLineStyle(std::array<uint8_t, 8>& bits) {
   if (OnGetLineStyle) OnGetLineStyle(this, bits);
 }

@@ -157,6 +157,11 @@ class TCustomLazyStringTree : public TBaseLazyTree {
   void PrepareHintFont(plat::TCanvas& canvas, PLazyNode node, TColumnIndex column) override;
   void EditorTextInfo(PLazyNode node, TColumnIndex column, plat::TFont& font, plat::TRect& r,
                       std::u16string& text) override;
+  // OnCreateEditor's link, else a TStringEditLink of the tree's own.
+  plat::ComPtr<ILTEditLink> CreateCellEditor(PLazyNode node, TColumnIndex column) override;
+  // OnIncrementalSearch when assigned, else a case-sensitive prefix test on
+  // the node's text in the focused column.
+  int SearchCompare(PLazyNode node, const std::u16string& searchText) override;
 
  protected:
   void WndProc(plat::TMessage& message) override;

@@ -225,9 +225,10 @@ void TLazyTreeColumn::SetOptions(TLTColumnOptions value) {
 }
 
 void TLazyTreeColumn::TakeParentBiDiMode() {
-  // The tree itself is always laid out left to right.
-  if (!Has(CO::coParentBidiMode) || biDiMode_ == TBiDiMode::bdLeftToRight) return;
-  biDiMode_ = TBiDiMode::bdLeftToRight;
+  TBaseLazyTree* tree = Tree();
+  const TBiDiMode mode = tree ? tree->BiDiMode() : TBiDiMode::bdLeftToRight;
+  if (!Has(CO::coParentBidiMode) || biDiMode_ == mode) return;
+  biDiMode_ = mode;
   Changed(false);
 }
 
@@ -487,6 +488,9 @@ TColumnIndex TLazyTreeColumns::ColumnAndBoundsAt(plat::TPoint p, int& left, int&
   TBaseLazyTree* tree = Tree();
   if (p.X < 0 || p.Y < 0 || (tree && p.Y > tree->Height())) return InvalidColumn;
   int x = (relative && tree && p.X > VisibleFixedWidth()) ? -tree->EffectiveOffsetX() : 0;
+  if (tree) x += tree->RightToLeftColumnOffset();
+  // Right to left, the strip left of the columns belongs to none of them.
+  if (p.X < x) return InvalidColumn;
   for (TColumnIndex index : positionToIndex_) {
     const TLazyTreeColumn* column = Column(index);
     if (!column || !IsVisible(column)) continue;
@@ -512,7 +516,7 @@ void TLazyTreeColumns::ColumnBounds(TColumnIndex column, int& left, int& right) 
     return;
   }
   const TLazyTreeColumn* c = Column(column);
-  left = c->LeftInClient();
+  left = c->LeftInClient() + (Tree() ? Tree()->RightToLeftColumnOffset() : 0);
   right = left + c->width_;
 }
 

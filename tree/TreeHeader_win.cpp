@@ -250,9 +250,17 @@ void TLTHeader::RepaintHeader(TColumnIndex column, bool expandToBorder) {
       r.Left -= owner_->EffectiveOffsetX();
       r.Right -= owner_->EffectiveOffsetX();
     }
+    const bool rightToLeft = owner_->UseRightToLeftAlignment();
+    if (rightToLeft) {
+      const int shift = owner_->RightToLeftColumnOffset();
+      r.Left += shift;
+      r.Right += shift;
+    }
     if (expandToBorder) {
       if (Has(HO::hoFullRepaintOnResize))
         r = band;
+      else if (rightToLeft)
+        r.Left = band.Left;
       else
         r.Right = band.Right;
     }
@@ -290,8 +298,28 @@ bool TLTHeader::SplitterAt(plat::TPoint p) {
   if (ColumnCount() == 0 || !owner_) return false;
   const int fixedWidth = columns_->VisibleFixedWidth();
   const int offset = owner_->EffectiveOffsetX();
-  int border = columns_->TotalColumnWidth() - offset;
   const auto& positions = columns_->PositionArray();
+  if (owner_->UseRightToLeftAlignment()) {
+    // The columns end at the right edge: walk from the first, with the
+    // grip reaching further to the left of each border.
+    const int range = columns_->TotalColumnWidth();
+    int border = -offset + std::max(owner_->ClientWidth() - range, 0);
+    for (const TColumnIndex index : positions) {
+      const TLazyTreeColumn* c = columns_->Column(index);
+      if (!c || !c->Has(CO::coVisible)) continue;
+      const bool fixed = c->Has(CO::coFixed);
+      const int edge = fixed ? border + offset : border;
+      if (edge - 5 < p.X && p.X < edge + 3 && (fixed || p.X > fixedWidth)) {
+        if (!columns_->CanResizeAtSplitter(p, index)) return false;
+        columns_->trackIndex_ = index;
+        resizeAnchor_ = edge + c->Width();
+        return true;
+      }
+      border += c->Width();
+    }
+    return false;
+  }
+  int border = columns_->TotalColumnWidth() - offset;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     const TLazyTreeColumn* c = columns_->Column(*it);
     if (!c || !c->Has(CO::coVisible)) continue;

@@ -41,6 +41,9 @@ void TBaseLazyTree::SetIncrementalSearch(TLTIncrementalSearch value) {
     StopTimer(kSearchTimer);
     searchBuffer_.clear();
     lastSearchNode_ = nullptr;
+    // The timer that would end a running search is gone: end it here, or
+    // keys such as + and * would stay search characters.
+    DoStateChange({}, {TLazyTreeState::tsIncrementalSearching});
   }
 }
 

@@ -148,10 +148,4 @@ void TBaseLazyTree::SetFocusedColumn(TColumnIndex column) {
   DoFocusChange(focusedNode_, focusedColumn_);
 }
 
-// There is no in-place editor yet: no edit is ever open or pending, so
-// cancelling and ending always succeed.
-bool TBaseLazyTree::CancelEditNode() { return true; }
-
-bool TBaseLazyTree::EndEditNode() { return true; }
-
 }  // namespace lazytree
