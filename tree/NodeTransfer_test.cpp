@@ -1,0 +1,316 @@
+// Moving nodes within and between trees, and copy, cut and paste between
+// trees through the system clipboard.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/io/Stream.h"
+#include "tree/TreeError.h"
+#include "tree/TreeTestSupport_win.h"
+
+namespace lazytree {
+namespace {
+
+using test::ExpectConsistent;
+
+class NodeTransferTest : public test::TreeTest {
+ protected:
+  // A string tree whose nodes carry a number, shown as "n<number>".
+  template <class T = TLazyStringTree>
+  T* NumberedTree(bool shown = false) {
+    T* tree = shown ? MakeShownTree<T>() : MakeTree<T>();
+    tree->SetNodeDataSize(sizeof(uint32_t));
+    tree->OnSaveNode = [](TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream) {
+      stream.WriteBuffer(sender->NodeData<uint32_t>(node), sizeof(uint32_t));
+    };
+    tree->OnLoadNode = [](TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream) {
+      stream.ReadBuffer(sender->NodeData<uint32_t>(node), sizeof(uint32_t));
+    };
+    if constexpr (std::is_base_of_v<TCustomLazyStringTree, T>) {
+      tree->OnGetText = [](TBaseLazyTree* sender, PLazyNode node, TColumnIndex, TVSTTextType, std::u16string& text) {
+        const std::string s = "n" + std::to_string(*sender->template NodeData<uint32_t>(node));
+        text.assign(s.begin(), s.end());
+      };
+    }
+    auto options = tree->TreeOptions().SelectionOptions();
+    options.Include(TLTSelectionOption::toMultiSelect);
+    tree->TreeOptions().SetSelectionOptions(options);
+    return tree;
+  }
+  static PLazyNode Add(TBaseLazyTree* tree, PLazyNode parent, uint32_t number) {
+    PLazyNode node = tree->AddChildNode(parent);
+    tree->InitializeNode(node);
+    *tree->NodeData<uint32_t>(node) = number;
+    return node;
+  }
+  static PLazyNode Find(TBaseLazyTree* tree, uint32_t number) {
+    for (PLazyNode n = tree->FirstNodeRaw(); n; n = tree->NextNodeRaw(n)) {
+      if (*tree->NodeData<uint32_t>(n) == number) return n;
+    }
+    return nullptr;
+  }
+  static std::string Describe(TBaseLazyTree* tree, PLazyNode parent = nullptr) {
+    std::string result;
+    if (!parent) parent = tree->RootNode();
+    for (PLazyNode n = parent->FirstChild; n; n = n->NextSibling) {
+      if (!result.empty()) result += ",";
+      result += std::to_string(*tree->NodeData<uint32_t>(n));
+      if (n->FirstChild) result += "(" + Describe(tree, n) + ")";
+    }
+    return result;
+  }
+  // 1 (2, 3), 4
+  template <class T = TLazyStringTree>
+  T* SmallTree(bool shown = false) {
+    T* tree = NumberedTree<T>(shown);
+    PLazyNode one = Add(tree, nullptr, 1);
+    Add(tree, one, 2);
+    Add(tree, one, 3);
+    Add(tree, nullptr, 4);
+    tree->SetNodeExpanded(one, true);
+    return tree;
+  }
+  static std::u16string ClipboardUnicodeText() {
+    std::u16string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
+        text = p;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+    return text;
+  }
+  static void PutOnClipboard(UINT format, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    SetClipboardData(format, memory);
+    CloseClipboard();
+  }
+};
+
+TEST_F(NodeTransferTest, MovingWithinATreeKeepsTheNodesAndRefusesItsOwnSubtree) {
+  auto* tree = SmallTree();
+  std::vector<PLazyNode> moved;
+  tree->OnNodeMoved = [&](TBaseLazyTree*, PLazyNode node) { moved.push_back(node); };
+  PLazyNode four = Find(tree, 4);
+  tree->MoveNode(four, Find(tree, 2), TLTNodeAttachMode::amInsertBefore, false);
+  EXPECT_EQ(Describe(tree), "1(4,2,3)");
+  EXPECT_EQ(Find(tree, 4), four);
+  EXPECT_EQ(moved, std::vector<PLazyNode>{four});
+  ExpectConsistent(*tree);
+
+  try {
+    tree->MoveNode(Find(tree, 1), Find(tree, 3), TLTNodeAttachMode::amAddChildLast, false);
+    ADD_FAILURE() << "moved into its own subtree";
+  } catch (const ELazyTreeError& e) {
+    EXPECT_EQ(e.HelpContext(), kMoveIntoOwnChild.code);
+  }
+  EXPECT_EQ(Describe(tree), "1(4,2,3)");
+
+  // Children only, to the end of the root; and a refusal changes nothing.
+  tree->MoveNode(Find(tree, 1), nullptr, TLTNodeAttachMode::amAddChildLast, true);
+  EXPECT_EQ(Describe(tree), "4,2,3,1");
+  ExpectConsistent(*tree);
+  tree->OnNodeMoving = [](TBaseLazyTree*, PLazyNode, PLazyNode, bool& allowed) { allowed = false; };
+  tree->MoveNode(Find(tree, 1), Find(tree, 4), TLTNodeAttachMode::amInsertBefore, false);
+  EXPECT_EQ(Describe(tree), "4,2,3,1");
+}
+
+TEST_F(NodeTransferTest, MovingToAnotherTreeTakesTheSubtreeAcross) {
+  auto* source = SmallTree();
+  auto* target = NumberedTree();
+  Add(target, nullptr, 10);
+  std::vector<PLazyNode> moved;
+  source->OnNodeMoved = [&](TBaseLazyTree*, PLazyNode node) { moved.push_back(node); };
+  source->MoveNode(Find(source, 1), Find(target, 10), TLTNodeAttachMode::amInsertAfter, false);
+  EXPECT_EQ(Describe(source), "4");
+  EXPECT_EQ(Describe(target), "10,1(2,3)");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0], Find(target, 1));
+  EXPECT_EQ(TreeOfNode(moved[0]), target);
+  ExpectConsistent(*source);
+  ExpectConsistent(*target);
+}
+
+TEST_F(NodeTransferTest, CopyAndPasteBetweenTwoTreesThroughTheClipboard) {
+  auto* source = SmallTree(true);
+  source->AddNodeToSelection(Find(source, 2));
+  source->AddNodeToSelection(Find(source, 4));
+  source->CopyToClipboard();
+  EXPECT_TRUE(source->HasState(TLazyTreeState::tsCopyPending));
+  EXPECT_TRUE(Find(source, 2)->Has(vsInClipboard));
+  EXPECT_TRUE(Find(source, 4)->Has(vsInClipboard));
+  EXPECT_FALSE(Find(source, 1)->Has(vsInClipboard));
+  // The text formats go with the nodes (tab-separated, level-indented).
+  EXPECT_EQ(ClipboardUnicodeText(), u"\tn2\r\nn4\r\n");
+
+  auto* target = NumberedTree(true);
+  Add(target, nullptr, 10);
+  Add(target, nullptr, 11);
+  target->SetFocusedNode(Find(target, 10));
+  target->SetDefaultPasteMode(TLTNodeAttachMode::amInsertAfter);
+  std::vector<TChangeReason> reasons;
+  int copied = 0;
+  target->OnNodeCopied = [&](TBaseLazyTree*, PLazyNode node) { copied += node ? 1 : 0; };
+  target->OnStructureChange = [&](TBaseLazyTree*, PLazyNode, TChangeReason reason) { reasons.push_back(reason); };
+  EXPECT_TRUE(target->PasteFromClipboard());
+  EXPECT_EQ(Describe(target), "10,2,4,11");
+  EXPECT_EQ(copied, 2);
+  EXPECT_EQ(Describe(source), "1(2,3),4");
+  EXPECT_TRUE(source->HasState(TLazyTreeState::tsCopyPending));
+  ExpectConsistent(*target);
+  // Reported once for the whole paste.
+  EXPECT_EQ(reasons, std::vector<TChangeReason>{TChangeReason::crAccumulated});
+
+  // One node copied within the target itself is reported as a copy.
+  reasons.clear();
+  EXPECT_EQ(target->FocusedNode(), Find(target, 10));
+  // The pasted nodes came selected, as they were in the source.
+  EXPECT_EQ(target->SelectionCount(), 2);
+  target->DeselectAll();
+  target->AddNodeToSelection(Find(target, 11));
+  target->CopyToClipboard();
+  EXPECT_TRUE(target->PasteFromClipboard());
+  EXPECT_EQ(Describe(target), "10,11,2,4,11");
+  EXPECT_EQ(reasons, std::vector<TChangeReason>{TChangeReason::crNodeCopied});
+  target->OnStructureChange = nullptr;
+}
+
+TEST_F(NodeTransferTest, CutAndPasteIntoAnotherTreeMovesTheNodes) {
+  auto* source = SmallTree(true);
+  source->AddNodeToSelection(Find(source, 3));
+  source->AddNodeToSelection(Find(source, 4));
+  source->CutToClipboard();
+  EXPECT_TRUE(source->HasState(TLazyTreeState::tsCutPending));
+  int moved = 0;
+  source->OnNodeMoved = [&](TBaseLazyTree*, PLazyNode) { ++moved; };
+
+  auto* target = NumberedTree(true);
+  int copied = 0;
+  target->OnNodeCopied = [&](TBaseLazyTree*, PLazyNode) { ++copied; };
+  EXPECT_TRUE(target->PasteFromClipboard());
+  EXPECT_EQ(Describe(target), "3,4");
+  EXPECT_EQ(Describe(source), "1(2)");
+  EXPECT_EQ(moved, 2);
+  EXPECT_EQ(copied, 0);
+  EXPECT_FALSE(source->HasState(TLazyTreeState::tsCutPending));
+  ExpectConsistent(*source);
+  ExpectConsistent(*target);
+}
+
+TEST_F(NodeTransferTest, CutAndPasteWithinOneTreeMovesTheSameNodes) {
+  auto* tree = SmallTree(true);
+  PLazyNode four = Find(tree, 4);
+  tree->AddNodeToSelection(four);
+  tree->CutToClipboard();
+  tree->SetFocusedNode(Find(tree, 2));
+  tree->SetDefaultPasteMode(TLTNodeAttachMode::amAddChildFirst);
+  EXPECT_TRUE(tree->PasteFromClipboard());
+  EXPECT_EQ(Describe(tree), "1(2(4),3)");
+  EXPECT_EQ(Find(tree, 4), four);
+  EXPECT_FALSE(tree->HasState(TLazyTreeState::tsCutPending));
+  ExpectConsistent(*tree);
+}
+
+TEST_F(NodeTransferTest, AnotherOwnerOfTheClipboardDropsTheMarks) {
+  auto* tree = SmallTree(true);
+  tree->AddNodeToSelection(Find(tree, 4));
+  tree->CopyToClipboard();
+  ASSERT_TRUE(Find(tree, 4)->Has(vsInClipboard));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  plat::test::PumpPending();
+  EXPECT_FALSE(tree->HasState(TLazyTreeState::tsCopyPending));
+  EXPECT_FALSE(Find(tree, 4)->Has(vsInClipboard));
+}
+
+TEST_F(NodeTransferTest, DamagedTreeDataFromOutsideChangesNothing) {
+  auto* source = SmallTree();
+  const std::vector<uint8_t> records = source->NodeRecordsOf({Find(source, 1)});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> block;
+    int code;
+  };
+  const auto block = [&](uint32_t count, std::vector<uint8_t> body) {
+    std::vector<uint8_t> b(4);
+    std::memcpy(b.data(), &count, 4);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+  };
+  std::vector<uint8_t> badAnchor = records;
+  badAnchor[0] = 7;
+  std::vector<uint8_t> cut(records.begin(), records.end() - 2);
+  const std::vector<Case> cases = {
+      {"count beyond the block", block(static_cast<uint32_t>(records.size()) + 1, records), 2006},
+      {"not a record", block(static_cast<uint32_t>(badAnchor.size()), badAnchor), 2005},
+      {"record cut short", block(static_cast<uint32_t>(cut.size()), cut), 2006},
+  };
+  auto* target = NumberedTree(true);
+  Add(target, nullptr, 10);
+  for (const Case& c : cases) {
+    PutOnClipboard(TreeDataClipboardFormat(), c.block);
+    try {
+      target->PasteFromClipboard();
+      ADD_FAILURE() << c.name << " pasted";
+    } catch (const ELazyTreeError& e) {
+      EXPECT_EQ(e.HelpContext(), c.code) << c.name;
+    }
+    EXPECT_EQ(Describe(target), "10") << c.name;
+    ExpectConsistent(*target);
+  }
+  // The good block pastes, with the root as target when no node has the focus.
+  PutOnClipboard(TreeDataClipboardFormat(), block(static_cast<uint32_t>(records.size()), records));
+  EXPECT_TRUE(target->PasteFromClipboard());
+  EXPECT_EQ(Describe(target), "10,1(2,3)");
+}
+
+TEST_F(NodeTransferTest, OnlyReferencesToLiveTreesOfThisProcessCount) {
+  auto* tree = MakeTree();
+  const auto reference = [](uint32_t process, TBaseLazyTree* t) {
+    std::vector<uint8_t> bytes(4 + sizeof(t));
+    std::memcpy(bytes.data(), &process, 4);
+    std::memcpy(bytes.data() + 4, &t, sizeof(t));
+    return bytes;
+  };
+  const uint32_t self = GetCurrentProcessId();
+  auto ours = reference(self, tree);
+  EXPECT_EQ(TBaseLazyTree::TreeFromReference(ours.data(), ours.size()), tree);
+  auto foreign = reference(self + 4, tree);
+  EXPECT_EQ(TBaseLazyTree::TreeFromReference(foreign.data(), foreign.size()), nullptr);
+  EXPECT_EQ(TBaseLazyTree::TreeFromReference(ours.data(), ours.size() - 1), nullptr);
+  TBaseLazyTree* gone = nullptr;
+  {
+    plat::ComponentPtr<TBaseLazyTree> temporary(new TBaseLazyTree(nullptr));
+    gone = temporary.get();
+  }
+  auto stale = reference(self, gone);
+  EXPECT_EQ(TBaseLazyTree::TreeFromReference(stale.data(), stale.size()), nullptr);
+}
+
+TEST_F(NodeTransferTest, AReadOnlyTreeNeitherCutsNorPastes) {
+  auto* source = SmallTree(true);
+  source->AddNodeToSelection(Find(source, 4));
+  source->CopyToClipboard();
+  auto* target = NumberedTree(true);
+  auto misc = target->TreeOptions().MiscOptions();
+  misc.Include(TLTMiscOption::toReadOnly);
+  target->TreeOptions().SetMiscOptions(misc);
+  EXPECT_FALSE(target->PasteFromClipboard());
+  EXPECT_EQ(target->TotalCount(), 0u);
+  auto sourceMisc = source->TreeOptions().MiscOptions();
+  sourceMisc.Include(TLTMiscOption::toReadOnly);
+  source->TreeOptions().SetMiscOptions(sourceMisc);
+  source->CutToClipboard();
+  EXPECT_FALSE(source->HasState(TLazyTreeState::tsCutPending));
+}
+
+}  // namespace
+}  // namespace lazytree
