@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/io/Stream.h"
+#include "tree/NumberedTreeSupport_win.h"
 #include "tree/TreeError.h"
 #include "tree/TreeTestSupport_win.h"
 
@@ -20,13 +21,7 @@ class NodeTransferTest : public test::TreeTest {
   template <class T = TLazyStringTree>
   T* NumberedTree(bool shown = false) {
     T* tree = shown ? MakeShownTree<T>() : MakeTree<T>();
-    tree->SetNodeDataSize(sizeof(uint32_t));
-    tree->OnSaveNode = [](TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream) {
-      stream.WriteBuffer(sender->NodeData<uint32_t>(node), sizeof(uint32_t));
-    };
-    tree->OnLoadNode = [](TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream) {
-      stream.ReadBuffer(sender->NodeData<uint32_t>(node), sizeof(uint32_t));
-    };
+    test::MakeNumbered(*tree);
     if constexpr (std::is_base_of_v<TCustomLazyStringTree, T>) {
       tree->OnGetText = [](TBaseLazyTree* sender, PLazyNode node, TColumnIndex, TVSTTextType, std::u16string& text) {
         const std::string s = "n" + std::to_string(*sender->template NodeData<uint32_t>(node));
@@ -39,10 +34,7 @@ class NodeTransferTest : public test::TreeTest {
     return tree;
   }
   static PLazyNode Add(TBaseLazyTree* tree, PLazyNode parent, uint32_t number) {
-    PLazyNode node = tree->AddChildNode(parent);
-    tree->InitializeNode(node);
-    *tree->NodeData<uint32_t>(node) = number;
-    return node;
+    return test::AddNumbered(*tree, parent, number);
   }
   static PLazyNode Find(TBaseLazyTree* tree, uint32_t number) {
     for (PLazyNode n = tree->FirstNodeRaw(); n; n = tree->NextNodeRaw(n)) {
@@ -50,16 +42,7 @@ class NodeTransferTest : public test::TreeTest {
     }
     return nullptr;
   }
-  static std::string Describe(TBaseLazyTree* tree, PLazyNode parent = nullptr) {
-    std::string result;
-    if (!parent) parent = tree->RootNode();
-    for (PLazyNode n = parent->FirstChild; n; n = n->NextSibling) {
-      if (!result.empty()) result += ",";
-      result += std::to_string(*tree->NodeData<uint32_t>(n));
-      if (n->FirstChild) result += "(" + Describe(tree, n) + ")";
-    }
-    return result;
-  }
+  static std::string Describe(TBaseLazyTree* tree) { return test::DescribeNumbers(*tree); }
   // 1 (2, 3), 4
   template <class T = TLazyStringTree>
   T* SmallTree(bool shown = false) {

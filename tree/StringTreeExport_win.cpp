@@ -177,72 +177,57 @@ ExportLayout MakeLayout(const TBaseLazyTree& tree, std::vector<PLazyNode> nodes,
 
 }  // namespace
 
-std::string TCustomLazyStringTree::ExportText(TVSTTextSourceType source, char separator) {
-  const ExportLayout layout = MakeLayout(*this, ExportNodes(source), ExportColumns());
-  const std::string levelPad(layout.maxLevel, separator);
-  const TColumnIndex main = Header().MainColumn();
-  std::string result;
-  const auto cell = [&](const std::u16string& text) { return QuoteDelimitedCell(plat::WideToAnsi(text), separator); };
+namespace {
+
+// Delimited text of either width: the main column's cells indented by
+// separators to their level and padded to the deepest one. `cell` quotes a
+// text as the width's rule says; `text` gives a node's cell text.
+template <class String, class Cell, class Text>
+String DelimitedText(const ExportLayout& layout, const TBaseLazyTree& tree, const TLTHeader& header,
+                     typename String::value_type separator, Cell cell, Text text) {
+  using Char = typename String::value_type;
+  const Char crlf[] = {'\r', '\n', 0};
+  const String levelPad(layout.maxLevel, separator);
+  const TColumnIndex main = header.MainColumn();
+  String result;
   if (layout.hasColumns) {
     for (size_t i = 0; i < layout.columns.size(); ++i) {
-      result += cell(Header().Columns().Column(layout.columns[i])->Text());
-      if (i + 1 < layout.columns.size()) result += layout.columns[i] == main ? levelPad + separator : std::string(1, separator);
+      result += cell(header.Columns().Column(layout.columns[i])->Text());
+      if (i + 1 < layout.columns.size()) result += layout.columns[i] == main ? levelPad + separator : String(1, separator);
     }
-    result += "\r\n";
+    result += crlf;
   }
   for (PLazyNode node : layout.nodes) {
-    const uint32_t level = NodeLevel(node);
-    if (!layout.hasColumns) {
-      result += levelPad.substr(0, level) + cell(GetNodeText(node, NoColumn)) + "\r\n";
-      continue;
-    }
+    const uint32_t level = tree.NodeLevel(node);
     for (size_t i = 0; i < layout.columns.size(); ++i) {
       const TColumnIndex column = layout.columns[i];
-      if (column == main) {
-        result += std::string(level, separator) + cell(GetNodeText(node, column)) +
-                  std::string(layout.maxLevel - level, separator);
+      if (column == main || !layout.hasColumns) {
+        result += String(level, separator) + cell(text(node, column));
+        if (layout.hasColumns) result += String(layout.maxLevel - level, separator);
       } else {
-        result += cell(GetNodeText(node, column));
+        result += cell(text(node, column));
       }
       if (i + 1 < layout.columns.size()) result += separator;
     }
-    result += "\r\n";
+    result += crlf;
   }
   return result;
 }
 
+}  // namespace
+
+std::string TCustomLazyStringTree::ExportText(TVSTTextSourceType source, char separator) {
+  return DelimitedText<std::string>(
+      MakeLayout(*this, ExportNodes(source), ExportColumns()), *this, Header(), separator,
+      [&](const std::u16string& text) { return QuoteDelimitedCell(plat::WideToAnsi(text), separator); },
+      [&](PLazyNode node, TColumnIndex column) { return GetNodeText(node, column); });
+}
+
 std::u16string TCustomLazyStringTree::ExportUnicode(TVSTTextSourceType source, char16_t separator) {
-  const ExportLayout layout = MakeLayout(*this, ExportNodes(source), ExportColumns());
-  const std::u16string levelPad(layout.maxLevel, separator);
-  const TColumnIndex main = Header().MainColumn();
-  std::u16string result;
-  const auto cell = [&](const std::u16string& text) { return QuoteUnicodeCell(text, separator); };
-  if (layout.hasColumns) {
-    for (size_t i = 0; i < layout.columns.size(); ++i) {
-      result += cell(Header().Columns().Column(layout.columns[i])->Text());
-      if (i + 1 < layout.columns.size()) result += layout.columns[i] == main ? levelPad + separator : std::u16string(1, separator);
-    }
-    result += u"\r\n";
-  }
-  for (PLazyNode node : layout.nodes) {
-    const uint32_t level = NodeLevel(node);
-    if (!layout.hasColumns) {
-      result += levelPad.substr(0, level) + cell(GetNodeText(node, NoColumn)) + u"\r\n";
-      continue;
-    }
-    for (size_t i = 0; i < layout.columns.size(); ++i) {
-      const TColumnIndex column = layout.columns[i];
-      if (column == main) {
-        result += std::u16string(level, separator) + cell(GetNodeText(node, column)) +
-                  std::u16string(layout.maxLevel - level, separator);
-      } else {
-        result += cell(GetNodeText(node, column));
-      }
-      if (i + 1 < layout.columns.size()) result += separator;
-    }
-    result += u"\r\n";
-  }
-  return result;
+  return DelimitedText<std::u16string>(
+      MakeLayout(*this, ExportNodes(source), ExportColumns()), *this, Header(), separator,
+      [&](const std::u16string& text) { return QuoteUnicodeCell(text, separator); },
+      [&](PLazyNode node, TColumnIndex column) { return GetNodeText(node, column); });
 }
 
 std::string TCustomLazyStringTree::ExportRtf(TVSTTextSourceType source) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/io/Stream.h"
+#include "tree/NumberedTreeSupport_win.h"
 #include "tree/TreeError.h"
 #include "tree/TreeTestSupport_win.h"
 
@@ -20,16 +21,9 @@ using Bytes = std::vector<uint8_t>;
 
 class TreeStreamTest : public test::TreeTest {
  protected:
-  // A tree whose nodes carry a number, saved and loaded as 4 bytes.
   TBaseLazyTree* NumberedTree() {
     auto* tree = MakeTree();
-    tree->SetNodeDataSize(sizeof(uint32_t));
-    tree->OnSaveNode = [](TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream) {
-      stream.WriteBuffer(sender->NodeData<uint32_t>(node), sizeof(uint32_t));
-    };
-    tree->OnLoadNode = [](TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream) {
-      stream.ReadBuffer(sender->NodeData<uint32_t>(node), sizeof(uint32_t));
-    };
+    test::MakeNumbered(*tree);
     return tree;
   }
   static void AllowMultiSelect(TBaseLazyTree* tree) {
@@ -38,10 +32,7 @@ class TreeStreamTest : public test::TreeTest {
     tree->TreeOptions().SetSelectionOptions(options);
   }
   static PLazyNode Add(TBaseLazyTree* tree, PLazyNode parent, uint32_t number) {
-    PLazyNode node = tree->AddChildNode(parent);
-    tree->InitializeNode(node);
-    *tree->NodeData<uint32_t>(node) = number;
-    return node;
+    return test::AddNumbered(*tree, parent, number);
   }
   // 1 (2, 3 (4)), 5, 6 with 1 expanded, 3 collapsed, 5 checked and 6 high.
   void Fill(TBaseLazyTree* tree) {
@@ -55,20 +46,7 @@ class TreeStreamTest : public test::TreeTest {
     five->CheckState = TCheckState::csCheckedNormal;
     tree->SetNodeHeight(Add(tree, nullptr, 6), 40);
   }
-  // The numbers in tree order with their nesting, states that travel, and heights.
-  static std::string Describe(TBaseLazyTree* tree, PLazyNode parent = nullptr) {
-    std::string result;
-    if (!parent) parent = tree->RootNode();
-    for (PLazyNode n = parent->FirstChild; n; n = n->NextSibling) {
-      if (!result.empty()) result += ",";
-      result += std::to_string(*tree->NodeData<uint32_t>(n));
-      if (n->Has(vsExpanded)) result += "+";
-      if (n->CheckState == TCheckState::csCheckedNormal) result += "x";
-      if (n->NodeHeight != tree->DefaultNodeHeight()) result += "h" + std::to_string(n->NodeHeight);
-      if (n->FirstChild) result += "(" + Describe(tree, n) + ")";
-    }
-    return result;
-  }
+  static std::string Describe(TBaseLazyTree* tree) { return test::DescribeNumbers(*tree, true); }
   static Bytes Saved(TBaseLazyTree* tree, PLazyNode node = nullptr) {
     plat::TMemoryStream stream;
     tree->SaveToStream(stream, node);

@@ -155,15 +155,7 @@ class TBaseLazyTree::TRecordBuilder {
  private:
   static void Append(PLazyNode parent, PLazyNode node) {
     node->Parent = parent;
-    node->PrevSibling = parent->LastChild;
-    node->NextSibling = nullptr;
-    node->Index = parent->LastChild ? parent->LastChild->Index + 1 : 0;
-    if (parent->LastChild) {
-      parent->LastChild->NextSibling = node;
-    } else {
-      parent->FirstChild = node;
-    }
-    parent->LastChild = node;
+    LinkAsLastChild(parent, node);
     ++parent->ChildCount;
     parent->Include(vsHasChildren);
   }
