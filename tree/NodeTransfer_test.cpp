@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/io/Stream.h"
+#include "platform/io/StreamAdapter.h"
 #include "tree/NumberedTreeSupport_win.h"
 #include "tree/TreeError.h"
 #include "tree/TreeTestSupport_win.h"
@@ -14,6 +15,45 @@ namespace lazytree {
 namespace {
 
 using test::ExpectConsistent;
+
+// A data object that offers node records only as a stream, positioned at
+// its end as a writer leaves it.
+class StreamDataObject final : public IDataObject {
+ public:
+  explicit StreamDataObject(std::vector<uint8_t> records) : records_(std::move(records)) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDataObject) {
+      *out = this;
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    auto stream = std::make_unique<plat::TMemoryStream>(records_);
+    stream->Seek(0, plat::SeekOrigin::End);
+    medium->tymed = TYMED_ISTREAM;
+    medium->pstm = plat::TStreamAdapter::Create(std::move(stream));
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return format->cfFormat == TreeDataClipboardFormat() && (format->tymed & TYMED_ISTREAM) ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+ private:
+  std::vector<uint8_t> records_;
+};
 
 class NodeTransferTest : public test::TreeTest {
  protected:
@@ -253,6 +293,37 @@ TEST_F(NodeTransferTest, DamagedTreeDataFromOutsideChangesNothing) {
   PutOnClipboard(TreeDataClipboardFormat(), block(static_cast<uint32_t>(records.size()), records));
   EXPECT_TRUE(target->PasteFromClipboard());
   EXPECT_EQ(Describe(target), "10,1(2,3)");
+}
+
+TEST_F(NodeTransferTest, NodeRecordsArriveAlsoAsAStream) {
+  auto* source = SmallTree();
+  StreamDataObject data(source->NodeRecordsOf({Find(source, 1), Find(source, 4)}));
+  auto* target = NumberedTree();
+  PLazyNode anchor = Add(target, nullptr, 10);
+  EXPECT_TRUE(target->InsertNodeData(nullptr, &data, anchor, TLTNodeAttachMode::amAddChildFirst, false));
+  // Each record in turn becomes the first child.
+  EXPECT_EQ(Describe(target), "10(4,1(2,3))");
+  ExpectConsistent(*target);
+  // A read-only tree takes nothing, though the data is on offer.
+  auto* other = NumberedTree();
+  auto misc = other->TreeOptions().MiscOptions();
+  misc.Include(TLTMiscOption::toReadOnly);
+  other->TreeOptions().SetMiscOptions(misc);
+  EXPECT_TRUE(other->InsertNodeData(nullptr, &data, nullptr, TLTNodeAttachMode::amAddChildLast, false));
+  EXPECT_EQ(other->TotalCount(), 0u);
+}
+
+TEST_F(NodeTransferTest, TheWindowsClipboardMessagesCopyAndPaste) {
+  auto* source = SmallTree(true);
+  source->AddNodeToSelection(Find(source, 3));
+  SendMessageW(source->Handle(), WM_COPY, 0, 0);
+  EXPECT_TRUE(source->HasState(TLazyTreeState::tsCopyPending));
+  auto* target = NumberedTree(true);
+  SendMessageW(target->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(Describe(target), "3");
+  SendMessageW(source->Handle(), WM_CUT, 0, 0);
+  EXPECT_TRUE(source->HasState(TLazyTreeState::tsCutPending));
+  EXPECT_FALSE(source->HasState(TLazyTreeState::tsCopyPending));
 }
 
 TEST_F(NodeTransferTest, OnlyReferencesToLiveTreesOfThisProcessCount) {
