@@ -32,7 +32,7 @@ done
 # shell so that every process started from here on inherits it.
 WIN=$ROOT/build/win
 cmake -S "$ROOT" -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
-cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_paint_bench console_connection_bench \
+cmake --build "$WIN" -j "$(nproc)" --target lazytree_bench lazytree_stream_bench lazytree_paint_bench console_connection_bench \
   console_startup_bench console_sessions_bench \
   console_logform_bench console_arrears_bench console_restart_bench console_mainform_bench skin_fade_bench
 
@@ -54,7 +54,7 @@ start_private_display bench
 "$ROOT/scripts/wine-run" --start
 echo "bench: the Windows benchmarks run with Wine, the wine server and Xvfb pinned to CPU $CPU"
 
-for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \
+for p in "$WIN/tree/lazytree_bench.exe" "$WIN/tree/lazytree_stream_bench.exe" "$WIN/tree/lazytree_paint_bench.exe" \
          "$WIN/console/console_connection_bench.exe" "$WIN/console/console_startup_bench.exe" \
          "$WIN/console/console_sessions_bench.exe" "$WIN/console/console_logform_bench.exe" \
          "$WIN/console/console_arrears_bench.exe" "$WIN/console/console_restart_bench.exe" \

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "platform/controls/ControlTypes.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/io/Stream.h"
 #include "platform/win/CustomControl.h"
 #include "platform/win/Keys.h"
 #include "tree/EditLink.h"
 #include "tree/LazyNode.h"
+#include "tree/NodeStream.h"
 #include "tree/TreeHeader.h"
 #include "tree/TreeOptions.h"
 #include "tree/TreeProperties.h"
@@ -794,6 +797,85 @@ class TBaseLazyTree : public plat::TCustomControl {
   HWND PanningWindow() const;
   HCURSOR PanningCursor() const { return panningCursor_.get(); }
 
+  // ---- Tree streams, clipboard and node transfer ----
+  // The owner's bytes of a node in a node record (node null for the root).
+  using TLTSaveNodeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream)>;
+  using TLTLoadNodeEvent = std::function<void(TBaseLazyTree* sender, PLazyNode node, plat::TStream& stream)>;
+  TLTSaveNodeEvent OnSaveNode;
+  TLTLoadNodeEvent OnLoadNode;
+  // A whole tree (node null) or one node with its subtree as a tree stream.
+  virtual void SaveToStream(plat::TStream& stream, PLazyNode node = nullptr);
+  // Replaces the content by a tree stream. The stream is read and checked
+  // whole before the tree changes: a damaged one raises the read error and
+  // leaves the tree as it was.
+  virtual void LoadFromStream(plat::TStream& stream);
+  // Written through a temporary file, so a failure leaves the old file.
+  void SaveToFile(const std::string& fileName);
+  virtual void LoadFromFile(const std::string& fileName);
+  // Reads one node record into a node already linked into this tree.
+  virtual void AddNodeFromStream(plat::TStream& stream, int version, PLazyNode node);
+  // The node records of `nodes` back to back, as the tree data format carries them.
+  std::vector<uint8_t> NodeRecordsOf(const std::vector<PLazyNode>& nodes);
+
+  virtual void CopyToClipboard();
+  virtual void CutToClipboard();
+  virtual bool PasteFromClipboard();
+  void CancelClipboardFlags();
+  void FinishCut();
+  // Inserts the tree data a data object offers at `target`; moves the nodes
+  // instead when `optimized` (a cut from `source`, a tree of this process).
+  bool InsertNodeData(TBaseLazyTree* source, IDataObject* dataObject, PLazyNode target, TLTNodeAttachMode mode,
+                      bool optimized);
+  void MoveNode(PLazyNode source, PLazyNode target, TLTNodeAttachMode mode, bool childrenOnly);
+  virtual bool DoNodeCopying(PLazyNode node, PLazyNode target);
+  virtual void DoNodeCopied(PLazyNode node);
+  virtual bool DoNodeMoving(PLazyNode node, PLazyNode target);
+  virtual void DoNodeMoved(PLazyNode node);
+
+ protected:
+  // The chunks of a node record after its base chunk: the owner's chunk;
+  // derived trees append theirs.
+  virtual void WriteNodeChunks(TNodeRecordWriter& writer, PLazyNode node);
+  // One chunk other than the base chunk; true when it was taken.
+  virtual bool ReadNodeChunk(PLazyNode node, int version, int32_t type, std::span<const uint8_t> body);
+  // Puts the tree's formats for the marked nodes on the clipboard; false
+  // when the clipboard refused them.
+  virtual bool PlaceOnClipboard();
+  // The clipboard formats a copy renders, with their data; derived trees add theirs.
+  virtual void RenderClipboardFormats(const std::vector<PLazyNode>& nodes,
+                                      std::vector<std::pair<UINT, HGLOBAL>>& formats);
+
+ private:
+  class TRecordBuilder;
+  void WriteNodeRecord(TNodeRecordWriter& writer, PLazyNode node);
+  // Nodes for every record of `records`, not linked into the tree; the
+  // records are checked whole first and nothing is left over on a failure.
+  std::vector<PLazyNode> BuildDetachedNodes(std::span<const uint8_t> records, int version);
+  // Frees a node that is not linked into the tree, with its subtree.
+  void FreeDetachedSubtree(PLazyNode node);
+  // Another program emptied the clipboard this tree's window owned.
+  void ClipboardEmptiedByOther();
+  bool placingOnClipboard_ = false;
+  void MarkForClipboard(TLazyTreeState pending);
+  void ApplyLoadedSelection(PLazyNode node);
+  // Keeps the tree findable from a clipboard reference while it lives.
+  class TLiveTreeEntry {
+   public:
+    explicit TLiveTreeEntry(TBaseLazyTree* tree);
+    ~TLiveTreeEntry();
+    TLiveTreeEntry(const TLiveTreeEntry&) = delete;
+    TLiveTreeEntry& operator=(const TLiveTreeEntry&) = delete;
+
+   private:
+    TBaseLazyTree* tree_;
+  };
+  TLiveTreeEntry liveTreeEntry_{this};
+
+ public:
+  // A tree of this process named by a clipboard reference; null when the
+  // reference is from another process or the tree is gone.
+  static TBaseLazyTree* TreeFromReference(const uint8_t* data, size_t size);
+
  protected:
   // Reserves an area of the internal data of every node and returns its
   // offset from the node start; only before any node exists.
@@ -1140,6 +1222,9 @@ class TBaseLazyTree : public plat::TCustomControl {
   plat::ComPtr<ILTEditLink> editLink_;
   TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
 };
+
+// The clipboard format of node records ("Lazy Tree Data").
+UINT TreeDataClipboardFormat();
 
 // The tree a node belongs to, by climbing to the hidden root.
 TBaseLazyTree* TreeOfNode(PLazyNode node);

@@ -79,6 +79,20 @@ struct TLazyNode {
   uint8_t* Data() { return reinterpret_cast<uint8_t*>(this + 1); }
 };
 
+// Links `node` as the last child of `parent`: sibling links and index only;
+// counts and aggregates are the caller's.
+inline void LinkAsLastChild(PLazyNode parent, PLazyNode node) {
+  node->NextSibling = nullptr;
+  node->PrevSibling = parent->LastChild;
+  node->Index = parent->LastChild ? parent->LastChild->Index + 1 : 0;
+  if (parent->LastChild) {
+    parent->LastChild->NextSibling = node;
+  } else {
+    parent->FirstChild = node;
+  }
+  parent->LastChild = node;
+}
+
 // Where ConnectNode links a node relative to its destination.
 enum class TLTNodeAttachMode : uint8_t { amNoWhere, amInsertBefore, amInsertAfter, amAddChildFirst, amAddChildLast };
 

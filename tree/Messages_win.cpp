@@ -144,6 +144,10 @@ bool TBaseLazyTree::HandleWindowMessage(plat::TMessage& message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK: HandleButtonMessage(message); return true;
+    case WM_COPY: CopyToClipboard(); return true;
+    case WM_CUT: CutToClipboard(); return true;
+    case WM_PASTE: PasteFromClipboard(); return true;
+    case WM_DESTROYCLIPBOARD: ClipboardEmptiedByOther(); return true;
     case plat::CM_COLORCHANGED:
       if (!IsTreeLoading()) {
         DropButtonBitmaps();

@@ -163,8 +163,30 @@ class TCustomLazyStringTree : public TBaseLazyTree {
   // the node's text in the focused column.
   int SearchCompare(PLazyNode node, const std::u16string& searchText) override;
 
+  // ---- Content export ----
+  // Which nodes an export takes, always in tree order.
+  enum class TVSTTextSourceType : uint8_t { txAll, txInitialized, txSelected, txInClipboard, txVisible };
+  // Delimited single-byte text in the ANSI code page (CSV, tab-separated).
+  std::string ExportText(TVSTTextSourceType source, char separator);
+  std::u16string ExportUnicode(TVSTTextSourceType source, char16_t separator);
+  std::string ExportRtf(TVSTTextSourceType source);
+  // UTF-8.
+  std::string ExportHtml(TVSTTextSourceType source, const std::u16string& caption);
+  // The export for a clipboard format as global memory; null for a format
+  // the tree does not render.
+  HGLOBAL ClipboardContent(UINT format, TVSTTextSourceType source);
+
  protected:
   void WndProc(plat::TMessage& message) override;
+  // Node records carry the main-column text (with toSaveCaptions).
+  void WriteNodeChunks(TNodeRecordWriter& writer, PLazyNode node) override;
+  bool ReadNodeChunk(PLazyNode node, int version, int32_t type, std::span<const uint8_t> body) override;
+  void RenderClipboardFormats(const std::vector<PLazyNode>& nodes,
+                              std::vector<std::pair<UINT, HGLOBAL>>& formats) override;
+
+ private:
+  std::vector<PLazyNode> ExportNodes(TVSTTextSourceType source);
+  std::vector<TColumnIndex> ExportColumns();
 
  private:
   void SetCachedTextWidth(PLazyNode node, int width);

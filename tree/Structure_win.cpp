@@ -207,15 +207,7 @@ void TBaseLazyTree::ConnectNode(PLazyNode node, PLazyNode destination, TLTNodeAt
       break;
     case TLTNodeAttachMode::amAddChildLast:
       parent = destination;
-      node->NextSibling = nullptr;
-      node->PrevSibling = parent->LastChild;
-      node->Index = parent->LastChild ? parent->LastChild->Index + 1 : 0;
-      if (parent->LastChild) {
-        parent->LastChild->NextSibling = node;
-      } else {
-        parent->FirstChild = node;
-      }
-      parent->LastChild = node;
+      LinkAsLastChild(parent, node);
       break;
     case TLTNodeAttachMode::amNoWhere:
       return;
