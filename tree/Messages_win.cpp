@@ -176,6 +176,7 @@ bool TBaseLazyTree::HandleTimer(plat::TMessage& message) {
       StopTimer(kEditTimer);
       DoStateChange({}, {TS::tsEditPending});
       return true;
+    case kExpandTimer: DragExpandTimer(); return true;
     case kScrollTimer: DoTimerScroll(); return true;
     case kChangeTimer: FireChange(lastChangedNode_); return true;
     case kStructureChangeTimer: FireStructureChange(); return true;
@@ -230,6 +231,8 @@ void TBaseLazyTree::HandlePrint(plat::TMessage& message) {
 }
 
 void TBaseLazyTree::HandleNcDestroy(plat::TMessage& message) {
+  // OLE keeps the drop target of a registered window until it is revoked.
+  RevokeDragDrop(Handle());
   StopCacheValidation();
   StopTimer(kChangeTimer);
   StopTimer(kStructureChangeTimer);
