@@ -3,7 +3,7 @@
 // of format names each tree offers (its ClipboardFormats property).
 #pragma once
 
-#include <windows.h>
+#include "platform/win/WinApi.h"
 
 #include <objidl.h>
 
