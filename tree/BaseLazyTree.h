@@ -1077,6 +1077,7 @@ class TBaseLazyTree : public plat::TCustomControl {
   void DragExpandTimer();
   // Repaints `r` (client) under a source tree's visible drag image.
   void RepaintUnderDragImage(TBaseLazyTree* source, RECT r, bool includeNonClient, bool reshow);
+  RECT RowRect(PLazyNode node);
   plat::TShiftState DragShiftState(DWORD keyState) const;
   std::unique_ptr<TClipboardFormats> clipboardFormats_;
   plat::ComPtr<ILTDragManager> dragManager_;

@@ -430,5 +430,62 @@ TEST_F(DragDropTest, AnArmedDragWaitsForTheThreshold) {
   EXPECT_EQ(drops, 1);
 }
 
+// Rows that change under the source tree's visible drag image are painted
+// into the image's saved screen as well: when the image goes, the screen
+// shows the rows as they are now, not as they were when the image came.
+TEST_F(DragDropTest, RowsRepaintedUnderTheSourcesImageShowWhenItGoes) {
+  auto* a = MakeShownStringTree(2, 0);
+  auto* b = MakeShownStringTree(6, 400);
+  // Without the shell's service the source tree shows its own image.
+  dynamic_cast<TLTDragManager*>(b->DragManager())->DropTargetHelperUnavailable();
+  Seen seen;
+  Watch(b, seen);
+  PLazyNode node = NodeAt(b, 2);
+  const plat::TRect label = b->DisplayRect(node, b->Header().MainColumn(), true);
+  const int y = (label.Top + label.Bottom) / 2;
+  std::vector<plat::TColor> before;
+  for (int x = label.Left; x < label.Right; ++x) before.push_back(plat::test::ClientPixel(*b, x, y));
+  const POINT over = ScreenPoint(b, node, Spot::Label);
+
+  // A picture wider than the label, centred on the mouse.
+  constexpr int kWidth = 160;
+  constexpr int kHeight = 60;
+  HDC screen = GetDC(nullptr);
+  plat::UniqueHbitmap picture(CreateCompatibleBitmap(screen, kWidth, kHeight));
+  ReleaseDC(nullptr, screen);
+  {
+    const plat::MemoryDc dc;
+    const plat::SelectGuard selected(dc, picture.get());
+    const RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  a->DragImage().PrepareDrag(picture.get(), {over.x - kWidth / 2, over.y - kHeight / 2}, over, nullptr);
+
+  plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
+  plat::ComPtr<IDropTarget> target = DropTargetOf(b);
+  DWORD effect = kCopyMove;
+  ASSERT_EQ(target->DragEnter(data.get(), 0, L(ScreenPoint(b, NodeAt(b, 0), Spot::Label)), &effect), S_OK);
+  ASSERT_TRUE(a->DragImage().Visible()) << "drag enter shows the source's image";
+  effect = kCopyMove;
+  ASSERT_EQ(target->DragOver(0, L(over), &effect), S_OK);
+  ASSERT_EQ(b->DropTargetNode(), node);
+
+  a->DragImage().HideDragImage();
+  bool changed = false;
+  for (int x = label.Left; x < label.Right; ++x) {
+    POINT p{x, y};
+    ClientToScreen(b->Handle(), &p);
+    HDC dc = GetDC(nullptr);
+    const COLORREF shown = GetPixel(dc, p.x, p.y);
+    ReleaseDC(nullptr, dc);
+    const plat::TColor now = plat::test::ClientPixel(*b, x, y);
+    EXPECT_EQ(static_cast<plat::TColor>(shown), now) << "x " << x;
+    changed = changed || now != before[static_cast<size_t>(x - label.Left)];
+  }
+  EXPECT_TRUE(changed) << "the drop target shows differently";
+  target->DragLeave();
+  a->DragImage().EndDrag();
+}
+
 }  // namespace
 }  // namespace lazytree

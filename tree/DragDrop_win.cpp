@@ -33,7 +33,6 @@ DWORD EffectsOf(TDragOperations operations) {
 
 bool HitOn(const THitTestInfo& hit, THitPositions positions) { return (hit.HitPositions & positions) != 0; }
 
-RECT ToRect(const plat::TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
 
@@ -319,6 +318,13 @@ HRESULT TBaseLazyTree::DragEnter(DWORD keyState, POINT pt, DWORD& effect) {
   }
 }
 
+RECT TBaseLazyTree::RowRect(PLazyNode node) {
+  // Not invalidated here: the repaint must leave out what lies under a
+  // drag image, which is painted into the image's saved screen instead.
+  const plat::TRect r = DisplayRect(node, NoColumn, false);
+  return {r.Left, r.Top, r.Right, r.Bottom};
+}
+
 void TBaseLazyTree::RepaintUnderDragImage(TBaseLazyTree* source, RECT r, bool includeNonClient, bool reshow) {
   if (!HandleAllocated()) return;
   RECT client{};
@@ -326,7 +332,6 @@ void TBaseLazyTree::RepaintUnderDragImage(TBaseLazyTree* source, RECT r, bool in
   if (!IntersectRect(&r, &r, &client)) return;
   const bool imageShown = source && source->DragImage().Visible();
   if (imageShown) {
-    const plat::WindowDc dc(Handle());
     plat::UniqueHrgn visible(CreateRectRgn(0, 0, 0, 0));
     HDC windowDc = GetDCEx(Handle(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
     GetRandomRgn(windowDc, visible.get(), SYSRGN);
@@ -397,14 +402,14 @@ HRESULT TBaseLazyTree::DragOver(TBaseLazyTree* source, DWORD keyState, TDragStat
         const PLazyNode old = dropTargetNode_;
         dropTargetNode_ = hit.HitNode;
         if (focusedColumn_ <= NoColumn) focusedColumn_ = header_->MainColumn();
-        if (old) RepaintUnderDragImage(source, ToRect(InvalidateNode(old)), false, false);
+        if (old) RepaintUnderDragImage(source, RowRect(old), false, false);
         if (dropTargetNode_) {
-          RepaintUnderDragImage(source, ToRect(InvalidateNode(dropTargetNode_)), false, false);
+          RepaintUnderDragImage(source, RowRect(dropTargetNode_), false, false);
           if (Has(TLTAutoOption::toAutoDropExpand) && dropTargetNode_->Has(vsHasChildren))
             StartTimer(kExpandTimer, autoExpandDelay_);
         }
       } else if (dropTargetNode_) {
-        RepaintUnderDragImage(source, ToRect(InvalidateNode(dropTargetNode_)), false, false);
+        RepaintUnderDragImage(source, RowRect(dropTargetNode_), false, false);
       }
     } else if (scrolled && HandleAllocated()) {
       RECT clientRect{};
