@@ -60,6 +60,30 @@ class DragDropTest : public TreeTest {
   }
   static POINTL L(POINT p) { return {p.x, p.y}; }
 
+  // A drag of one tree's data over another tree, through the target's drop
+  // target; each step returns the drop target's answer and keeps the effect.
+  struct DragSession {
+    plat::ComPtr<IDataObject> data;
+    plat::ComPtr<IDropTarget> target;
+    TBaseLazyTree* onto;
+    DWORD effect = 0;
+    HRESULT Enter(PLazyNode node, Spot spot, DWORD keys = 0) {
+      effect = kCopyMove;
+      return target->DragEnter(data.get(), keys, L(ScreenPoint(onto, node, spot)), &effect);
+    }
+    HRESULT Over(PLazyNode node, Spot spot, DWORD keys = 0) {
+      effect = kCopyMove;
+      return target->DragOver(keys, L(ScreenPoint(onto, node, spot)), &effect);
+    }
+    HRESULT Drop(PLazyNode node, Spot spot, DWORD keys = 0) {
+      effect = kCopyMove;
+      return target->Drop(data.get(), keys, L(ScreenPoint(onto, node, spot)), &effect);
+    }
+  };
+  static DragSession DragOnto(TBaseLazyTree* from, TBaseLazyTree* onto) {
+    return {from->DragManager()->DataObject(), DropTargetOf(onto), onto};
+  }
+
   // What the target's events saw.
   struct Seen {
     std::vector<DS> states;
@@ -198,12 +222,9 @@ TEST_F(DragDropTest, ADragFromAnotherTreeEntersMovesAndDrops) {
     a->AddNodeToSelection(NodeAt(a, 1));
     Seen seen;
     Watch(b, seen);
-    plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
-    plat::ComPtr<IDropTarget> target = DropTargetOf(b);
-
-    DWORD effect = kCopyMove;
-    ASSERT_EQ(target->DragEnter(data.get(), MK_LBUTTON, L(ScreenPoint(b, NodeAt(b, 1), Spot::Label)), &effect), S_OK);
-    EXPECT_EQ(effect, DWORD{DROPEFFECT_COPY}) << "another tree: copy";
+    DragSession drag = DragOnto(a, b);
+    ASSERT_EQ(drag.Enter(NodeAt(b, 1), Spot::Label, MK_LBUTTON), S_OK);
+    EXPECT_EQ(drag.effect, DWORD{DROPEFFECT_COPY}) << "another tree: copy";
     EXPECT_TRUE(b->IsOLEDropTarget());
     EXPECT_EQ(b->DragManager()->SourceTree(), a);
     EXPECT_EQ(b->DropTargetNode(), NodeAt(b, 1));
@@ -216,15 +237,13 @@ TEST_F(DragDropTest, ADragFromAnotherTreeEntersMovesAndDrops) {
     };
     for (const Step step : {Step{2, Spot::RightLower, TDropMode::dmBelow}, Step{2, Spot::RightUpper, TDropMode::dmAbove},
                             Step{3, Spot::Label, TDropMode::dmOnNode}}) {
-      effect = kCopyMove;
-      ASSERT_EQ(target->DragOver(MK_LBUTTON, L(ScreenPoint(b, NodeAt(b, step.node), step.spot)), &effect), S_OK);
+      ASSERT_EQ(drag.Over(NodeAt(b, step.node), step.spot, MK_LBUTTON), S_OK);
       EXPECT_EQ(b->DropTargetNode(), NodeAt(b, step.node));
       EXPECT_EQ(b->LastDropMode(), step.mode) << step.node;
-      EXPECT_EQ(effect, DWORD{DROPEFFECT_COPY});
+      EXPECT_EQ(drag.effect, DWORD{DROPEFFECT_COPY});
     }
-    effect = kCopyMove;
-    ASSERT_EQ(target->Drop(data.get(), MK_LBUTTON, L(ScreenPoint(b, NodeAt(b, 3), Spot::Label)), &effect), S_OK);
-    EXPECT_EQ(effect, DWORD{DROPEFFECT_COPY});
+    ASSERT_EQ(drag.Drop(NodeAt(b, 3), Spot::Label, MK_LBUTTON), S_OK);
+    EXPECT_EQ(drag.effect, DWORD{DROPEFFECT_COPY});
     EXPECT_EQ(seen.drops, 1);
     EXPECT_EQ(seen.dropSource, a);
     EXPECT_EQ(seen.dropMode, TDropMode::dmOnNode);
@@ -245,16 +264,12 @@ TEST_F(DragDropTest, ARefusedDragGetsNoEffectAndNoDrop) {
   a->AddNodeToSelection(NodeAt(a, 0));
   Seen seen;
   Watch(b, seen, false);
-  plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
-  plat::ComPtr<IDropTarget> target = DropTargetOf(b);
-  const POINTL over = L(ScreenPoint(b, NodeAt(b, 0), Spot::Label));
-  DWORD effect = kCopyMove;
-  ASSERT_EQ(target->DragEnter(data.get(), MK_LBUTTON, over, &effect), S_OK);
-  EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
-  effect = kCopyMove;
-  EXPECT_EQ(target->Drop(data.get(), MK_LBUTTON, over, &effect), E_FAIL);
+  DragSession drag = DragOnto(a, b);
+  ASSERT_EQ(drag.Enter(NodeAt(b, 0), Spot::Label, MK_LBUTTON), S_OK);
+  EXPECT_EQ(drag.effect, DWORD{DROPEFFECT_NONE});
+  EXPECT_EQ(drag.Drop(NodeAt(b, 0), Spot::Label, MK_LBUTTON), E_FAIL);
   EXPECT_EQ(seen.drops, 0);
-  EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
+  EXPECT_EQ(drag.effect, DWORD{DROPEFFECT_NONE});
 }
 
 TEST_F(DragDropTest, LeavingClearsTheTargetAndTellsTheTree) {
@@ -262,12 +277,10 @@ TEST_F(DragDropTest, LeavingClearsTheTargetAndTellsTheTree) {
   auto* b = MakeShownStringTree(2, 400);
   Seen seen;
   Watch(b, seen);
-  plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
-  plat::ComPtr<IDropTarget> target = DropTargetOf(b);
-  DWORD effect = kCopyMove;
-  ASSERT_EQ(target->DragEnter(data.get(), 0, L(ScreenPoint(b, NodeAt(b, 1), Spot::Label)), &effect), S_OK);
+  DragSession drag = DragOnto(a, b);
+  ASSERT_EQ(drag.Enter(NodeAt(b, 1), Spot::Label), S_OK);
   ASSERT_EQ(b->DropTargetNode(), NodeAt(b, 1));
-  EXPECT_EQ(target->DragLeave(), S_OK);
+  EXPECT_EQ(drag.target->DragLeave(), S_OK);
   EXPECT_EQ(b->DropTargetNode(), nullptr);
   EXPECT_EQ(b->DragManager()->SourceTree(), nullptr);
   EXPECT_FALSE(b->IsOLEDropTarget());
@@ -283,18 +296,14 @@ TEST_F(DragDropTest, ReportModeFindsNoNodeOutsideTheLabel) {
   b->TreeOptions().SetMiscOptions(b->TreeOptions().MiscOptions() + TLTMiscOptions{TLTMiscOption::toReportMode});
   Seen seen;
   Watch(b, seen);
-  plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
-  plat::ComPtr<IDropTarget> target = DropTargetOf(b);
-  DWORD effect = kCopyMove;
-  ASSERT_EQ(target->DragEnter(data.get(), 0, L(ScreenPoint(b, NodeAt(b, 1), Spot::Label)), &effect), S_OK);
-  effect = kCopyMove;
-  ASSERT_EQ(target->DragOver(0, L(ScreenPoint(b, NodeAt(b, 1), Spot::RightLower)), &effect), S_OK);
+  DragSession drag = DragOnto(a, b);
+  ASSERT_EQ(drag.Enter(NodeAt(b, 1), Spot::Label), S_OK);
+  ASSERT_EQ(drag.Over(NodeAt(b, 1), Spot::RightLower), S_OK);
   EXPECT_EQ(b->DropTargetNode(), nullptr);
   EXPECT_EQ(b->LastDropMode(), TDropMode::dmNowhere);
-  effect = kCopyMove;
-  ASSERT_EQ(target->DragOver(0, L(ScreenPoint(b, NodeAt(b, 2), Spot::Label)), &effect), S_OK);
+  ASSERT_EQ(drag.Over(NodeAt(b, 2), Spot::Label), S_OK);
   EXPECT_EQ(b->DropTargetNode(), NodeAt(b, 2));
-  target->DragLeave();
+  drag.target->DragLeave();
 }
 
 // Resting over a collapsed node with children expands it after the delay.
@@ -306,14 +315,11 @@ TEST_F(DragDropTest, RestingOverACollapsedNodeExpandsIt) {
   ASSERT_FALSE(b->IsNodeExpanded(NodeAt(b, 1)));
   Seen seen;
   Watch(b, seen);
-  plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
-  plat::ComPtr<IDropTarget> target = DropTargetOf(b);
-  DWORD effect = kCopyMove;
-  ASSERT_EQ(target->DragEnter(data.get(), 0, L(ScreenPoint(b, NodeAt(b, 0), Spot::Label)), &effect), S_OK);
-  effect = kCopyMove;
-  ASSERT_EQ(target->DragOver(0, L(ScreenPoint(b, NodeAt(b, 1), Spot::Label)), &effect), S_OK);
+  DragSession drag = DragOnto(a, b);
+  ASSERT_EQ(drag.Enter(NodeAt(b, 0), Spot::Label), S_OK);
+  ASSERT_EQ(drag.Over(NodeAt(b, 1), Spot::Label), S_OK);
   EXPECT_TRUE(plat::test::PumpUntil([&] { return b->IsNodeExpanded(NodeAt(b, 1)); }, 3000));
-  target->DragLeave();
+  drag.target->DragLeave();
 }
 
 // DoDragDrop with the tree's data object and a drop source of the test's
@@ -461,13 +467,10 @@ TEST_F(DragDropTest, RowsRepaintedUnderTheSourcesImageShowWhenItGoes) {
   }
   a->DragImage().PrepareDrag(picture.get(), {over.x - kWidth / 2, over.y - kHeight / 2}, over, nullptr);
 
-  plat::ComPtr<IDataObject> data = a->DragManager()->DataObject();
-  plat::ComPtr<IDropTarget> target = DropTargetOf(b);
-  DWORD effect = kCopyMove;
-  ASSERT_EQ(target->DragEnter(data.get(), 0, L(ScreenPoint(b, NodeAt(b, 0), Spot::Label)), &effect), S_OK);
+  DragSession drag = DragOnto(a, b);
+  ASSERT_EQ(drag.Enter(NodeAt(b, 0), Spot::Label), S_OK);
   ASSERT_TRUE(a->DragImage().Visible()) << "drag enter shows the source's image";
-  effect = kCopyMove;
-  ASSERT_EQ(target->DragOver(0, L(over), &effect), S_OK);
+  ASSERT_EQ(drag.Over(node, Spot::Label), S_OK);
   ASSERT_EQ(b->DropTargetNode(), node);
 
   a->DragImage().HideDragImage();
@@ -483,7 +486,7 @@ TEST_F(DragDropTest, RowsRepaintedUnderTheSourcesImageShowWhenItGoes) {
     changed = changed || now != before[static_cast<size_t>(x - label.Left)];
   }
   EXPECT_TRUE(changed) << "the drop target shows differently";
-  target->DragLeave();
+  drag.target->DragLeave();
   a->DragImage().EndDrag();
 }
 
