@@ -602,8 +602,6 @@ class TBaseLazyTree : public plat::TCustomControl {
 
   // The drag manager, made on first need and kept.
   ILTDragManager* DragManager();
-  // Called by a drag manager that goes away.
-  void DragManagerDestroyed(TLTDragManager* manager);
   TLTDragImage& DragImage();
   // Starts an OLE drag at once or once the mouse moved `threshold` pixels
   // from the mouse-down point (-1: the application's drag threshold).
@@ -1085,6 +1083,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::vector<PLazyNode> dragSelection_;
   int dragThreshold_ = 5;
   DWORD lastDragEffect_ = DROPEFFECT_NONE;
+  // When the mouse of an OLE drag over the tree came near a border (0: not).
+  uint32_t autoScrollStartTime_ = 0;
 
   // ---- Properties (private) ----
   plat::TAlignment alignment_ = plat::taLeftJustify;

@@ -490,5 +490,66 @@ TEST_F(DragDropTest, RowsRepaintedUnderTheSourcesImageShowWhenItGoes) {
   a->DragImage().EndDrag();
 }
 
+// Near the bottom border the target scrolls once the mouse rested there for
+// AutoScrollDelay, and says so in the effect.
+TEST_F(DragDropTest, ADragNearTheBorderScrollsAfterTheDelay) {
+  auto* a = MakeShownStringTree(1, 0);
+  auto* b = MakeShownStringTree(40, 400);
+  b->TreeOptions().SetAutoOptions(b->TreeOptions().AutoOptions() + TLTAutoOptions{TLTAutoOption::toAutoScroll});
+  b->SetAutoScrollDelay(80);
+  Seen seen;
+  Watch(b, seen);
+  DragSession drag = DragOnto(a, b);
+  ASSERT_EQ(drag.Enter(NodeAt(b, 0), Spot::Label), S_OK);
+  POINT nearBottom{b->ClientWidth() / 2, b->ClientHeight() - 3};
+  ClientToScreen(b->Handle(), &nearBottom);
+  const auto overBottom = [&] {
+    drag.effect = kCopyMove;
+    return drag.target->DragOver(0, L(nearBottom), &drag.effect);
+  };
+  ASSERT_EQ(overBottom(), S_OK);
+  EXPECT_EQ(b->OffsetY(), 0) << "not before the delay";
+  EXPECT_EQ(drag.effect & DROPEFFECT_SCROLL, 0u);
+  EXPECT_TRUE(plat::test::PumpUntil([&] { return overBottom() == S_OK && b->OffsetY() < 0; }, 3000));
+  EXPECT_EQ(b->OffsetY(), -static_cast<int>(b->ScrollBarOptions().VerticalIncrement()));
+  EXPECT_EQ(drag.effect & DROPEFFECT_SCROLL, DWORD{DROPEFFECT_SCROLL});
+  EXPECT_EQ(drag.effect & ~DROPEFFECT_SCROLL, DWORD{DROPEFFECT_COPY});
+  drag.target->DragLeave();
+}
+
+// A press on a node that may be dragged arms the drag; moving the mouse
+// past the threshold starts it (and, with no button down, it drops at once
+// on the tree under the mouse).
+TEST_F(DragDropTest, PressingAndMovingOnANodeStartsADrag) {
+  auto* a = MakeShownStringTree(3, 0);
+  auto* b = MakeShownStringTree(2, 400);
+  a->SetDragImageKind(TLTDragImageKind::diNoImage);
+  a->OnDragAllowed = [](TBaseLazyTree*, PLazyNode, TColumnIndex, bool& allowed) { allowed = true; };
+  Seen seen;
+  Watch(b, seen);
+  const POINT pressOnScreen = ScreenPoint(a, NodeAt(a, 1), Spot::Label);
+  plat::test::MoveRealMouse(plat::Point(pressOnScreen.x, pressOnScreen.y));
+  plat::test::PumpPending();
+  POINT press = pressOnScreen;
+  ScreenToClient(a->Handle(), &press);
+  plat::test::PostMouse(*a, WM_LBUTTONDOWN, press.x, press.y, MK_LBUTTON);
+  plat::test::PumpPending();
+  EXPECT_TRUE(a->HasState(TLazyTreeState::tsOLEDragPending));
+  EXPECT_TRUE(a->IsNodeSelected(NodeAt(a, 1)));
+  // The window holds the mouse while the button is down: real moves reach it.
+  plat::test::MoveRealMouse(plat::Point(pressOnScreen.x + 2, pressOnScreen.y));
+  plat::test::PumpPending();
+  EXPECT_EQ(seen.drops, 0) << "within the threshold";
+  EXPECT_TRUE(a->HasState(TLazyTreeState::tsOLEDragPending));
+  const POINT over = ScreenPoint(b, NodeAt(b, 0), Spot::Label);
+  plat::test::MoveRealMouse(plat::Point(over.x, over.y));
+  EXPECT_TRUE(plat::test::PumpUntil([&] { return seen.drops == 1; }, 3000));
+  EXPECT_EQ(seen.dropSource, a);
+  EXPECT_EQ(seen.treeData, TreeDataFor(a, {NodeAt(a, 1)}));
+  EXPECT_FALSE(a->HasState(TLazyTreeState::tsOLEDragPending));
+  EXPECT_FALSE(a->HasState(TLazyTreeState::tsOLEDragging));
+  EXPECT_FALSE(a->HasState(TLazyTreeState::tsLeftButtonDown)) << "the drag's end delivered the button-up";
+}
+
 }  // namespace
 }  // namespace lazytree

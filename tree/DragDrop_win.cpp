@@ -3,6 +3,7 @@
 // expanding and scrolling under a drag, and rendering the tree's formats.
 #include <windows.h>
 
+#include <mmsystem.h>
 #include <ole2.h>
 
 #include <algorithm>
@@ -137,10 +138,6 @@ ILTDragManager* TBaseLazyTree::DragManager() {
     if (!dragManager_) dragManager_ = plat::ComPtr<ILTDragManager>::Attach(new TLTDragManager(this));
   }
   return dragManager_.get();
-}
-
-void TBaseLazyTree::DragManagerDestroyed(TLTDragManager*) {
-  // Only reached when the tree let go of it already.
 }
 
 TLTDragImage& TBaseLazyTree::DragImage() { return *dragImage_; }
@@ -289,6 +286,7 @@ DWORD TBaseLazyTree::SuggestDropEffect(TBaseLazyTree* source, plat::TShiftState 
 
 HRESULT TBaseLazyTree::DragEnter(DWORD keyState, POINT pt, DWORD& effect) {
   try {
+    autoScrollStartTime_ = 0;
     const plat::TShiftState shift = DragShiftState(keyState);
     POINT client = pt;
     ::ScreenToClient(Handle(), &client);
@@ -362,7 +360,14 @@ HRESULT TBaseLazyTree::DragOver(TBaseLazyTree* source, DWORD keyState, TDragStat
 
     // Auto-scroll: the view moves while the mouse is near a border.
     bool scrolled = false;
-    const TScrollDirections directions = ScrollDirectionsAt(client.x, client.y);
+    TScrollDirections directions = ScrollDirectionsAt(client.x, client.y);
+    // Near a border the view waits AutoScrollDelay before it moves.
+    if (!directions) {
+      autoScrollStartTime_ = 0;
+    } else if (autoScrollStartTime_ == 0) {
+      autoScrollStartTime_ = std::max<uint32_t>(timeGetTime(), 1);
+    }
+    if (directions && timeGetTime() - autoScrollStartTime_ < autoScrollDelay_) directions = 0;
     if (directions) {
       int dx = 0;
       int dy = 0;

@@ -14,9 +14,7 @@ TLTDragManager::TLTDragManager(TBaseLazyTree* tree) : tree_(tree) {
     dropTargetHelper_.reset();
 }
 
-TLTDragManager::~TLTDragManager() {
-  if (tree_) tree_->DragManagerDestroyed(this);
-}
+TLTDragManager::~TLTDragManager() = default;
 
 HRESULT TLTDragManager::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;

@@ -49,7 +49,8 @@ class TLTDragManager final : public ILTDragManager, public IDropTarget, public I
   bool IsDropTarget() override { return isDropTarget_; }
   // The data object drags from the tree carry.
   void SetDataObject(IDataObject* dataObject) { dataObject_ = plat::ComPtr<IDataObject>(dataObject); }
-  // The tree goes first: the manager may outlive it in OLE's hands.
+  // The tree holds its manager until it goes; the manager may outlive it in
+  // OLE's hands.
   void ForgetTree() { tree_ = nullptr; }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* dataObject, DWORD keyState, POINTL point,
