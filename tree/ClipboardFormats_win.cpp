@@ -8,6 +8,7 @@
 
 #include "platform/text/CodePage.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/SharedResources_win.h"
 #include "tree/StringTree.h"
 
 namespace lazytree {
@@ -83,20 +84,22 @@ void RegisterTreeFormat(UINT formatNumber, TTreeClass treeClass, int priority) {
   AddEntry(std::move(entry));
 }
 
-const TTreeClass* FindTreeFormat(std::string_view description, UINT& formatNumber) {
+std::optional<TTreeClass> FindTreeFormat(std::string_view description, UINT& formatNumber) {
+  EnsureTreeSetUp();  // the standard formats are there before any tree
   TFormatRegistry& registry = Registry();
   const std::lock_guard guard(registry.lock);
   for (auto entry = registry.entries.rbegin(); entry != registry.entries.rend(); ++entry) {
     if (SameTextIgnoringCase(entry->Description, description)) {
       formatNumber = entry->FormatEtc.cfFormat;
-      return &entry->TreeClass;
+      return entry->TreeClass;
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void EnumerateTreeFormats(const TBaseLazyTree* tree, std::vector<FORMATETC>& formats,
                           const TClipboardFormats* allowed) {
+  EnsureTreeSetUp();
   TFormatRegistry& registry = Registry();
   const std::lock_guard guard(registry.lock);
   for (const TClipboardFormatListEntry& entry : registry.entries) {
@@ -107,6 +110,7 @@ void EnumerateTreeFormats(const TBaseLazyTree* tree, std::vector<FORMATETC>& for
 }
 
 std::vector<TClipboardFormatListEntry> TreeFormatEntries() {
+  EnsureTreeSetUp();  // the standard formats are there before any tree
   TFormatRegistry& registry = Registry();
   const std::lock_guard guard(registry.lock);
   return registry.entries;
@@ -139,7 +143,7 @@ TClipboardFormats::TClipboardFormats(TBaseLazyTree* owner) : owner_(owner) {
 
 bool TClipboardFormats::Acceptable(const std::string& s) const {
   UINT number = 0;
-  const TTreeClass* treeClass = FindTreeFormat(s, number);
+  const std::optional<TTreeClass> treeClass = FindTreeFormat(s, number);
   return treeClass && treeClass->Includes(owner_);
 }
 

@@ -7,6 +7,7 @@
 
 #include <objidl.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,9 @@ UINT RegisterTreeFormat(std::string_view description, TTreeClass treeClass, int 
 // Adds a predefined or already registered format under its system name;
 // format 0 adds nothing.
 void RegisterTreeFormat(UINT formatNumber, TTreeClass treeClass, int priority);
-// The class a format is registered for (null when it is not registered),
+// The class a format is registered for (none when it is not registered),
 // compared without regard to case; the last registration wins.
-const TTreeClass* FindTreeFormat(std::string_view description, UINT& formatNumber);
+std::optional<TTreeClass> FindTreeFormat(std::string_view description, UINT& formatNumber);
 // The formats every tree of `tree`'s class can render, in priority order;
 // with `allowed`, only those it names.
 class TClipboardFormats;

@@ -90,7 +90,7 @@ TEST_F(DataObjectTest, RegistryListsTheTreeFormatsByPriority) {
   EXPECT_EQ(FormatNumber("Lazy Tree Data"), RegisterClipboardFormatW(L"Lazy Tree Data"));
   EXPECT_EQ(TreeDataClipboardFormat(), FormatNumber("Lazy Tree Data"));
   UINT unknown = 77;
-  EXPECT_EQ(FindTreeFormat("No such format", unknown), nullptr);
+  EXPECT_FALSE(FindTreeFormat("No such format", unknown).has_value());
   EXPECT_EQ(unknown, 77u);
 }
 
