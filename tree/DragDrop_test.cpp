@@ -383,14 +383,16 @@ TEST_F(DragDropTest, ADragStartedByTheTreeMovesItsNodesToTheOtherTree) {
   a->AddNodeToSelection(NodeAt(a, 1));
   a->AddNodeToSelection(NodeAt(a, 2));
   a->SetFocusedNode(NodeAt(a, 1));
-  a->SetDragImageKind(TLTDragImageKind::diNoImage);
   std::vector<PLazyNode> draggedSeen;
   bool draggingDuringDrop = false;
+  bool imageDuringDrop = false;
   b->OnDragOver = [](TBaseLazyTree*, TBaseLazyTree*, plat::TShiftState, DS, plat::TPoint, TDropMode, DWORD&,
                      bool& accept) { accept = true; };
   b->OnDragDrop = [&](TBaseLazyTree* sender, TBaseLazyTree* source, IDataObject*, const TBaseLazyTree::TFormatArray&,
                       plat::TShiftState, plat::TPoint, DWORD& effect, TDropMode) {
     draggingDuringDrop = source && source->HasState(TLazyTreeState::tsOLEDragging);
+    // The shell draws it where it can; otherwise the tree's own is ready.
+    imageDuringDrop = source && (source->DragImage().SystemDragImage() || source->DragImage().Prepared());
     draggedSeen = source ? source->DragSelection() : std::vector<PLazyNode>{};
     for (size_t i = 0; i < draggedSeen.size(); ++i) sender->AddChildNode(nullptr);
     effect = DROPEFFECT_MOVE;
@@ -401,6 +403,8 @@ TEST_F(DragDropTest, ADragStartedByTheTreeMovesItsNodesToTheOtherTree) {
   plat::test::MoveRealMouse(plat::Point(over.x, over.y));
   a->ArmDrag(true, -1);
   EXPECT_TRUE(draggingDuringDrop);
+  EXPECT_TRUE(imageDuringDrop);
+  EXPECT_FALSE(a->DragImage().Prepared()) << "the image ends with the drag";
   EXPECT_EQ(draggedSeen, dragged);
   EXPECT_EQ(NodeAt(a, 1), staying);
   EXPECT_EQ(a->LastDragEffect(), DWORD{DROPEFFECT_MOVE});
