@@ -37,10 +37,18 @@
 #include "tree/TreePaint.h"
 #include "tree/TreeStates.h"
 #include "tree/TreeTheme_win.h"
+#include "tree/ClipboardFormats_win.h"
+
+namespace plat {
+class TStream;
+}
 
 namespace lazytree {
 
 class TBaseLazyTree;
+class ILTDragManager;
+class TLTDragManager;
+class TLTDragImage;
 
 // The unit name assertions report.
 inline constexpr char kTreeUnit[] = "LazyTrees";
@@ -556,6 +564,73 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual plat::TPopupMenu* DoGetPopupMenu(PLazyNode node, TColumnIndex column, const plat::TPoint& p);
 
 
+  // ---- Drag and drop, clipboard formats -------------------------------------
+  enum class TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+  // Clipboard format numbers.
+  using TFormatArray = std::vector<UINT>;
+  using TLTCreateDataObjectEvent = std::function<void(TBaseLazyTree* sender, plat::ComPtr<IDataObject>& dataObject)>;
+  using TLTCreateDragManagerEvent =
+      std::function<void(TBaseLazyTree* sender, plat::ComPtr<ILTDragManager>& dragManager)>;
+  using TLTDragOverEvent =
+      std::function<void(TBaseLazyTree* sender, TBaseLazyTree* source, plat::TShiftState shift, TDragState state,
+                         plat::TPoint pt, TDropMode mode, DWORD& effect, bool& accept)>;
+  using TLTDragDropEvent =
+      std::function<void(TBaseLazyTree* sender, TBaseLazyTree* source, IDataObject* dataObject,
+                         const TFormatArray& formats, plat::TShiftState shift, plat::TPoint pt, DWORD& effect,
+                         TDropMode mode)>;
+  using TLTGetUserClipboardFormatsEvent = std::function<void(TBaseLazyTree* sender, std::vector<FORMATETC>& formats)>;
+  using TLTRenderOLEDataEvent = std::function<void(TBaseLazyTree* sender, const FORMATETC& format,
+                                                   STGMEDIUM& medium, bool forClipboard, HRESULT& result)>;
+  TLTCreateDataObjectEvent OnCreateDataObject;
+  TLTCreateDragManagerEvent OnCreateDragManager;
+  TLTDragOverEvent OnDragOver;
+  TLTDragDropEvent OnDragDrop;
+  TLTGetUserClipboardFormatsEvent OnGetUserClipboardFormats;
+  TLTRenderOLEDataEvent OnRenderOLEData;
+  virtual plat::ComPtr<IDataObject> DoCreateDataObject();
+  virtual plat::ComPtr<ILTDragManager> DoCreateDragManager();
+  virtual bool DoDragOver(TBaseLazyTree* source, plat::TShiftState shift, TDragState state, plat::TPoint pt,
+                          TDropMode mode, DWORD& effect);
+  virtual void DoDragDrop(TBaseLazyTree* source, IDataObject* dataObject, const TFormatArray& formats,
+                          plat::TShiftState shift, plat::TPoint pt, DWORD& effect, TDropMode mode);
+  virtual void DoGetUserClipboardFormats(std::vector<FORMATETC>& formats);
+  virtual HRESULT DoRenderOLEData(const FORMATETC& format, STGMEDIUM& medium, bool forClipboard);
+
+  // The names of the formats the tree offers (see ClipboardFormats_win.h).
+  TClipboardFormats& ClipboardFormats() { return *clipboardFormats_; }
+  // Clears the list and adds every entry of `value`.
+  void SetClipboardFormats(const TClipboardFormats& value);
+  // The formats registered for this tree's class and named in
+  // ClipboardFormats, then what OnGetUserClipboardFormats adds.
+  void NativeClipboardFormats(std::vector<FORMATETC>& formats);
+  // Renders a format a data object of this tree is asked for.
+  virtual HRESULT RenderOLEData(const FORMATETC& format, STGMEDIUM& medium, bool forClipboard);
+
+  // The drag manager, made on first need and kept.
+  ILTDragManager* DragManager();
+  TLTDragImage& DragImage();
+  // Starts an OLE drag at once or once the mouse moved `threshold` pixels
+  // from the mouse-down point (-1: the application's drag threshold).
+  void ArmDrag(bool immediate, int threshold);
+  int DragThreshold() const { return dragThreshold_; }
+  // The selected nodes in tree order, without descendants of listed nodes,
+  // while an OLE drag of this tree runs.
+  const std::vector<PLazyNode>& DragSelection() const { return dragSelection_; }
+  TDropMode LastDropMode() const { return dropMode_; }
+  DWORD SuggestDropEffect(TBaseLazyTree* source, plat::TShiftState shift, plat::TPoint pt, DWORD allowedEffects);
+  // The drop target side, called by the drag manager (screen points).
+  HRESULT DragEnter(DWORD keyState, POINT pt, DWORD& effect);
+  HRESULT DragOver(TBaseLazyTree* source, DWORD keyState, TDragState state, POINT pt, DWORD& effect);
+  void DragLeave();
+  HRESULT DragDrop(IDataObject* dataObject, DWORD keyState, POINT pt, DWORD& effect);
+  // After any drag of this tree ended: the button-up the drag swallowed.
+  void DragFinished();
+  // The effect the last OLE drag from this tree ended with.
+  DWORD LastDragEffect() const { return lastDragEffect_; }
+  // Whether the tree is the target of the OLE drag over it now.
+  bool IsOLEDropTarget();
+
+
   // ---- Check states ----
   using TLTCheckChangingEvent =
       std::function<void(TBaseLazyTree* sender, PLazyNode node, TCheckState& newState, bool& allowed)>;
@@ -816,6 +891,8 @@ class TBaseLazyTree : public plat::TCustomControl {
   virtual void AddNodeFromStream(plat::TStream& stream, int version, PLazyNode node);
   // The node records of `nodes` back to back, as the tree data format carries them.
   std::vector<uint8_t> NodeRecordsOf(const std::vector<PLazyNode>& nodes);
+  // Appends the record of `node` (with its subtree) to `stream`.
+  void WriteNode(plat::TStream& stream, PLazyNode node);
 
   virtual void CopyToClipboard();
   virtual void CutToClipboard();
@@ -858,18 +935,6 @@ class TBaseLazyTree : public plat::TCustomControl {
   bool placingOnClipboard_ = false;
   void MarkForClipboard(TLazyTreeState pending);
   void ApplyLoadedSelection(PLazyNode node);
-  // Keeps the tree findable from a clipboard reference while it lives.
-  class TLiveTreeEntry {
-   public:
-    explicit TLiveTreeEntry(TBaseLazyTree* tree);
-    ~TLiveTreeEntry();
-    TLiveTreeEntry(const TLiveTreeEntry&) = delete;
-    TLiveTreeEntry& operator=(const TLiveTreeEntry&) = delete;
-
-   private:
-    TBaseLazyTree* tree_;
-  };
-  TLiveTreeEntry liveTreeEntry_{this};
 
  public:
   // A tree of this process named by a clipboard reference; null when the
@@ -1070,6 +1135,25 @@ class TBaseLazyTree : public plat::TCustomControl {
   std::unique_ptr<TPanningWindow, TPanningWindowDeleter> panningWindow_;
   plat::UniqueHcursor panningCursor_;
   const wchar_t* panningCursorName_ = nullptr;
+
+  // ---- Drag and drop (private) ----
+  // The drag itself, from the armed or immediate start to the end.
+  void StartOLEDrag();
+  void PrepareDragImage(IDataObject* dataObject);
+  // Timer 1: expands the drop target node.
+  void DragExpandTimer();
+  // Repaints `r` (client) under a source tree's visible drag image.
+  void RepaintUnderDragImage(TBaseLazyTree* source, RECT r, bool includeNonClient, bool reshow);
+  RECT RowRect(PLazyNode node);
+  plat::TShiftState DragShiftState(DWORD keyState) const;
+  std::unique_ptr<TClipboardFormats> clipboardFormats_;
+  plat::ComPtr<ILTDragManager> dragManager_;
+  std::unique_ptr<TLTDragImage> dragImage_;
+  std::vector<PLazyNode> dragSelection_;
+  int dragThreshold_ = 5;
+  DWORD lastDragEffect_ = DROPEFFECT_NONE;
+  // When the mouse of an OLE drag over the tree came near a border (0: not).
+  uint32_t autoScrollStartTime_ = 0;
 
   // ---- Properties (private) ----
   plat::TAlignment alignment_ = plat::taLeftJustify;

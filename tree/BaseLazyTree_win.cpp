@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "tree/DataObject_win.h"
+#include "tree/DragImage_win.h"
+#include "tree/DragManager_win.h"
 #include "tree/SharedResources_win.h"
 #include "tree/Worker_win.h"
 
@@ -15,6 +18,9 @@ TBaseLazyTree::TBaseLazyTree(plat::TComponent* owner) : TCustomControl(owner) {
   scrollBarOptions_ = std::make_unique<TScrollBarOptions>(this);
   colors_ = std::make_unique<TLTColors>(this);
   header_ = std::make_unique<TLTHeader>(this);
+  clipboardFormats_ = std::make_unique<TClipboardFormats>(this);
+  dragImage_ = std::make_unique<TLTDragImage>(this);
+  RegisterLiveTree(this);
   PrepareRootNode(0);
   checkImages_ = CheckImageListFor(checkImageKind_);
   // The tree has no caption for its name to become; it paints every pixel
@@ -31,6 +37,10 @@ TBaseLazyTree::TBaseLazyTree(plat::TComponent* owner) : TCustomControl(owner) {
 TBaseLazyTree::~TBaseLazyTree() {
   // The worker must have left the tree before any node goes.
   ReleaseWorker(this);
+  // No data object or drag manager that outlives the tree may reach it.
+  UnregisterLiveTree(this);
+  if (auto* own = dynamic_cast<TLTDragManager*>(dragManager_.get())) own->ForgetTree();
+  dragManager_.reset();
   Destroying();
   // Ends the panning's timer, capture and cursor while the window is there.
   StopWheelPanning();
@@ -100,6 +110,10 @@ void TBaseLazyTree::CreateWnd() {
   if (header_->Has(TLTHeaderOption::hoAutoResize)) header_->Columns().FitAutoSizeColumn(false);
   // The button bitmaps and the line brush are built on first use, after
   // the colours and styles a new window may still receive.
+  if (Has(TLTMiscOption::toAcceptOLEDrop) && !(ComponentState() & plat::csDesigning)) {
+    plat::ComPtr<IDropTarget> target = plat::ComPtr<ILTDragManager>(DragManager()).As<IDropTarget>();
+    RegisterDragDrop(Handle(), target.get());
+  }
   UpdateScrollBars(true);
 }
 

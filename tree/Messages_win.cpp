@@ -188,6 +188,7 @@ bool TBaseLazyTree::HandleWindowMessage(plat::TMessage& message) {
 bool TBaseLazyTree::HandleTimer(plat::TMessage& message) {
   switch (message.WParam) {
     case kEditTimer: BeginCellEdit(); return true;
+    case kExpandTimer: DragExpandTimer(); return true;
     case kScrollTimer: DoTimerScroll(); return true;
     case kChangeTimer: FireChange(lastChangedNode_); return true;
     case kStructureChangeTimer: FireStructureChange(); return true;
@@ -243,6 +244,8 @@ void TBaseLazyTree::HandlePrint(plat::TMessage& message) {
 }
 
 void TBaseLazyTree::HandleNcDestroy(plat::TMessage& message) {
+  // OLE keeps the drop target of a registered window until it is revoked.
+  RevokeDragDrop(Handle());
   StopCacheValidation();
   StopTimer(kChangeTimer);
   StopTimer(kStructureChangeTimer);

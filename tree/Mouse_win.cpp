@@ -151,7 +151,9 @@ void TBaseLazyTree::HandleMouseDown(plat::TMessage& message, THitTestInfo& hitIn
       DoFocusChange(focusedNode_, focusedColumn_);
     }
   }
-  // Arming a drag here is the drag manager's part, which this tree has not yet.
+  if (dragAllowed && anyHit &&
+      (HasState(S::tsLeftButtonDown) || HasState(S::tsMiddleButtonDown) || HasState(S::tsRightButtonDown)))
+    ArmDrag(false, -1);
 }
 
 void TBaseLazyTree::HandleMouseUp(plat::TMessage& message, const THitTestInfo& hitInfo) {
@@ -272,6 +274,11 @@ void TBaseLazyTree::MouseMove(plat::TShiftState shift, int x, int y) {
     const int threshold = plat::Mouse().DragThreshold();
     if (std::abs(x - panningAnchor_.X) >= threshold || std::abs(y - panningAnchor_.Y) >= threshold)
       DoStateChange({}, {S::tsWheelScrolling});
+  }
+  if (HasState(S::tsOLEDragPending) &&
+      (std::abs(x - panningAnchor_.X) >= dragThreshold_ || std::abs(y - panningAnchor_.Y) >= dragThreshold_)) {
+    StartOLEDrag();
+    return;
   }
   if (CanAutoScroll()) DoAutoScroll(x, y);
   if (IsPanning()) AdjustPanningCursor(x, y);

@@ -3,23 +3,19 @@
 // format names the tree of this process they came from.
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/com/ComPtr.h"
 #include "platform/core/Assert.h"
 #include "platform/io/GlobalMemoryStream.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/DataObject_win.h"
 #include "tree/TreeError.h"
 #include "tree/TreeUpdateScope.h"
+
 
 namespace lazytree {
 
 namespace {
-
-std::unordered_set<TBaseLazyTree*>& LiveTrees() {
-  static std::unordered_set<TBaseLazyTree*> trees;
-  return trees;
-}
 
 // Climbs by the links only, so it also works across trees.
 bool IsInSubtreeOf(PLazyNode node, PLazyNode ancestor) {
@@ -74,21 +70,12 @@ std::vector<uint8_t> ReadTreeDataMedium(const STGMEDIUM& medium) {
 
 }  // namespace
 
-UINT TreeDataClipboardFormat() {
-  static const UINT format = RegisterClipboardFormatW(L"Lazy Tree Data");
-  return format;
-}
-
-TBaseLazyTree::TLiveTreeEntry::TLiveTreeEntry(TBaseLazyTree* tree) : tree_(tree) { LiveTrees().insert(tree); }
-
-TBaseLazyTree::TLiveTreeEntry::~TLiveTreeEntry() { LiveTrees().erase(tree_); }
-
 TBaseLazyTree* TBaseLazyTree::TreeFromReference(const uint8_t* data, size_t size) {
   if (!data || size < 4 + sizeof(TBaseLazyTree*)) return nullptr;
   if (ReadUInt32LE(data) != GetCurrentProcessId()) return nullptr;
   TBaseLazyTree* tree = nullptr;
   std::memcpy(&tree, data + 4, sizeof(tree));
-  return LiveTrees().count(tree) ? tree : nullptr;
+  return IsLiveTree(tree) ? tree : nullptr;
 }
 
 bool TBaseLazyTree::DoNodeCopying(PLazyNode node, PLazyNode target) {

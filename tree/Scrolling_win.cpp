@@ -10,6 +10,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Screen.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/DragManager_win.h"
 #include "tree/PanningWindow_win.h"
 #include "tree/TreeRoutines.h"
 
@@ -29,9 +30,9 @@ HWND TBaseLazyTree::PanningWindow() const { return panningWindow_ ? panningWindo
 
 bool TBaseLazyTree::CanAutoScroll() const {
   const bool panning = IsPanning();
-  // Being the target of an OLE drag counts too once the drag manager exists.
+  const bool dropTarget = dragManager_ && dragManager_->IsDropTarget();
   return (panning || Has(TLTAutoOption::toAutoScroll)) && !header_->IsBusy() &&
-         (IsMouseSelecting() || HasState(S::tsVCLDragging) || panning);
+         (IsMouseSelecting() || dropTarget || HasState(S::tsVCLDragging) || panning);
 }
 
 TBaseLazyTree::TScrollDirections TBaseLazyTree::ScrollDirectionsAt(int x, int y) {

@@ -19,6 +19,7 @@
 #include "platform/sys/SyncObjs.h"
 #include "platform/win/Screen.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/ClipboardFormats_win.h"
 
 namespace lazytree {
 namespace {
@@ -238,6 +239,7 @@ void EnsureTreeSetUp() {
   s.oleInitialized = SUCCEEDED(OleInitialize(nullptr));
   if (s.oleInitialized) s.oleThread = GetCurrentThreadId();
   s.referenceFormat = RegisterClipboardFormatW(L"Lazy Tree Reference");
+  RegisterStandardTreeFormats();
 
   for (const TResourceList& entry : kResourceLists) {
     s.List(entry.which).reset(ImageList_Create(16, 16, kImageListFlags, 25, 0));

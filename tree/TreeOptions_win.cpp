@@ -9,6 +9,7 @@
 
 #include "platform/core/Assert.h"
 #include "tree/BaseLazyTree.h"
+#include "tree/DragManager_win.h"
 #include "tree/TreeOptions.h"
 
 namespace lazytree {
@@ -23,44 +24,11 @@ bool TreeReady(const TBaseLazyTree* tree) { return tree && !tree->IsTreeLoading(
 
 bool IsDesigning(const TBaseLazyTree* tree) { return (tree->ComponentState() & plat::csDesigning) != 0; }
 
-// The drop target the tree window carries while toAcceptOLEDrop is set. The
-// tree takes no drop yet: every drag over it is answered "no effect".
-class TRefusingDropTarget final : public IDropTarget {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
-  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
-
- private:
-  ~TRefusingDropTarget() = default;
-  static HRESULT Refuse(DWORD* effect) {
-    if (effect) *effect = DROPEFFECT_NONE;
-    return S_OK;
-  }
-  std::atomic<ULONG> refs_{1};
-};
-
-void RegisterDropTarget(HWND window) {
-  // OLE holds its own reference while the window is registered.
-  plat::ComPtr<IDropTarget> target = plat::ComPtr<IDropTarget>::Attach(new TRefusingDropTarget);
-  RegisterDragDrop(window, target.get());
+// The tree's drag manager becomes the window's drop target; OLE holds its
+// own reference while the window is registered.
+void RegisterDropTarget(TBaseLazyTree* tree) {
+  plat::ComPtr<IDropTarget> target = plat::ComPtr<ILTDragManager>(tree->DragManager()).As<IDropTarget>();
+  RegisterDragDrop(tree->Handle(), target.get());
 }
 
 // Frees an explicitly loaded module.
@@ -140,7 +108,7 @@ void TCustomLazyTreeOptions::SetMiscOptions(TLTMiscOptions value) {
   if (changed.Contains(TLTMiscOption::toCheckSupport)) owner_->Invalidate();
   if (IsDesigning(owner_)) return;
   if (changed.Contains(TLTMiscOption::toFullRepaintOnResize)) owner_->RecreateWnd();
-  if (switchedOn.Contains(TLTMiscOption::toAcceptOLEDrop)) RegisterDropTarget(owner_->Handle());
+  if (switchedOn.Contains(TLTMiscOption::toAcceptOLEDrop)) RegisterDropTarget(owner_);
   if (switchedOff.Contains(TLTMiscOption::toAcceptOLEDrop)) RevokeDragDrop(owner_->Handle());
 }
 

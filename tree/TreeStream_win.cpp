@@ -282,6 +282,11 @@ std::vector<uint8_t> TBaseLazyTree::NodeRecordsOf(const std::vector<PLazyNode>& 
   return bytes;
 }
 
+void TBaseLazyTree::WriteNode(plat::TStream& stream, PLazyNode node) {
+  const std::vector<uint8_t> bytes = NodeRecordsOf({node});
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), bytes.size());
+}
+
 void TBaseLazyTree::SaveToStream(plat::TStream& stream, PLazyNode node) {
   std::vector<uint8_t> bytes;
   TNodeRecordWriter writer(bytes);
