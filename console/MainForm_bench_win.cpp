@@ -4,7 +4,9 @@
 // at 1024 x 700. A repaint is the whole window and every child invalidated
 // and painted at once, as after another window covered it: once with the
 // skinned controls' caches as they are, once after a skin refresh (every
-// cache rendered again), and once with the skin withdrawn.
+// cache rendered again), and once with the skin withdrawn. Then the window
+// is resized by 100 steps of 4 pixels, each step painted before the next,
+// skinned (title bar, borders and region from the skin) and unskinned.
 #include <windows.h>
 
 #include <cstdio>
@@ -69,6 +71,30 @@ double TimeRepaints(HWND window, Before before) {
   return Median(times);
 }
 
+constexpr int kResizeSteps = 100;
+
+// The time of 100 resizing steps, each one's painting finished before the
+// next; the window grows by 4 pixels a step in both directions and goes
+// back to its size afterwards, outside the clock.
+double TimeResizeSteps(HWND window) {
+  RECT start{};
+  GetWindowRect(window, &start);
+  const int width = start.right - start.left, height = start.bottom - start.top;
+  Settle(window);
+  const Clock::time_point begin = Clock::now();
+  for (int step = 1; step <= kResizeSteps; ++step) {
+    SetWindowPos(window, nullptr, 0, 0, width + 4 * step, height + 2 * step,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+  }
+  const double total = Milliseconds(begin);
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle(window);
+  return total;
+}
+
 }  // namespace
 
 int main() {
@@ -110,15 +136,21 @@ int main() {
   const HWND window = form->Handle();
   const double skinned = TimeRepaints(window, [] {});
   const double refreshed = TimeRepaints(window, [&] { manager.RepaintForms(); });
+  const double resizeSkinned = TimeResizeSteps(window);
   manager.SetActive(false);
   const double plain = TimeRepaints(window, [] {});
+  const double resizePlain = TimeResizeSteps(window);
   manager.SetActive(true);
   const double skinnedAgain = TimeRepaints(window, [] {});
+  const double resizeSkinnedAgain = TimeResizeSteps(window);
 
   std::printf("main window 1024 x 700, %d users: full repaint unskinned %.2f ms, skinned %.2f ms (%.2fx; "
               "%.2f ms measured again after the skin came back), skinned after a skin refresh %.2f ms (%.2fx); "
               "medians of %d\n",
               kUsers, plain, skinned, skinned / plain, skinnedAgain, refreshed, refreshed / plain, kRuns);
+  std::printf("main window resized by %d steps: unskinned %.1f ms, skinned %.1f ms (%.2fx; %.1f ms measured again "
+              "after the skin came back)\n",
+              kResizeSteps, resizePlain, resizeSkinned, resizeSkinned / resizePlain, resizeSkinnedAgain);
   form.reset();
   DeleteFileA(dataPath.c_str());
   return 0;

@@ -18,6 +18,7 @@
 #include "console/SettingsForm.h"
 #include "console/SettingsStoreTestSupport.h"
 #include "platform/com/ComOwners.h"
+#include "platform/gdi/ScreenShot_test.h"
 #include "platform/sys/Registry.h"
 #include "platform/text/CodePage.h"
 #include "platform/win/Application.h"
@@ -30,6 +31,7 @@
 #include "skin/engine/xSkinManagerLoad.h"
 #include "skin/engine/xSkinPaths.h"
 #include "skin/engine/zSkinPack.h"
+#include "skin/windows/zCtrlAdapter.h"
 #include "tree/HintWindow.h"
 
 namespace console::test {
@@ -378,6 +380,55 @@ TEST_F(MainFormTest, TheMenusArePaintedFromTheSkin) {
   ASSERT_TRUE(shot.open) << "the list's popup menu was not open when the timer fired";
   EXPECT_TRUE(shot.skinnedProcedure);
   shot.screen->SaveToFile(std::filesystem::path(roro::test::ModuleDirectory()).string() + "console-popup-menu.bmp");
+}
+
+TEST_F(MainFormTest, TheWindowIsSkinnedWholeAndTheSkinComesOffAtRunTime) {
+  TestMainForm& f = Create();
+  f.Show();
+  ASSERT_TRUE(PumpUntil([&] { return f.StatusText == "Loaded"; }));
+  const HWND wnd = f.Handle();
+  const std::string folder = std::filesystem::path(roro::test::ModuleDirectory()).string();
+  skin::TxSkinProvider& provider = *f.xSkinProvider;
+  // The title bar, borders and buttons are the provider's; the list is
+  // wrapped by its control adapter.
+  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
+  EXPECT_NE(provider.SkinData()->CacheBmp, nullptr);
+  ASSERT_NE(provider.Adapter(), nullptr);
+  EXPECT_EQ(provider.Adapter()->Count(), 1) << "the user list";
+  // The title buttons, right to left: the inert slot, help, debts, journal.
+  skin::TxTitleButtons& buttons = provider.TitleButtons();
+  ASSERT_EQ(buttons.Count(), 4);
+  EXPECT_FALSE(buttons.Items(0).Enabled);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_GE(buttons.Items(i).Button.State, 0) << buttons.Items(i).Name;
+    EXPECT_LT(buttons.Items(i).Button.Rect.Right, buttons.Items(i - 1).Button.Rect.Left + 1);
+  }
+  EXPECT_EQ(buttons.Items(1).Name, "tsHelp");
+  EXPECT_EQ(buttons.Items(3).Name, "tslog");
+  const plat::TRect help = buttons.Items(1).Button.Rect;
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  const LPARAM at = MAKELPARAM(window.left + (help.Left + help.Right) / 2, window.top + (help.Top + help.Bottom) / 2);
+  EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, at), skin::HtTitleButton + 1);
+  plat::test::SaveScreenshot(wnd, folder + "console-main-skinned.bmp");
+
+  const plat::TColor listColor = f.LTR->Color();
+  f.xSkinManager->SetActive(false);
+  PumpUntil([] { return false; }, 100);
+  EXPECT_NE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0) << "the system's own buttons are back";
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(wnd, region), ERROR) << "the skin's window shape is gone";
+  DeleteObject(region);
+  EXPECT_EQ(provider.Adapter(), nullptr);
+  EXPECT_NE(f.LTR->Color(), listColor) << "the list has its own colour again";
+  RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpUntil([] { return false; }, 100);
+  plat::test::SaveScreenshot(wnd, folder + "console-main-plain.bmp");
+
+  f.xSkinManager->SetActive(true);
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
+  EXPECT_EQ(f.LTR->Color(), listColor);
 }
 
 TEST_F(MainFormTest, MenuPermissionsFollowTheSwitches) {
