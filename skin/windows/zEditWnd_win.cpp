@@ -312,10 +312,7 @@ void TzEditWnd::WndProc(plat::TMessage& message) {
       if (!InScrollMsg) UpdateBarsInfo(this, true);
       break;
     case WM_MOUSEMOVE:
-      if (TxSkinManager* manager = DefaultManager();
-          manager && !(manager->ComponentState() & plat::csDesigning) && IsWindowEnabled(Handle) &&
-          manager->HotWindow() != Handle)
-        manager->SetHotWindow(Handle);
+      ClaimHotWindow(Handle);
       break;
     case plat::CM_MOUSEENTER:
     case plat::CM_MOUSELEAVE:

@@ -135,6 +135,9 @@ void SetOrdPropIfPublished(plat::TControl* control, const std::string& propName,
 plat::TColor GetColorPropRGB(plat::TControl* control, const std::string& propName);
 plat::TComponent* FindControlByHandle(HWND wnd, plat::TComponent* root);
 void AdaptTopLevelWindow(HWND wnd);
+// The mouse moved over an enabled window: the default manager makes it its
+// hot window (not while designing).
+void ClaimHotWindow(HWND wnd);
 std::u16string GetWndText(HWND wnd);
 
 }  // namespace skin

@@ -152,10 +152,7 @@ void TzMainWnd::WndProc(plat::TMessage& message) {
       Caption = GetWndText(Handle);
       return;
     case WM_MOUSEMOVE:
-      if (TxSkinManager* manager = DefaultManager();
-          manager && !(manager->ComponentState() & plat::csDesigning) && IsWindowEnabled(Handle) &&
-          manager->HotWindow() != Handle)
-        manager->SetHotWindow(Handle);
+      ClaimHotWindow(Handle);
       break;
     default:
       break;
@@ -451,6 +448,13 @@ void AdaptTopLevelWindow(HWND wnd) {
   HWND top = wnd;
   while (HWND parent = top ? GetParent(top) : nullptr) top = parent;
   if (top) SendSkinCmdToWnd(top, SMC_ADAPTCONTROL, 0);
+}
+
+void ClaimHotWindow(HWND wnd) {
+  TxSkinManager* manager = DefaultManager();
+  if (manager && !(manager->ComponentState() & plat::csDesigning) && IsWindowEnabled(wnd) &&
+      manager->HotWindow() != wnd)
+    manager->SetHotWindow(wnd);
 }
 
 }  // namespace skin
