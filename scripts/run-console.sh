@@ -50,6 +50,10 @@ if [[ -z ${DISPLAY:-} ]]; then
   done
   cleanup() {
     if [[ -n $console_pid ]]; then kill "$console_pid" 2>/dev/null && wait "$console_pid" 2>/dev/null || true; fi
+    # The console was ended without letting go of the server it started, so
+    # that server would wait for it for ever (and answer the next program
+    # that asks for the class, the tests among them): it goes too.
+    pkill -f 'rorodurosrv\.exe -Embedding' 2>/dev/null || true
     if [[ -n $PRIVATE_XVFB_PID ]]; then kill "$PRIVATE_XVFB_PID" 2>/dev/null && wait "$PRIVATE_XVFB_PID" 2>/dev/null || true; fi
   }
   trap cleanup EXIT

@@ -166,11 +166,12 @@ namespace {
 // A shown form skinned by a provider that uses the given manager.
 class SkinnedWindow {
  public:
-  explicit SkinnedWindow(TxSkinManager* manager) {
+  explicit SkinnedWindow(TxSkinManager* manager, bool drawFrame = true) {
     form_ = plat::NewForm<plat::TForm>(&plat::Application());
     form_->SetBounds(50, 50, 160, 120);
     auto* provider = new TxSkinProvider(form_);
     provider->SkinData()->SetSkinManager(manager);
+    provider->SetDrawNonClientArea(drawFrame);
     form_->Show();
   }
   ~SkinnedWindow() { plat::FreeComponent(form_); }
@@ -198,18 +199,20 @@ TEST(RedrawLock, LocksTheManagersFormsAndLetsThemGo) {
   EXPECT_FALSE(ChangeAnimating);
 }
 
-TEST(RedrawLock, AnimatedUnlockFadesWithoutFramesWhenNoFrameIsDrawn) {
-  TxSkinManager manager(nullptr);
-  SkinnedWindow mine(&manager);
-  manager.AnimEffects().SkinChanging.Time = 400;
-  CountedSleeps sleeps;
-  LockFormsRedraw(&manager);
-  UnlockFormsRedraw(&manager, true);
-  // The provider draws no frame yet, so its change takes 0 ms.
-  EXPECT_EQ(sleeps.count, 0);
-  EXPECT_TRUE(mine.Drawing());
-  EXPECT_FALSE(ChangeAnimating);
-  EXPECT_EQ(FindWindowW(nullptr, L"zOutputWindow"), nullptr);
+TEST(RedrawLock, AnimatedUnlockFadesAFramedFormAndNotAFramelessOne) {
+  for (const bool drawFrame : {true, false}) {
+    TxSkinManager manager(nullptr);
+    SkinnedWindow mine(&manager, drawFrame);
+    manager.AnimEffects().SkinChanging.Time = 400;
+    CountedSleeps sleeps;
+    LockFormsRedraw(&manager);
+    UnlockFormsRedraw(&manager, true);
+    // A provider that leaves the frame to the system changes in 0 ms.
+    EXPECT_EQ(sleeps.count, drawFrame ? 50 : 0) << drawFrame;
+    EXPECT_TRUE(mine.Drawing());
+    EXPECT_FALSE(ChangeAnimating);
+    EXPECT_EQ(FindWindowW(nullptr, L"zOutputWindow"), nullptr);
+  }
 }
 
 TEST(RedrawLock, WithoutSkinChangingAnimationNoAnimationFlag) {

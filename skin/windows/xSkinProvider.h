@@ -30,6 +30,7 @@ class TxCommonData;
 class TxSkinManager;
 class TzScrollWnd;
 class TzCtrlAdapter;
+class TCoverWindow;
 
 enum class TxGripMode : uint8_t { gmNone, gmRightBottom };
 enum class TxResizeMode : uint8_t { rmStandard, rmBorder };
@@ -215,6 +216,12 @@ class TxSkinProvider : public plat::TComponent {
   void DrawDragFrame();
   void StopBorderDrag();
   void SnapPosition(WINDOWPOS& pos);
+  // Runs the form's own procedure under a cover that shows the skinned
+  // picture, then draws the non-client area again.
+  void CallOldUnderCover(plat::TMessage& message);
+  void ShowCoverForm(bool wholeForm);
+  void HideCoverForm();
+  void HandleShowingChanged(plat::TMessage& message);
 
   plat::TCustomForm* form_ = nullptr;
   std::unique_ptr<TxCommonData> skinData_;
@@ -226,6 +233,7 @@ class TxSkinProvider : public plat::TComponent {
   std::unique_ptr<plat::TBitmap> menuLineBg_;
   std::unique_ptr<TzScrollWnd> formScrollWnd_;
   std::unique_ptr<TzCtrlAdapter> adapter_;
+  std::unique_ptr<TCoverWindow> coverForm_;
   plat::TWndMethod savedWndProc_;
   std::vector<plat::TRect> holes_;
   CaptionButtonSet buttons_;

@@ -194,9 +194,8 @@ void TxSkinProvider::HandleNcActivate(plat::TMessage& message) {
     showState_ = 0;
   }
   if (FormShowing()) {
-    // The system draws its own title on activation; ours goes over it
-    // right after.
-    CallOld(message);
+    // The system draws its own title on activation: under the cover.
+    CallOldUnderCover(message);
     message.Result = 1;
   } else {
     CallOld(message);

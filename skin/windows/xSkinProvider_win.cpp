@@ -14,6 +14,7 @@
 #include "skin/engine/xStyleSimply.h"
 #include "skin/engine/xVclUtils.h"
 #include "skin/engine/zGlow.h"
+#include "skin/windows/xCoverWindow_win.h"
 #include "skin/windows/zCtrlAdapter.h"
 #include "skin/windows/zScrollWnd.h"
 
@@ -666,6 +667,9 @@ void TxSkinProvider::HandleSkinnedMessage(plat::TMessage& message) {
       if (!(form_->ControlState() & plat::csCreating) && form_->Visible()) fullRepaint_ = true;
       CallOld(message);
       return;
+    case plat::CM_SHOWINGCHANGED:
+      HandleShowingChanged(message);
+      return;
     case plat::CM_CONTROLLISTCHANGE:
       CallOld(message);
       if (message.WParam != 0) {
@@ -687,11 +691,48 @@ void TxSkinProvider::HandleSetText(plat::TMessage& message) {
     CallOld(message);
     return;
   }
-  // The system draws the new caption into the title as it stores it; the
-  // skinned title is drawn over it at once.
+  // The system draws the new caption into the title as it stores it: that
+  // happens under the cover, and the skinned title follows.
   skinData_->CacheInvalid = true;
+  CallOldUnderCover(message);
+}
+
+void TxSkinProvider::CallOldUnderCover(plat::TMessage& message) {
+  ShowCoverForm(false);
   CallOld(message);
+  HideCoverForm();
   RepaintNonClient();
+}
+
+void TxSkinProvider::ShowCoverForm(bool wholeForm) {
+  if (!DrawNonClientArea || !form_->HandleAllocated() || !skinData_->CacheBmp || skinData_->CacheBmp->Empty()) return;
+  HWND wnd = form_->Handle();
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  const plat::TRect cover =
+      CoverRect(plat::TRect{window.left, window.top, window.right, window.bottom}, TopNCHeight(), wholeForm);
+  if (!coverForm_) {
+    coverForm_ = std::make_unique<TCoverWindow>([this](HDC dc, int width, int height) {
+      if (plat::TBitmap* cache = skinData_->CacheBmp.get())
+        BitBlt(dc, 0, 0, width, height, cache->Canvas().Handle(), 0, 0, SRCCOPY);
+    });
+  }
+  coverForm_->ShowAt(cover, (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+}
+
+void TxSkinProvider::HideCoverForm() { coverForm_.reset(); }
+
+void TxSkinProvider::HandleShowingChanged(plat::TMessage& message) {
+  if (!(skinData_->CacheInvalid && FormShowing() && DrawNonClientArea)) {
+    CallOld(message);
+    return;
+  }
+  HookFormMenus(true);
+  StartControlAdapter();
+  // The form library shows a form's window before it tells it so: the show
+  // is over when this arrives, so there is nothing left to fade in.
+  CallOld(message);
+  UpdateFormScrollWnd();
 }
 
 void TxSkinProvider::HandleSize(plat::TMessage& message) {

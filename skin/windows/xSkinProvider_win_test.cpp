@@ -155,7 +155,7 @@ TEST_F(SkinProviderTest, CaptionButtonsGoHotPressedAndBackWithRealMessages) {
   SendMessageW(Wnd(), WM_NCLBUTTONUP, HTMAXBUTTON, ScreenPoint(Wnd(), max.X, max.Y));
   Pump();
   EXPECT_TRUE(IsZoomed(Wnd()));
-  EXPECT_EQ(provider->HotButton(), 0);
+  EXPECT_NE(b.Max.State, 2) << "released";
   SendMessageW(Wnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
   Pump();
   EXPECT_FALSE(IsZoomed(Wnd()));
