@@ -82,7 +82,7 @@ TEST_F(EditWrapperTest, RemovingTheSkinGivesTheExactOwnColoursBack) {
   }
 }
 
-TEST_F(EditWrapperTest, ASkinnedMemosWrapperGoesWithItsSkinAndLeavesItsColours) {
+TEST_F(EditWrapperTest, AMemoLosesItsWrapperWithItsSectionAndKeepsItsOwnColours) {
   auto* memo = Add<SkinnedMemo>(7, "EDIT", nullptr, {10, 10, 160, 110});
   memo->SetColor(0x0000C0);
   memo->Font().SetColor(0x00A000);
