@@ -101,6 +101,28 @@ HRESULT ShareMedium(const STGMEDIUM& in, STGMEDIUM& out, IDataObject* dataObject
   return S_OK;
 }
 
+HGLOBAL GlobalCopyOf(const void* data, size_t size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
+  if (!memory) return nullptr;
+  void* target = GlobalLock(memory);
+  if (!target) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  if (size) std::memcpy(target, data, size);
+  GlobalUnlock(memory);
+  return memory;
+}
+
+HGLOBAL NewTreeDataBlock(std::span<const uint8_t> records) {
+  if (records.size() > UINT32_MAX - 4) return nullptr;
+  std::vector<uint8_t> block(4 + records.size());
+  const auto size = static_cast<uint32_t>(records.size());
+  std::memcpy(block.data(), &size, 4);
+  if (!records.empty()) std::memcpy(block.data() + 4, records.data(), records.size());
+  return GlobalCopyOf(block.data(), block.size());
+}
+
 TBaseLazyTree* TreeFromDataObject(IDataObject* dataObject) {
   if (!dataObject) return nullptr;
   FORMATETC format{static_cast<CLIPFORMAT>(ReferenceClipboardFormat()), nullptr, DVASPECT_CONTENT, -1,

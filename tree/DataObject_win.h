@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -24,6 +25,13 @@ bool SameFormatEtc(const FORMATETC& a, const FORMATETC& b);
 // otherwise the medium is shared and `dataObject` becomes its release object
 // where the medium type has nothing of its own to keep it alive.
 HRESULT ShareMedium(const STGMEDIUM& in, STGMEDIUM& out, IDataObject* dataObject, bool copyInMedium);
+
+// A new moveable block of global memory holding a copy of `size` bytes;
+// null when no block can be had.
+HGLOBAL GlobalCopyOf(const void* data, size_t size);
+// Node records in the global-memory form of the tree data format: their
+// byte count (32 bits), then the records; null when no block can be had.
+HGLOBAL NewTreeDataBlock(std::span<const uint8_t> records);
 
 // A "Lazy Tree Reference": the source's process identifier (32 bits) and
 // the tree's address, pointer-sized (64 bits here), little-endian.

@@ -91,13 +91,11 @@ HRESULT TBaseLazyTree::RenderOLEData(const FORMATETC& format, STGMEDIUM& medium,
     return DoRenderOLEData(format, medium, forClipboard);
 
   const std::vector<PLazyNode> nodes = forClipboard ? SortedClipboardSet(true) : SortedSelection(true);
-  plat::TMemoryStream records;
-  for (PLazyNode node : nodes) WriteNode(records, node);
+  const std::vector<uint8_t> bytes = NodeRecordsOf(nodes);
 
   if (format.tymed & TYMED_ISTREAM) {
     plat::ComPtr<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()))) return E_OUTOFMEMORY;
-    const auto& bytes = records.Bytes();
     ULONG written = 0;
     if (!bytes.empty() && (FAILED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written)) ||
                            written != bytes.size()))
@@ -110,20 +108,9 @@ HRESULT TBaseLazyTree::RenderOLEData(const FORMATETC& format, STGMEDIUM& medium,
     return S_OK;
   }
 
-  const auto& bytes = records.Bytes();
   if (bytes.empty()) return E_FAIL;
-  if (bytes.size() > UINT32_MAX - 4) return E_OUTOFMEMORY;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, bytes.size() + 4);
+  HGLOBAL memory = NewTreeDataBlock(bytes);
   if (!memory) return E_OUTOFMEMORY;
-  auto* target = static_cast<uint8_t*>(GlobalLock(memory));
-  if (!target) {
-    GlobalFree(memory);
-    return E_OUTOFMEMORY;
-  }
-  const uint32_t size = static_cast<uint32_t>(bytes.size());
-  std::memcpy(target, &size, 4);
-  std::memcpy(target + 4, bytes.data(), bytes.size());
-  GlobalUnlock(memory);
   medium.tymed = TYMED_HGLOBAL;
   medium.hGlobal = memory;
   medium.pUnkForRelease = nullptr;

@@ -32,16 +32,6 @@ struct MediumGuard {
   }
 };
 
-HGLOBAL GlobalCopyOf(const void* data, size_t size) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
-  if (!memory) return nullptr;
-  if (void* p = GlobalLock(memory)) {
-    if (size) std::memcpy(p, data, size);
-    GlobalUnlock(memory);
-  }
-  return memory;
-}
-
 // The node records a tree data medium holds. Global memory starts with the
 // byte count of the records, which must fit the block.
 std::vector<uint8_t> ReadTreeDataMedium(const STGMEDIUM& medium) {
@@ -189,11 +179,7 @@ void TBaseLazyTree::RenderClipboardFormats(const std::vector<PLazyNode>& nodes,
                                            std::vector<std::pair<UINT, HGLOBAL>>& formats) {
   const std::vector<uint8_t> records = NodeRecordsOf(nodes);
   if (!records.empty()) {
-    std::vector<uint8_t> block(4 + records.size());
-    const auto size = static_cast<uint32_t>(records.size());
-    std::memcpy(block.data(), &size, 4);
-    std::memcpy(block.data() + 4, records.data(), records.size());
-    if (HGLOBAL memory = GlobalCopyOf(block.data(), block.size())) formats.emplace_back(TreeDataClipboardFormat(), memory);
+    if (HGLOBAL memory = NewTreeDataBlock(records)) formats.emplace_back(TreeDataClipboardFormat(), memory);
   }
   uint8_t reference[4 + sizeof(TBaseLazyTree*)];
   const uint32_t process = GetCurrentProcessId();

@@ -10,6 +10,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/text/CodePage.h"
 #include "platform/win/Screen.h"
+#include "tree/DataObject_win.h"
 #include "tree/StringTree.h"
 #include "tree/TextExport.h"
 
@@ -44,16 +45,6 @@ std::string HtmlFont(const plat::TFont& font, char quote) {
   result += " " + Number(font.Size()) + "pt " + quote + HtmlText(plat::AnsiToWide(font.Name())) + quote + ";";
   result += "color:" + RgbHtml(font.Color()) + ";}";
   return result;
-}
-
-HGLOBAL GlobalOf(const void* data, size_t size) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
-  if (!memory) return nullptr;
-  if (void* p = GlobalLock(memory)) {
-    std::memcpy(p, data, size);
-    GlobalUnlock(memory);
-  }
-  return memory;
 }
 
 char ListSeparator() {
@@ -376,7 +367,7 @@ HGLOBAL TCustomLazyStringTree::ClipboardContent(UINT format, TVSTTextSourceType 
   std::string bytes;
   if (format == CF_UNICODETEXT) {
     const std::u16string text = ExportUnicode(source, u'\t');
-    return GlobalOf(text.c_str(), 2 * (text.size() + 1));
+    return GlobalCopyOf(text.c_str(), 2 * (text.size() + 1));
   }
   if (format == CF_TEXT) {
     bytes = ExportText(source, '\t');
@@ -389,7 +380,7 @@ HGLOBAL TCustomLazyStringTree::ClipboardContent(UINT format, TVSTTextSourceType 
   } else {
     return nullptr;
   }
-  return GlobalOf(bytes.c_str(), bytes.size() + 1);
+  return GlobalCopyOf(bytes.c_str(), bytes.size() + 1);
 }
 
 void TCustomLazyStringTree::RenderClipboardFormats(const std::vector<PLazyNode>& nodes,

@@ -109,6 +109,7 @@ struct CaptionButtonSet {
 
   // The record of a hit code; nullptr for codes without a button.
   TxCaptionButton* ByHitCode(int code);
+  const TxCaptionButton* ByHitCode(int code) const { return const_cast<CaptionButtonSet*>(this)->ByHitCode(code); }
 };
 
 // Mask index by name in "GLOBALINFO"; -1 when the skin lacks the mask.

@@ -187,6 +187,7 @@ class TxSkinProvider : public plat::TComponent {
   void PaintClient(plat::TMessage& message);
   void EraseClientBackground(plat::TMessage& message);
   void PrintForm(plat::TMessage& message);
+  TxCaptionButton SystemButtonFace(int hitCode, bool& enabled) const;
   void DrawButtonGlyph(plat::TBitmap& cache, const TxCaptionButton& button, int mode);
   void DrawTitleButtonGlyph(plat::TBitmap& cache, int index);
   CaptionMetrics MakeCaptionMetrics() const;
@@ -194,6 +195,12 @@ class TxSkinProvider : public plat::TComponent {
   int TitleButtonWidth(int index) const;
   int GlobalMaskIndex(const char* name) const;
   FormFrameState FrameState() const;
+  // The visible items of the form's menu bar with their places on the screen.
+  struct MenuBarItem {
+    plat::TMenuItem* item;
+    RECT screen;
+  };
+  std::vector<MenuBarItem> MenuBarItems() const;
   FormWindowSizes WindowSizes() const;
   NonClientMeasures Measures();
   int TitleBarMaskWidth() const;

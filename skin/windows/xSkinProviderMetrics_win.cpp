@@ -181,27 +181,34 @@ int TxSkinProvider::ClientTopOffset() const {
 
 int TxSkinProvider::MenuHeight() const { return form_ ? skin::MenuHeight(FrameState(), SystemMetrics()) : 0; }
 
+std::vector<TxSkinProvider::MenuBarItem> TxSkinProvider::MenuBarItems() const {
+  std::vector<MenuBarItem> items;
+  auto* menu = form_ ? dynamic_cast<plat::TMenu*>(form_->Menu()) : nullptr;
+  HMENU bar = menu && form_->HandleAllocated() ? GetMenu(form_->Handle()) : nullptr;
+  if (!bar) return items;
+  // The bar holds the visible items only, so positions count those.
+  int position = 0;
+  for (int i = 0; i < menu->Items()->Count(); ++i) {
+    plat::TMenuItem* item = menu->Items()->Items(i);
+    if (!item->Visible()) continue;
+    RECT r{};
+    if (GetMenuItemRect(form_->Handle(), bar, static_cast<UINT>(position++), &r)) items.push_back({item, r});
+  }
+  return items;
+}
+
 int TxSkinProvider::MenuLineCount() {
   if (menuLineCount_ >= 0) return menuLineCount_;
   int lines = 1;
-  auto* menu = form_ ? dynamic_cast<plat::TMenu*>(form_->Menu()) : nullptr;
-  if (menu && form_->HandleAllocated()) {
-    int x = FrameWidth();
-    const int room = form_->Width() - 2 * FrameWidth() - 2 * BorderWidth();
-    HMENU bar = GetMenu(form_->Handle());
-    int position = 0;
-    for (int i = 0; i < menu->Items()->Count(); ++i) {
-      plat::TMenuItem* item = menu->Items()->Items(i);
-      if (!item->Visible()) continue;
-      RECT r{};
-      if (!bar || !GetMenuItemRect(form_->Handle(), bar, static_cast<UINT>(position++), &r)) continue;
-      const int w = r.right - r.left;
-      if (x + w > room) {
-        ++lines;
-        x = FrameWidth();
-      }
-      x += w;
+  int x = FrameWidth();
+  const int room = form_ ? form_->Width() - 2 * FrameWidth() - 2 * BorderWidth() : 0;
+  for (const MenuBarItem& item : MenuBarItems()) {
+    const int w = item.screen.right - item.screen.left;
+    if (x + w > room) {
+      ++lines;
+      x = FrameWidth();
     }
+    x += w;
   }
   menuLineCount_ = lines;
   return menuLineCount_;

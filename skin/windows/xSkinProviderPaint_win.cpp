@@ -33,6 +33,25 @@ void CopyBand(HDC dc, plat::TBitmap& cache, const plat::TRect& r) {
   BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), cache.Canvas().Handle(), r.Left, r.Top, SRCCOPY);
 }
 
+// A window's DC with its state saved, restored and released whatever happens.
+struct WindowDc {
+  explicit WindowDc(HWND window) : wnd(window), dc(GetWindowDC(window)), saved(dc ? SaveDC(dc) : 0) {}
+  ~WindowDc() {
+    if (!dc) return;
+    RestoreDC(dc, saved);
+    ReleaseDC(wnd, dc);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HWND wnd;
+  HDC dc;
+  int saved;
+};
+
+void CopyBands(HDC dc, plat::TBitmap& cache, const NonClientBands& bands) {
+  for (const plat::TRect& band : {bands.Top, bands.Left, bands.Bottom, bands.Right}) CopyBand(dc, cache, band);
+}
+
 // A glyph picture drawn with the colour of its bottom left pixel as
 // transparent colour, or through its alpha channel when it has one.
 void DrawGlyphBitmap(plat::TBitmap& target, plat::TBitmap& glyph, plat::TPoint at) {
@@ -253,21 +272,13 @@ void TxSkinProvider::PaintCache() {
 // The menu bar's items, drawn by the skinned menus into the cache at their
 // places on the bar.
 void TxSkinProvider::PaintMenuBarItems(plat::TBitmap& cache) {
-  auto* menu = dynamic_cast<plat::TMenu*>(form_->Menu());
-  HWND wnd = form_->Handle();
-  HMENU bar = GetMenu(wnd);
-  if (!menu || !bar) return;
   RECT window{};
-  GetWindowRect(wnd, &window);
-  int position = 0;
-  for (int i = 0; i < menu->Items()->Count(); ++i) {
-    plat::TMenuItem* item = menu->Items()->Items(i);
-    if (!item->Visible()) continue;
-    RECT r{};
-    const bool placed = GetMenuItemRect(wnd, bar, static_cast<UINT>(position++), &r) != 0;
-    if (!placed || !item->OnAdvancedDrawItem || !item->OnMeasureItem) continue;
-    OffsetRect(&r, -window.left, -window.top);
-    item->OnAdvancedDrawItem(*item, cache.Canvas().Handle(), r, static_cast<plat::TOwnerDrawState>(0x500));
+  GetWindowRect(form_->Handle(), &window);
+  for (MenuBarItem& bar : MenuBarItems()) {
+    plat::TMenuItem& item = *bar.item;
+    if (!item.OnAdvancedDrawItem || !item.OnMeasureItem) continue;
+    OffsetRect(&bar.screen, -window.left, -window.top);
+    item.OnAdvancedDrawItem(item, cache.Canvas().Handle(), bar.screen, static_cast<plat::TOwnerDrawState>(0x500));
   }
 }
 
@@ -338,6 +349,22 @@ void TxSkinProvider::DrawTitleButtonGlyph(plat::TBitmap& cache, int index) {
   DrawGlyphBitmap(cache, item.Glyph(), at);
 }
 
+// The record a button draws with: the maximize button of a maximized form
+// and the minimize button of a minimized one show the restore glyph when
+// the skin has it; `enabled` says whether the button draws enabled.
+TxCaptionButton TxSkinProvider::SystemButtonFace(int hitCode, bool& enabled) const {
+  const TxCaptionButton* button = buttons_.ByHitCode(hitCode);
+  TxCaptionButton face = button ? *button : TxCaptionButton{};
+  enabled = true;
+  if (hitCode != HtMaxButton && hitCode != HtMinButton) return face;
+  const CaptionForm f = CaptionState();
+  const ButtonLook look = hitCode == HtMaxButton ? MaximizeButtonLook(f) : MinimizeButtonLook(f);
+  enabled = look.Enabled;
+  const int restore = GlobalMaskIndex("BICONNORM");
+  if (look.Glyph == CaptionGlyph::Restore && restore >= 0) face.ImageIndex = restore;
+  return face;
+}
+
 void TxSkinProvider::PaintCaptionButtons() {
   if (!HasBorder() || !skinData_->CacheBmp) return;
   plat::TBitmap& cache = *skinData_->CacheBmp;
@@ -348,16 +375,12 @@ void TxSkinProvider::PaintCaptionButtons() {
   // record mirrors them for its owner.
   buttons_.Title.resize(titles.size());
   PlaceCaptionButtons(buttons_, f, MakeCaptionMetrics(), titles, titleButtonMask_);
-  const ButtonLook maxLook = MaximizeButtonLook(f);
-  const ButtonLook minLook = MinimizeButtonLook(f);
-  const int restore = GlobalMaskIndex("BICONNORM");
-  auto glyphFor = [&](TxCaptionButton b, const ButtonLook& look) {
-    if (look.Glyph == CaptionGlyph::Restore && restore >= 0) b.ImageIndex = restore;
-    return b;
-  };
+  bool maxEnabled = true, minEnabled = true;
+  const TxCaptionButton max = SystemButtonFace(HtMaxButton, maxEnabled);
+  const TxCaptionButton min = SystemButtonFace(HtMinButton, minEnabled);
   DrawButtonGlyph(cache, buttons_.Close, FullPaintDrawMode(true, formActive_));
-  DrawButtonGlyph(cache, glyphFor(buttons_.Max, maxLook), FullPaintDrawMode(maxLook.Enabled, formActive_));
-  DrawButtonGlyph(cache, glyphFor(buttons_.Min, minLook), FullPaintDrawMode(minLook.Enabled, formActive_));
+  DrawButtonGlyph(cache, max, FullPaintDrawMode(maxEnabled, formActive_));
+  DrawButtonGlyph(cache, min, FullPaintDrawMode(minEnabled, formActive_));
   DrawButtonGlyph(cache, buttons_.Help, FullPaintDrawMode(true, formActive_));
   for (size_t i = 0; i < titles.size(); ++i) {
     TxTitleButton& item = titleButtons_->Items(static_cast<int>(i));
@@ -383,18 +406,8 @@ void TxSkinProvider::PaintCaptionButton(int hitCode) {
     BitBlt(cache.Canvas().Handle(), button->Rect.Left, button->Rect.Top, w, h, buttonsBg_->Canvas().Handle(), sourceX + 1,
            button->Rect.Top, SRCCOPY);
   }
-  const CaptionForm f = CaptionState();
-  TxCaptionButton look = *button;
   bool enabled = true;
-  if (hitCode == HtMaxButton) {
-    const ButtonLook l = MaximizeButtonLook(f);
-    enabled = l.Enabled;
-    if (l.Glyph == CaptionGlyph::Restore) look.ImageIndex = GlobalMaskIndex("BICONNORM");
-  } else if (hitCode == HtMinButton) {
-    const ButtonLook l = MinimizeButtonLook(f);
-    enabled = l.Enabled;
-    if (l.Glyph == CaptionGlyph::Restore) look.ImageIndex = GlobalMaskIndex("BICONNORM");
-  }
+  const TxCaptionButton look = SystemButtonFace(hitCode, enabled);
   if (title) {
     TxTitleButton& item = titleButtons_->Items(hitCode - HtTitleButton);
     if (item.UseSkinData) DrawButtonGlyph(cache, look, SingleRepaintDrawMode(true, look.State, formActive_));
@@ -403,10 +416,7 @@ void TxSkinProvider::PaintCaptionButton(int hitCode) {
     DrawButtonGlyph(cache, look, SingleRepaintDrawMode(enabled, look.State, formActive_));
   }
   HWND wnd = form_->Handle();
-  if (HDC dc = GetWindowDC(wnd)) {
-    CopyBand(dc, cache, button->Rect);
-    ReleaseDC(wnd, dc);
-  }
+  if (const WindowDc window(wnd); window.dc) CopyBand(window.dc, cache, button->Rect);
   // Hot minimize, maximize and close buttons glow when the skin has it.
   const TxSkinData& info = manager->SkinData();
   const GlowValues glow = hitCode == HtClose       ? GlowValues{info.BIconCloseGlow, info.BIconCloseGlowMargin}
@@ -499,9 +509,7 @@ void TxSkinProvider::PaintNonClientToDC(HDC dc) {
   skinData_->CacheInvalid = false;
   skinData_->PaintDeferred = false;
   if (!skinData_->CacheBmp) return;
-  const NonClientBands bands = NonClientCopyBands(Measures());
-  for (const plat::TRect& band : {bands.Top, bands.Left, bands.Bottom, bands.Right})
-    CopyBand(dc, *skinData_->CacheBmp, band);
+  CopyBands(dc, *skinData_->CacheBmp, NonClientCopyBands(Measures()));
 }
 
 void TxSkinProvider::NonClientPaint() {
@@ -519,37 +527,25 @@ void TxSkinProvider::NonClientPaint() {
     }
   }
   skinData_->PaintDeferred = false;
-  HDC dc = GetWindowDC(wnd);
-  if (!dc) return;
-  const int saved = SaveDC(dc);
-  try {
-    if (!HasBorder() && HasThickFrame() && !IsIconic(wnd)) {
-      if (skinData_->CacheInvalid) PaintCache();
-      if (skinData_->CacheBmp)
-        for (const plat::TRect& band : {ThickFrameBands(Measures()).Top, ThickFrameBands(Measures()).Left,
-                                        ThickFrameBands(Measures()).Bottom, ThickFrameBands(Measures()).Right})
-          CopyBand(dc, *skinData_->CacheBmp, band);
-    } else {
-      PaintNonClientToDC(dc);
-    }
-  } catch (...) {
-    RestoreDC(dc, saved);
-    ReleaseDC(wnd, dc);
-    inRgnUpdate_ = false;
-    throw;
+  const WindowDc window(wnd);
+  if (!window.dc) return;
+  // Also when a painter raises: the region update is over with this paint.
+  struct RegionUpdateEnd {
+    bool& flag;
+    ~RegionUpdateEnd() { flag = false; }
+  } regionUpdateEnd{inRgnUpdate_};
+  if (!HasBorder() && HasThickFrame() && !IsIconic(wnd)) {
+    if (skinData_->CacheInvalid) PaintCache();
+    if (skinData_->CacheBmp) CopyBands(window.dc, *skinData_->CacheBmp, ThickFrameBands(Measures()));
+  } else {
+    PaintNonClientToDC(window.dc);
   }
-  RestoreDC(dc, saved);
-  ReleaseDC(wnd, dc);
-  inRgnUpdate_ = false;
 }
 
 void TxSkinProvider::RepaintNonClient() {
   if (ChangeAnimating || !form_ || !form_->HandleAllocated()) return;
-  HWND wnd = form_->Handle();
-  HDC dc = GetWindowDC(wnd);
-  if (!dc) return;
-  PaintNonClientToDC(dc);
-  ReleaseDC(wnd, dc);
+  const WindowDc window(form_->Handle());
+  if (window.dc) PaintNonClientToDC(window.dc);
 }
 
 void TxSkinProvider::PaintClientTo(HDC dc, bool resumeChildren) {

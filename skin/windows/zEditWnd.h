@@ -44,6 +44,11 @@ class TzEditWnd : public TzBaseWnd {
   // Gives the window back with this class's RestoreOwnColors; every class
   // that restores colours of its own calls it from its destructor.
   void ReleaseWindow();
+  // Brings the frame's cache up to date for a non-client paint: colours
+  // applied, cache repainted when invalid, and the mask corners given the
+  // parent's pixels (after a repaint only, or on every paint). False while
+  // painting is deferred.
+  bool PrepareFrameCache(bool cornersOnEveryPaint);
   // The non-client frame: border strips of the cache, then the bars.
   LRESULT PaintFrame(HDC dc);
   // WM_PRINT's client part into dc, inside the frame.

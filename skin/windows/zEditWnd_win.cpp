@@ -153,6 +153,19 @@ void TzEditWnd::ApplySkinColors() {
     RedrawWindow(Handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
+bool TzEditWnd::PrepareFrameCache(bool cornersOnEveryPaint) {
+  UpdateWndGeometry(*this);
+  SkinData->SetPaintDeferred(SkinData->IsPaintDeferred());
+  if (SkinData->PaintDeferred) return false;
+  const bool repaint = SkinData->CacheInvalid;
+  if (repaint) {
+    if (!ColorsApplied) ApplySkinColors();
+    PaintWndCache(SkinData, Handle, DialogChild);
+  }
+  if (repaint || cornersOnEveryPaint) PaintMaskCorners(SkinData, 0, *this);
+  return true;
+}
+
 LRESULT TzEditWnd::PaintFrame(HDC dc) {
   if (!SkinData->CacheBmp) return 0;
   CopyBorderStrips(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp->Canvas().Handle(), 0, 0, EdgeLeft);
@@ -223,14 +236,7 @@ void TzEditWnd::WndProc(plat::TMessage& message) {
       if (!Visible()) break;
       if (ChangeAnimating) return;
       try {
-        UpdateWndGeometry(*this);
-        SkinData->SetPaintDeferred(SkinData->IsPaintDeferred());
-        if (SkinData->PaintDeferred) return;
-        if (SkinData->CacheInvalid) {
-          if (!ColorsApplied) ApplySkinColors();
-          PaintWndCache(SkinData, Handle, DialogChild);
-          PaintMaskCorners(SkinData, 0, *this);
-        }
+        if (!PrepareFrameCache(false)) return;
         HDC dc = GetWindowDC(Handle);
         if (dc) {
           message.Result = PaintFrame(dc);

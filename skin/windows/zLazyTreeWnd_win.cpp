@@ -201,14 +201,7 @@ void TzLazyTreeViewWnd::WndProc(plat::TMessage& message) {
     case WM_NCPAINT:
       if (!IsWindowVisible(Handle)) break;
       try {
-        UpdateWndGeometry(*this);
-        SkinData->SetPaintDeferred(SkinData->IsPaintDeferred());
-        if (SkinData->PaintDeferred) return;
-        if (SkinData->CacheInvalid) {
-          if (!ColorsApplied) ApplySkinColors();
-          PaintWndCache(SkinData, Handle, DialogChild);
-        }
-        PaintMaskCorners(SkinData, 0, *this);
+        if (!PrepareFrameCache(true)) return;
         if (HDC dc = GetWindowDC(Handle)) {
           message.Result = PaintTreeFrame(dc);
           ReleaseDC(Handle, dc);

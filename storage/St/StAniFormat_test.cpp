@@ -9,20 +9,16 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gdi/IconFormat.h"
+#include "storage/St/RiffTestBytes_test.h"
 
 namespace storage::ani {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::Chunk;
+using test::Put16;
+using test::Put32;
 
-void Put16(Bytes& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void Put32(Bytes& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 uint32_t U32(const Bytes& b, size_t at) {
   uint32_t v = 0;
   std::memcpy(&v, &b[at], 4);
@@ -62,13 +58,6 @@ Bytes IconFile(uint16_t type, int size, uint16_t bits, uint8_t fill, uint16_t ho
   return file;
 }
 
-Bytes Chunk(const char* id, const Bytes& data) {
-  Bytes out(id, id + 4);
-  Put32(out, uint32_t(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
-  if (data.size() & 1) out.push_back(0);
-  return out;
-}
 Bytes List(const char* type, const std::vector<Bytes>& chunks) {
   Bytes data(type, type + 4);
   for (const Bytes& c : chunks) data.insert(data.end(), c.begin(), c.end());

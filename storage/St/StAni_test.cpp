@@ -15,6 +15,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GraphicsErrors.h"
 #include "platform/gdi/IconFormat.h"
+#include "storage/St/RiffTestBytes_test.h"
 #include "platform/gdi/Picture.h"
 #include "platform/gdi/ScreenShot_test.h"
 #include "platform/io/Stream.h"
@@ -23,16 +24,14 @@
 namespace storage {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::Chunk;
+using test::Put32;
 using plat::test::PumpUntil;
 
 constexpr plat::TColor kRed = plat::RgbColor(255, 0, 0);
 constexpr plat::TColor kLime = plat::RgbColor(0, 255, 0);
 constexpr plat::TColor kBlue = plat::RgbColor(0, 0, 255);
-
-void Put32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
 
 // A 24-bit image of one colour with an all-opaque mask.
 Bytes IconImage(int size, plat::TColor color) {
@@ -72,13 +71,6 @@ Bytes IconFile(uint16_t type, int size, plat::TColor color, uint16_t hotX = 0, u
   return file;
 }
 
-Bytes Chunk(const char* id, const Bytes& data) {
-  Bytes out(id, id + 4);
-  Put32(out, uint32_t(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
-  if (data.size() & 1) out.push_back(0);
-  return out;
-}
 Bytes Join(const char* head, const std::vector<Bytes>& parts) {
   Bytes data(head, head + 4);
   for (const Bytes& p : parts) data.insert(data.end(), p.begin(), p.end());
