@@ -378,7 +378,7 @@ void TxSkinManager::SetHotWindow(HWND wnd) {
 void TxSkinManager::InstallSkinHook() {
   if (!IsDefault() || (ComponentState() & plat::csDesigning) || hookInstalled_) return;
   hookInstalled_ = true;
-  if (!HookedDialogList) CreateHookedDialogList();
+  if (!HookedProviders) CreateHookedProviders();
   SkinHookHandle = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
 }
 
@@ -386,7 +386,7 @@ void TxSkinManager::RemoveSkinHook() {
   if (!IsDefault() || (ComponentState() & plat::csDesigning) || !hookInstalled_) return;
   ClearMenuWndArray();
   if (SkinHookHandle) UnhookWindowsHookEx(SkinHookHandle);
-  FreeHookedDialogList();
+  FreeHookedProviders();
   hookInstalled_ = false;
   SkinHookHandle = nullptr;
 }

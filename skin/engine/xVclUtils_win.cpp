@@ -43,8 +43,8 @@ bool StillOwnedBy(const plat::TComponent& owner, const plat::TComponent* compone
 
 std::vector<HWND> HookedDialogWindows() {
   std::vector<HWND> windows;
-  if (!HookedDialogList) return windows;
-  for (TzProvider* provider : *HookedDialogList) {
+  if (!HookedProviders) return windows;
+  for (TzProvider* provider : *HookedProviders) {
     if (provider && provider->DialogWnd) windows.push_back(provider->DialogWnd->Handle);
   }
   return windows;

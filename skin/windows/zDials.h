@@ -1,5 +1,9 @@
-// The window-creation hook, the dialog providers it makes for foreign
-// dialogs and the wrappers of popup menu windows.
+// The thread's window-creation hook: it skins the windows the program does
+// not build from skinned controls. Popup menu windows get a menu wrapper
+// as they are created; forms without a provider get one as they are
+// activated; foreign dialogs (the system's file dialogs and message boxes,
+// the platform's message form) get a dialog provider that wraps the dialog
+// window and each of its child windows in the wrapper its class calls for.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@ namespace skin {
 
 class TxCommonData;
 class TxSkinManager;
+class TxSkinProvider;
 
 // The wrapper the hook makes for a popup menu window. Code 14 records, when
 // the window is visible, that the menu painter draws the border; code 8
@@ -30,39 +35,79 @@ class TzMnuWnd : public TzMainWnd {
   void WndProc(plat::TMessage& message) override;
 };
 
+class TzProvider;
+
 // The dialog window wrapper of a dialog provider.
 class TzDialogWnd : public TzMainWnd {
  public:
   using TzMainWnd::TzMainWnd;
+  void InitFromWindow() { FrameKind = 0; }
+  uint8_t FrameKind = 1;
+  TzProvider* Provider = nullptr;
 };
 
-// Skins one foreign dialog. Destroying a provider that is in
-// HookedDialogList clears its entry there.
+// What the hook made for one activated window: for a form, the form
+// provider it gave the form (the form owns both); for a foreign dialog, the
+// dialog's wrapper and the wrappers of its child windows (owned here).
 class TzProvider : public plat::TComponent {
  public:
   explicit TzProvider(plat::TComponent* owner);
   ~TzProvider() override;
   const char* ClassName() const override { return "TzProvider"; }
+
+  void AttachToForm(plat::TCustomForm* form);
+  // False when the dialog must stay unskinned as a whole.
+  bool AttachToWindow(HWND wnd);
+  // Wraps every child window below wnd that is not wrapped yet, children
+  // before their parents; false when a child refuses the dialog.
+  bool WrapChildWindows(HWND wnd);
+  bool WrapChildWindow(HWND wnd);
+
+  bool RightToLeftScroll = false;
+  HWND WindowHandle = nullptr;
+  TxSkinProvider* FormProvider = nullptr;
   std::unique_ptr<TzDialogWnd> DialogWnd;  // null until the dialog is wrapped
+  std::vector<std::unique_ptr<TzMainWnd>> Wrappers;
 };
 
-// The providers of the dialogs the hook skinned; null while no hook is
-// installed. The manager makes it when it installs the hook and frees it
-// (with every provider still in it) when it removes the hook.
-extern std::vector<TzProvider*>* HookedDialogList;
-void CreateHookedDialogList();
+// Every provider the hook made; a provider that goes leaves a null entry.
+// Null while no hook is installed. The manager makes it when it installs
+// the hook and frees it (with every provider still in it) when it removes
+// the hook.
+extern std::vector<TzProvider*>* HookedProviders;
+void CreateHookedProviders();
 // Frees every provider still in the list, then the list.
-void FreeHookedDialogList();
+void FreeHookedProviders();
 
 // The hook handle the default manager installed the hook with (null when
 // none), passed on to the next hook.
 extern HHOOK SkinHookHandle;
-// The thread's window-creation hook: calls the next hook first and returns
-// its answer in every case. It skins no window yet.
-LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam);
+// The screen place the next skinned foreign dialog is moved to; -1/-1
+// leaves it where the system put it.
+extern int ForcedDialogLeft;
+extern int ForcedDialogTop;
 
-// The popup menu wrappers the hook made; emptied when the hook is removed.
-std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray();
+// The thread's window-creation hook: calls the next hook first and returns
+// its answer in every case.
+LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam);
+// Skins a window being activated; false when it is left as it is.
+bool HookActivateWindow(HWND wnd);
+// Makes, keeps or frees the wrapper of a foreign dialog window.
+void UpdateDialogWnd(HWND wnd, std::unique_ptr<TzDialogWnd>& wrapper);
+
+// The popup menu wrappers the hook made, in creation order. Each wrapper
+// ends with its window and leaves its entry then; the array owns none.
+std::vector<TzMnuWnd*>& MenuWndArray();
 void ClearMenuWndArray();
+// Called by a menu wrapper that is going.
+void ForgetMenuWnd(TzMnuWnd* wrapper);
+
+std::string GetWndClassName(HWND wnd);
+plat::TCustomForm* FindFormByHandle(HWND wnd);
+TzProvider* FindHookedProvider(HWND wnd);
+int CountVisibleHookedDialogs();
+// Depth first, siblings before their descendants; className lower case.
+bool HasChildWindowOfClass(HWND wnd, const std::string& className);
+void SendToChildWindows(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace skin

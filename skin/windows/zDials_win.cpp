@@ -1,13 +1,18 @@
 #include "skin/windows/zDials.h"
 
-#include "platform/gdi/GdiHandles.h"
+#include <algorithm>
+
+#include "platform/win/Screen.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
-#include "skin/engine/xStyleSimply.h"
-#include "skin/engine/xVclUtils.h"
+#include "skin/windows/DialogChildRules.h"
+#include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zEditWnd.h"
 
 namespace skin {
+
+// --- The popup menu wrapper ---
 
 void TzMnuWnd::WndProc(plat::TMessage& message) {
   if (message.Msg == SM_SKINCMD) {
@@ -25,41 +30,263 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
   TzMainWnd::WndProc(message);
 }
 
-// --- Dialog providers and the hook ---
+// --- Globals ---
 
-std::vector<TzProvider*>* HookedDialogList = nullptr;
+std::vector<TzProvider*>* HookedProviders = nullptr;
 HHOOK SkinHookHandle = nullptr;
+int ForcedDialogLeft = -1;
+int ForcedDialogTop = -1;
 
-TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
-
-TzProvider::~TzProvider() {
-  if (!HookedDialogList) return;
-  for (TzProvider*& entry : *HookedDialogList)
-    if (entry == this) entry = nullptr;
+void CreateHookedProviders() {
+  if (!HookedProviders) HookedProviders = new std::vector<TzProvider*>();
 }
 
-void CreateHookedDialogList() {
-  if (!HookedDialogList) HookedDialogList = new std::vector<TzProvider*>();
-}
-
-void FreeHookedDialogList() {
-  if (!HookedDialogList) return;
+void FreeHookedProviders() {
+  if (!HookedProviders) return;
   // Take the list away first: a provider freed here must not write into it.
-  std::unique_ptr<std::vector<TzProvider*>> list(HookedDialogList);
-  HookedDialogList = nullptr;
+  std::unique_ptr<std::vector<TzProvider*>> list(HookedProviders);
+  HookedProviders = nullptr;
   for (TzProvider* provider : *list)
     if (provider) plat::FreeComponent(provider);
 }
 
-LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(SkinHookHandle, code, wParam, lParam);
-}
-
-std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray() {
-  static std::vector<std::unique_ptr<TzMnuWnd>> wrappers;
+std::vector<TzMnuWnd*>& MenuWndArray() {
+  static std::vector<TzMnuWnd*> wrappers;
   return wrappers;
 }
 
 void ClearMenuWndArray() { MenuWndArray().clear(); }
+
+void ForgetMenuWnd(TzMnuWnd* wrapper) {
+  auto& wrappers = MenuWndArray();
+  wrappers.erase(std::remove(wrappers.begin(), wrappers.end(), wrapper), wrappers.end());
+}
+
+namespace {
+
+void Forget(TzProvider* provider) {
+  if (!HookedProviders) return;
+  for (TzProvider*& entry : *HookedProviders)
+    if (entry == provider) entry = nullptr;
+}
+
+TxSkinManager* ActiveDefaultManager() {
+  TxSkinManager* manager = DefaultManager();
+  return manager && manager->Active() ? manager : nullptr;
+}
+
+bool HasRule(TzSkinningRule rule) {
+  TxSkinManager* manager = DefaultManager();
+  return manager && (manager->SkinningRules() & rule) != 0;
+}
+
+// Makes the wrapper the dispatch table names for a dialog's child window.
+std::unique_ptr<TzMainWnd> MakeDialogChildWrapper(DialogChildWrapper kind, HWND wnd, TxSkinManager* manager,
+                                                  const std::string& section) {
+  switch (kind) {
+    case DialogChildWrapper::EditWnd:
+      return TzMainWnd::Wrap<TzEditWnd>(wnd, nullptr, manager, section, true);
+    case DialogChildWrapper::TreeViewWnd:
+      return TzMainWnd::Wrap<TzTreeViewWnd>(wnd, nullptr, manager, section, true);
+    default:
+      return nullptr;
+  }
+}
+
+// Frees the providers of dialogs whose windows are gone.
+void ReleaseDestroyedDialogs() {
+  if (!HookedProviders) return;
+  // A provider freed here clears its own entry; walk over a copy.
+  const std::vector<TzProvider*> providers = *HookedProviders;
+  for (TzProvider* provider : providers) {
+    if (!provider || !provider->DialogWnd || !provider->DialogWnd->Detached) continue;
+    // Every destroyed dialog is released, message boxes included: keeping
+    // theirs would grow the list with each box and leave stale handles in it.
+    plat::FreeComponent(provider);
+  }
+}
+
+void MakeMenuWrapper(HWND wnd) {
+  if (IsDwmCompositionEnabled()) return;
+  if (GetWndClassName(wnd) != "#32768" || WndAnswersSkinCmd(wnd, SMC_ISSKINNED)) return;
+  std::unique_ptr<TzMnuWnd> wrapper = TzMainWnd::Wrap<TzMnuWnd>(wnd, nullptr, DefaultManager(), "MAINMENU", false);
+  // The wrapper ends itself with its window.
+  MenuWndArray().push_back(wrapper.release());
+}
+
+}  // namespace
+
+// --- Dialog providers ---
+
+TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
+
+TzProvider::~TzProvider() {
+  Forget(this);
+  if (FormProvider) return;  // the form owns its provider
+  Wrappers.clear();
+  DialogWnd.reset();
+}
+
+void TzProvider::AttachToForm(plat::TCustomForm* form) {
+  auto* provider = new TxSkinProvider(form);
+  FormProvider = provider;
+  provider->SetTag(-97);
+  provider->MakeSkinMenu = false;
+  provider->AfterConstruction();
+  if (form->HandleAllocated()) RefreshWndFrame(form->Handle(), true);
+}
+
+bool TzProvider::AttachToWindow(HWND wnd) {
+  WindowHandle = wnd;
+  Wrappers.clear();
+  TxSkinManager* manager = ActiveDefaultManager();
+  if (DialogWnd || !manager) return true;
+  RightToLeftScroll = (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+  const std::string className = GetWndClassName(wnd);
+  // Other top-level windows keep their provider, so that they are not
+  // looked at again, and stay as they are.
+  if (className != "#32770" && className != "TMessageForm") return true;
+  UpdateDialogWnd(wnd, DialogWnd);
+  if (!DialogWnd) return true;
+  DialogWnd->Provider = this;
+  if (ForcedDialogLeft != -1 || ForcedDialogTop != -1)
+    SetWindowPos(wnd, nullptr, ForcedDialogLeft, ForcedDialogTop, 0, 0,
+                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+  if (!WrapChildWindows(wnd)) {
+    Forget(this);
+    return false;
+  }
+  DialogWnd->InitFromWindow();
+  SendSkinCmdToWnd(wnd, SMC_SKINAPPLIED, reinterpret_cast<LPARAM>(manager));
+  return true;
+}
+
+bool TzProvider::WrapChildWindows(HWND wnd) {
+  for (HWND child = GetTopWindow(wnd); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!WrapChildWindows(child)) return false;
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) && !WrapChildWindow(child)) return false;
+  }
+  return true;
+}
+
+bool TzProvider::WrapChildWindow(HWND wnd) {
+  if (!wnd || WndAnswersSkinCmd(wnd, SMC_ISSKINNED)) return true;
+  const std::string className = GetWndClassName(wnd);
+  const auto style = static_cast<uint32_t>(GetWindowLongPtrW(wnd, GWL_STYLE));
+  const DialogChildRule rule = RuleForDialogChild(className, style);
+  TxSkinManager* manager = DialogWnd && DialogWnd->SkinData ? DialogWnd->SkinData->SkinManager() : DefaultManager();
+  DialogDispatchActive = true;
+  std::unique_ptr<TzMainWnd> wrapper = MakeDialogChildWrapper(rule.wrapper, wnd, manager, rule.section);
+  DialogDispatchActive = false;
+  if (wrapper) {
+    if (rule.wrapper != DialogChildWrapper::DlgPanelWnd) UpdateWndGeometry(*wrapper);
+    Wrappers.push_back(std::move(wrapper));
+  }
+  RECT bounds{};
+  GetWindowRect(wnd, &bounds);
+  return !RefusesDialogForTabControl(className, bounds.right - bounds.left, bounds.bottom - bounds.top);
+}
+
+void UpdateDialogWnd(HWND wnd, std::unique_ptr<TzDialogWnd>& wrapper) {
+  TxSkinManager* manager = ActiveDefaultManager();
+  if (!manager) {
+    wrapper.reset();
+    return;
+  }
+  if (wrapper && wrapper->Detached) wrapper.reset();
+  if (!wrapper) wrapper = TzMainWnd::Wrap<TzDialogWnd>(wnd, nullptr, manager, "DIALOG", false);
+}
+
+// --- Activation ---
+
+bool HookActivateWindow(HWND wnd) {
+  TxSkinManager* manager = DefaultManager();
+  if (!wnd || WndAnswersSkinCmd(wnd, SMC_ISSKINNED) || !manager || FindHookedProvider(wnd)) return false;
+  plat::TCustomForm* form = FindFormByHandle(wnd);
+  const std::string className = GetWndClassName(wnd);
+  if (className == "TApplication" || className == "TQRStandardPreview") return false;
+  CreateHookedProviders();
+  if (form) {
+    const bool messageForm = className == "TMessageForm";
+    if (messageForm ? !HasRule(srStdDialogs) : (!HasRule(srStdForms) || form->Tag() == -98)) return false;
+    auto* provider = new TzProvider(form);
+    HookedProviders->push_back(provider);
+    provider->AttachToForm(form);
+    return true;
+  }
+  if (!HasRule(srStdDialogs)) return false;
+  // While a skinned dialog is shown, further windows are skinned only when
+  // they hold a tool bar.
+  if (CountVisibleHookedDialogs() > 0 && !HasChildWindowOfClass(wnd, "toolbarwindow32")) return false;
+  auto* provider = new TzProvider(nullptr);
+  HookedProviders->push_back(provider);
+  if (!provider->AttachToWindow(wnd)) plat::FreeComponent(provider);
+  return true;
+}
+
+LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  const LRESULT answer = CallNextHookEx(SkinHookHandle, code, wParam, lParam);
+  switch (code) {
+    case HCBT_CREATEWND:
+      MakeMenuWrapper(reinterpret_cast<HWND>(wParam));
+      break;
+    case HCBT_DESTROYWND:
+      ReleaseDestroyedDialogs();
+      break;
+    case HCBT_ACTIVATE:
+      HookActivateWindow(reinterpret_cast<HWND>(wParam));
+      break;
+    default:
+      break;
+  }
+  return answer;
+}
+
+// --- Utilities ---
+
+std::string GetWndClassName(HWND wnd) {
+  wchar_t buffer[128] = {};
+  const int length = GetClassNameW(wnd, buffer, 128);
+  std::string name;
+  for (int i = 0; i < length; ++i) name.push_back(buffer[i] < 128 ? static_cast<char>(buffer[i]) : '?');
+  return name;
+}
+
+plat::TCustomForm* FindFormByHandle(HWND wnd) {
+  plat::TScreen& screen = plat::Screen();
+  for (int i = 0; i < screen.CustomFormCount(); ++i) {
+    plat::TCustomForm* form = screen.CustomForms(i);
+    if (form->HandleAllocated() && form->Handle() == wnd) return form;
+  }
+  return nullptr;
+}
+
+TzProvider* FindHookedProvider(HWND wnd) {
+  if (!HookedProviders) return nullptr;
+  for (TzProvider* provider : *HookedProviders)
+    if (provider && provider->WindowHandle == wnd) return provider;
+  return nullptr;
+}
+
+int CountVisibleHookedDialogs() {
+  if (!HookedProviders) return 0;
+  int count = 0;
+  for (TzProvider* provider : *HookedProviders)
+    if (provider && provider->DialogWnd && IsWindowVisible(provider->DialogWnd->Handle)) ++count;
+  return count;
+}
+
+bool HasChildWindowOfClass(HWND wnd, const std::string& className) {
+  for (HWND child = GetTopWindow(wnd); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (LowerAscii(GetWndClassName(child)) == className) return true;
+  for (HWND child = GetTopWindow(wnd); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (HasChildWindowOfClass(child, className)) return true;
+  return false;
+}
+
+void SendToChildWindows(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  for (HWND child = GetTopWindow(wnd); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, msg, wParam, lParam);
+}
 
 }  // namespace skin

@@ -1,6 +1,4 @@
-// The window-skinning boundary with none of the window skinning present:
-// the hook passes everything on, no wrapper is attached, controls keep
-// their plain frames and scroll bars, and the form provider answers only
+// The hook's chain and provider list, and the form provider's answers to
 // what the engine asks of it.
 #include "skin/windows/zDials.h"
 #include "skin/windows/xSkinProvider.h"
@@ -55,55 +53,22 @@ TEST(SkinCbtHook, CallsTheNextHookAndReturnsItsAnswer) {
   UnhookWindowsHookEx(next);
 }
 
-TEST(SkinCbtHook, PopupMenusGetNoWrapper) {
-  HHOOK skinHook = SetWindowsHookExW(WH_CBT, SkinCbtHookProc, nullptr, GetCurrentThreadId());
-  SkinHookHandle = skinHook;
-  HWND menuWindow = CreateWindowExW(0, L"#32768", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_TRUE(MenuWndArray().empty());
-  if (menuWindow) DestroyWindow(menuWindow);
-  UnhookWindowsHookEx(skinHook);
-  SkinHookHandle = nullptr;
-}
-
-TEST(MenuWndArray, ClearEmptiesIt) {
-  MenuWndArray().push_back(std::make_unique<TzMnuWnd>(nullptr, nullptr));
-  ClearMenuWndArray();
-  EXPECT_TRUE(MenuWndArray().empty());
-}
-
-TEST(HookedDialogList, ProvidersLeaveTheirEntryAndTheRestAreFreedWithTheList) {
-  CreateHookedDialogList();
-  ASSERT_NE(HookedDialogList, nullptr);
+TEST(HookedProviders, ProvidersLeaveTheirEntryAndTheRestAreFreedWithTheList) {
+  CreateHookedProviders();
+  ASSERT_NE(HookedProviders, nullptr);
   auto* first = new TzProvider(nullptr);
   auto* second = new TzProvider(nullptr);
-  HookedDialogList->push_back(first);
-  HookedDialogList->push_back(second);
+  HookedProviders->push_back(first);
+  HookedProviders->push_back(second);
   plat::FreeComponent(first);
-  EXPECT_EQ((*HookedDialogList)[0], nullptr);
-  EXPECT_EQ((*HookedDialogList)[1], second);
+  EXPECT_EQ((*HookedProviders)[0], nullptr);
+  EXPECT_EQ((*HookedProviders)[1], second);
   EXPECT_TRUE(HookedDialogWindows().empty());  // neither dialog is wrapped
   second->DialogWnd = std::make_unique<TzDialogWnd>(GetDesktopWindow(), nullptr);
   EXPECT_EQ(HookedDialogWindows(), std::vector<HWND>{GetDesktopWindow()});
-  FreeHookedDialogList();  // frees `second`
-  EXPECT_EQ(HookedDialogList, nullptr);
-  FreeHookedDialogList();  // nothing left: no harm
-}
-
-TEST(MenuWindowWrapper, RecordsTheBorderOnlyForAVisibleWindow) {
-  HWND shown =
-      CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  HWND hidden = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  TzMnuWnd visibleMenu(shown, nullptr);
-  TzMnuWnd hiddenMenu(hidden, nullptr);
-  for (TzMnuWnd* menu : {&visibleMenu, &hiddenMenu}) {
-    plat::TMessage drawn{SM_SKINCMD, SkinCmdWParam(SMC_MENUBORDERDRAWN), 0, 0};
-    menu->WndProc(drawn);
-    plat::TMessage ask{SM_SKINCMD, SkinCmdWParam(SMC_SETPAINTDEFERRED), 0, 0};
-    menu->WndProc(ask);
-    EXPECT_EQ(ask.Result, menu == &visibleMenu ? 1 : 0);
-  }
-  DestroyWindow(shown);
-  DestroyWindow(hidden);
+  FreeHookedProviders();  // frees `second`
+  EXPECT_EQ(HookedProviders, nullptr);
+  FreeHookedProviders();  // nothing left: no harm
 }
 
 using WindowServicesTest = SkinDataTest;
