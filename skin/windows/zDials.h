@@ -13,28 +13,14 @@
 #include "platform/win/Form.h"
 #include "platform/win/Messages.h"
 
+#include "skin/windows/zDialogWnd.h"
+#include "skin/windows/zMnuWnd.h"
 #include "skin/windows/zSBUtils.h"
 
 namespace skin {
 
 class TxCommonData;
 class TxSkinManager;
-
-// The wrapper the hook makes for a popup menu window. Code 14 records, when
-// the window is visible, that the menu painter draws the border; code 8
-// answers that record.
-class TzMnuWnd : public TzMainWnd {
- public:
-  using TzMainWnd::TzMainWnd;
-  bool BorderDrawn = false;
-  void WndProc(plat::TMessage& message) override;
-};
-
-// The dialog window wrapper of a dialog provider.
-class TzDialogWnd : public TzMainWnd {
- public:
-  using TzMainWnd::TzMainWnd;
-};
 
 // Skins one foreign dialog. Destroying a provider that is in
 // HookedDialogList clears its entry there.
@@ -60,9 +46,5 @@ extern HHOOK SkinHookHandle;
 // The thread's window-creation hook: calls the next hook first and returns
 // its answer in every case. It skins no window yet.
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam);
-
-// The popup menu wrappers the hook made; emptied when the hook is removed.
-std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray();
-void ClearMenuWndArray();
 
 }  // namespace skin

@@ -9,22 +9,6 @@
 
 namespace skin {
 
-void TzMnuWnd::WndProc(plat::TMessage& message) {
-  if (message.Msg == SM_SKINCMD) {
-    switch (SkinCmdCode(message.WParam)) {
-      case SMC_MENUBORDERDRAWN:
-        if (Handle && IsWindowVisible(Handle)) BorderDrawn = true;
-        return;
-      case SMC_SETPAINTDEFERRED:
-        message.Result = BorderDrawn ? 1 : 0;
-        return;
-      default:
-        break;
-    }
-  }
-  TzMainWnd::WndProc(message);
-}
-
 // --- Dialog providers and the hook ---
 
 std::vector<TzProvider*>* HookedDialogList = nullptr;
@@ -54,12 +38,5 @@ void FreeHookedDialogList() {
 LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(SkinHookHandle, code, wParam, lParam);
 }
-
-std::vector<std::unique_ptr<TzMnuWnd>>& MenuWndArray() {
-  static std::vector<std::unique_ptr<TzMnuWnd>> wrappers;
-  return wrappers;
-}
-
-void ClearMenuWndArray() { MenuWndArray().clear(); }
 
 }  // namespace skin
