@@ -109,22 +109,10 @@ void TzMnuWnd::WndProc(plat::TMessage& message) {
     case WM_DESTROY:
     case WM_NCDESTROY: {
       BorderDrawn = false;
-      // The wrapper frees itself below: what the message still needs is
-      // copied now, and no member is touched after ForgetMenuWnd.
-      const HWND wnd = Handle;
-      const WNDPROC proc = SavedWndProc;
-      const plat::TWndMethod method = SavedWndMethod;
-      const bool attached = !Detached && (proc || method);
-      if (attached) {
-        GiveWindowBack(*this);
-        HorzBar.reset();
-        VertBar.reset();
-        Detached = true;
-      }
-      if (method)
-        method(message);
-      else if (proc)
-        message.Result = CallWindowProcW(proc, wnd, message.Msg, message.WParam, message.LParam);
+      const bool attached = !Detached && (SavedWndProc || SavedWndMethod);
+      // Gives the window back and passes the message on.
+      TzScrollWnd::WndProc(message);
+      // Frees this wrapper: no member is touched after it.
       if (attached) ForgetMenuWnd(this);
       ClearMenuBgCache();
       PopupMenuMeasured = false;
