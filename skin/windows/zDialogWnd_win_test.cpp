@@ -278,6 +278,36 @@ TEST_F(DialogWndTest, PressingAndReleasingCloseSendsTheCloseCommand) {
   EXPECT_EQ(wrapper->Buttons.Close.State, 0);
 }
 
+TEST_F(DialogWndTest, ReleasesWithoutAPressedButtonRunNoCommand) {
+  Open(kSizableStyle);
+  const plat::TPoint min = Centre(wrapper->Buttons.Min.Rect);
+  struct Case {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+  } cases[] = {
+      {"close released", WM_NCLBUTTONUP, HTCLOSE},
+      {"minimize released", WM_NCLBUTTONUP, HTMINBUTTON},
+      {"client release with Ctrl (key flags 8)", WM_LBUTTONUP, MK_CONTROL},
+      {"client release with the close code as flags", WM_LBUTTONUP, HTCLOSE},
+  };
+  for (const Case& c : cases) {
+    sysCommands.clear();
+    SendMessageW(dialog, c.msg, c.wParam, ScreenPoint(dialog, min.X, min.Y));
+    EXPECT_TRUE(sysCommands.empty()) << c.what;
+  }
+}
+
+TEST_F(DialogWndTest, MaximizeButtonIsNormalAgainAfterMaximizing) {
+  Open(kSizableStyle);
+  const plat::TPoint max = Centre(wrapper->Buttons.Max.Rect);
+  ASSERT_EQ(HitTest(max.X, max.Y), HTMAXBUTTON);
+  EXPECT_EQ(wrapper->Buttons.Max.State, 1);
+  SendMessageW(dialog, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(wrapper->HotButton, 0);
+  EXPECT_EQ(wrapper->Buttons.Max.State, 0);
+}
+
 TEST_F(DialogWndTest, DoubleClickOnTheTitleMaximizesOnlyWithAMaximizeBox) {
   struct Case {
     const char* what;
@@ -450,6 +480,13 @@ TEST_F(DialogWndTest, RegionLosesTheMaskCornersExceptForACaptionlessPopup) {
   bool has = true;
   RegionRects(dialog, has);
   EXPECT_FALSE(has) << "a caption-less popup keeps having no region";
+  // Its thick frame shows the skin's outer 3 pixels.
+  GetWindowRect(dialog, &window);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  const TxCommonData& data = *wrapper->SkinData;
+  for (const plat::TPoint p : {plat::TPoint{1, h / 2}, plat::TPoint{w / 2, 1}, plat::TPoint{w - 2, h / 2},
+                               plat::TPoint{w / 2, h - 2}})
+    EXPECT_EQ(WindowPixel(dialog, p.X, p.Y), CachePixel(data, p.X, p.Y)) << p.X << "," << p.Y;
 }
 
 TEST_F(DialogWndTest, TheWindowIsGivenBackExactly) {
