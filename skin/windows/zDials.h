@@ -17,6 +17,8 @@
 #include "platform/win/Form.h"
 #include "platform/win/Messages.h"
 
+#include "skin/windows/zDialogWnd.h"
+#include "skin/windows/zMnuWnd.h"
 #include "skin/windows/zSBUtils.h"
 
 namespace skin {
@@ -24,27 +26,6 @@ namespace skin {
 class TxCommonData;
 class TxSkinManager;
 class TxSkinProvider;
-
-// The wrapper the hook makes for a popup menu window. Code 14 records, when
-// the window is visible, that the menu painter draws the border; code 8
-// answers that record.
-class TzMnuWnd : public TzMainWnd {
- public:
-  using TzMainWnd::TzMainWnd;
-  bool BorderDrawn = false;
-  void WndProc(plat::TMessage& message) override;
-};
-
-class TzProvider;
-
-// The dialog window wrapper of a dialog provider.
-class TzDialogWnd : public TzMainWnd {
- public:
-  using TzMainWnd::TzMainWnd;
-  void InitFromWindow() { FrameKind = 0; }
-  uint8_t FrameKind = 1;
-  TzProvider* Provider = nullptr;
-};
 
 // What the hook made for one activated window: for a form, the form
 // provider it gave the form (the form owns both); for a foreign dialog, the
@@ -94,13 +75,6 @@ LRESULT CALLBACK SkinCbtHookProc(int code, WPARAM wParam, LPARAM lParam);
 bool HookActivateWindow(HWND wnd);
 // Makes, keeps or frees the wrapper of a foreign dialog window.
 void UpdateDialogWnd(HWND wnd, std::unique_ptr<TzDialogWnd>& wrapper);
-
-// The popup menu wrappers the hook made, in creation order. Each wrapper
-// ends with its window and leaves its entry then; the array owns none.
-std::vector<TzMnuWnd*>& MenuWndArray();
-void ClearMenuWndArray();
-// Called by a menu wrapper that is going.
-void ForgetMenuWnd(TzMnuWnd* wrapper);
 
 std::string GetWndClassName(HWND wnd);
 plat::TCustomForm* FindFormByHandle(HWND wnd);

@@ -12,6 +12,7 @@
 #include "platform/gdi/ScreenShot_test.h"
 #include "platform/win/Application.h"
 #include "skin/controls/OwnSkinFixture_test.h"
+#include "skin/controls/xPanel.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/windows/DialogTemplate_test.h"
 #include "skin/windows/xSkinProvider.h"
@@ -22,6 +23,10 @@ namespace {
 
 class HookTest : public OwnSkinTest {
  protected:
+  void SetUp() override {
+    OwnSkinTest::SetUp();
+    manager->SetSkinningRules(kAllSkinningRules);
+  }
   void TearDown() override {
     for (HWND wnd : made_)
       if (IsWindow(wnd)) DestroyWindow(wnd);
@@ -77,8 +82,8 @@ TEST_F(HookTest, AForeignDialogIsWrappedWithItsChildrenOnceAndReleasedAfterItGoe
   // The dialog draws its own system buttons.
   EXPECT_EQ(GetWindowLongPtrW(dialog, GWL_STYLE) & WS_SYSMENU, 0);
 
-  const int providers = LiveProviders();
   Activate(form->Handle());
+  const int providers = LiveProviders();
   Activate(dialog);
   EXPECT_EQ(LiveProviders(), providers) << "a second activation made a second provider";
 
@@ -114,6 +119,9 @@ TEST_F(HookTest, AFormWithoutAProviderGetsOneByTheRules) {
     std::unique_ptr<plat::TForm> plain(plat::NewForm<plat::TForm>(&plat::Application()));
     plain->SetTag(c.tag);
     plain->SetBounds(150, 150, 300, 200);
+    auto* panel = new TxPanel(plain.get());
+    panel->SetParent(plain.get());
+    panel->SetBounds(10, 10, 120, 60);
     plain->Show();
     Activate(plain->Handle());
     EXPECT_EQ(WndAnswersSkinCmd(plain->Handle(), SMC_ISSKINNED), c.skinned) << "tag " << c.tag;
@@ -121,6 +129,8 @@ TEST_F(HookTest, AFormWithoutAProviderGetsOneByTheRules) {
     for (int i = 0; i < plain->ComponentCount(); ++i)
       if (auto* p = dynamic_cast<TxSkinProvider*>(plain->Components(i))) provider = p;
     EXPECT_EQ(provider != nullptr, c.skinned);
+    // The form's controls paint, whether the form is skinned or not.
+    ExpectEveryControlPainted(*plain);
     if (provider) {
       EXPECT_EQ(provider->Tag(), -97);
       EXPECT_FALSE(provider->MakeSkinMenu);
@@ -268,7 +278,7 @@ TEST_F(HookTest, APopupMenuWindowGetsOneWrapperThatEndsWithIt) {
                    [](HWND wnd) {
                      const auto& wrappers = MenuWndArray();
                      EXPECT_EQ(std::count_if(wrappers.begin(), wrappers.end(),
-                                             [wnd](TzMnuWnd* w) { return w && w->Handle == wnd; }),
+                                             [wnd](const std::unique_ptr<TzMnuWnd>& w) { return w && w->Handle == wnd; }),
                                1);
                      plat::test::SaveScreenshot(wnd, "hook-popupmenu.bmp");
                    },

@@ -12,24 +12,6 @@
 
 namespace skin {
 
-// --- The popup menu wrapper ---
-
-void TzMnuWnd::WndProc(plat::TMessage& message) {
-  if (message.Msg == SM_SKINCMD) {
-    switch (SkinCmdCode(message.WParam)) {
-      case SMC_MENUBORDERDRAWN:
-        if (Handle && IsWindowVisible(Handle)) BorderDrawn = true;
-        return;
-      case SMC_SETPAINTDEFERRED:
-        message.Result = BorderDrawn ? 1 : 0;
-        return;
-      default:
-        break;
-    }
-  }
-  TzMainWnd::WndProc(message);
-}
-
 // --- Globals ---
 
 std::vector<TzProvider*>* HookedProviders = nullptr;
@@ -48,18 +30,6 @@ void FreeHookedProviders() {
   HookedProviders = nullptr;
   for (TzProvider* provider : *list)
     if (provider) plat::FreeComponent(provider);
-}
-
-std::vector<TzMnuWnd*>& MenuWndArray() {
-  static std::vector<TzMnuWnd*> wrappers;
-  return wrappers;
-}
-
-void ClearMenuWndArray() { MenuWndArray().clear(); }
-
-void ForgetMenuWnd(TzMnuWnd* wrapper) {
-  auto& wrappers = MenuWndArray();
-  wrappers.erase(std::remove(wrappers.begin(), wrappers.end(), wrapper), wrappers.end());
 }
 
 namespace {
@@ -109,9 +79,7 @@ void ReleaseDestroyedDialogs() {
 void MakeMenuWrapper(HWND wnd) {
   if (IsDwmCompositionEnabled()) return;
   if (GetWndClassName(wnd) != "#32768" || WndAnswersSkinCmd(wnd, SMC_ISSKINNED)) return;
-  std::unique_ptr<TzMnuWnd> wrapper = TzMainWnd::Wrap<TzMnuWnd>(wnd, nullptr, DefaultManager(), "MAINMENU", false);
-  // The wrapper ends itself with its window.
-  MenuWndArray().push_back(wrapper.release());
+  WrapMenuWindow(wnd);
 }
 
 }  // namespace
@@ -133,7 +101,12 @@ void TzProvider::AttachToForm(plat::TCustomForm* form) {
   provider->SetTag(-97);
   provider->MakeSkinMenu = false;
   provider->AfterConstruction();
-  if (form->HandleAllocated()) RefreshWndFrame(form->Handle(), true);
+  if (!form->HandleAllocated()) return;
+  // The form may have been painted plain already: its frame is measured
+  // anew and the whole form painted again through the provider, which
+  // also lets its controls paint.
+  RefreshWndFrame(form->Handle(), true);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 bool TzProvider::AttachToWindow(HWND wnd) {
@@ -149,6 +122,7 @@ bool TzProvider::AttachToWindow(HWND wnd) {
   UpdateDialogWnd(wnd, DialogWnd);
   if (!DialogWnd) return true;
   DialogWnd->Provider = this;
+  DialogWnd->WrapChildren = [this](HWND dialog) { return WrapChildWindows(dialog); };
   if (ForcedDialogLeft != -1 || ForcedDialogTop != -1)
     SetWindowPos(wnd, nullptr, ForcedDialogLeft, ForcedDialogTop, 0, 0,
                  SWP_NOZORDER | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
