@@ -1,0 +1,130 @@
+// The panel and group-box wrappers: a dialog's group box leaves the inside
+// of its frame to the dialog while a platform one paints its whole window;
+// the caption strip shows the parent's background; a panel's section
+// follows its bevels and the panel is given back exactly.
+#include <gtest/gtest.h>
+
+#include "platform/controls/Panel.h"
+#include "skin/engine/SkinCommands.h"
+#include "skin/engine/xCommonData.h"
+#include "skin/engine/xSkinManager.h"
+#include "skin/windows/ButtonWrapperFixture_test.h"
+#include "skin/windows/zPanelWnd.h"
+
+namespace skin::test {
+namespace {
+
+class PanelWrapperTest : public OwnSkinTest {
+ protected:
+  void TearDown() override {
+    DialogDispatchActive = false;
+    OwnSkinTest::TearDown();
+  }
+};
+
+TEST_F(PanelWrapperTest, ADialogGroupBoxLeavesTheInsideOfItsFrameAPlatformOneDoesNot) {
+  struct Case {
+    bool dialogChild;
+    bool insidePainted;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.dialogChild ? "dialog group box" : "platform group box");
+    HWND wnd = MakeCountedChild(form->Handle(), L"BUTTON", L"Group", BS_GROUPBOX, 0, 20, 20, 200, 120);
+    DialogDispatchActive = c.dialogChild;
+    auto wrapper = TzMainWnd::Wrap<TzGroupBoxWnd>(wnd, nullptr, manager.get(), "GROUPBOX", false);
+    DialogDispatchActive = false;
+    EXPECT_EQ(wrapper->DialogChild, c.dialogChild);
+    // Something that is neither skin nor dialog inside the frame: only a
+    // painter of the whole window covers it.
+    HDC dc = GetWindowDC(wnd);
+    RECT inside{40, 50, 160, 100};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &inside, red);
+    DeleteObject(red);
+    ReleaseDC(wnd, dc);
+    if (c.dialogChild)
+      SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    else
+      SendMessageW(wnd, WM_PAINT, 0, 0);
+    ASSERT_FALSE(wrapper->SkinData->CacheInvalid);
+    const plat::TColor cacheInside = wrapper->SkinData->CacheBmp->Canvas().Pixels(100, 75);
+    EXPECT_EQ(WindowPixel(wnd, 100, 75) == cacheInside, c.insidePainted);
+    EXPECT_EQ(WindowPixel(wnd, 100, 75) == plat::TColor(RGB(255, 0, 0)), !c.insidePainted);
+    // The frame at the bottom edge comes from the cache in both cases.
+    EXPECT_EQ(WindowPixel(wnd, 100, 119), wrapper->SkinData->CacheBmp->Canvas().Pixels(100, 119));
+    wrapper.reset();
+    DestroyWindow(wnd);
+  }
+}
+
+// The caption strip shows the parent's background; a caption longer than
+// the window is cut one pixel inside its right edge.
+TEST_F(PanelWrapperTest, GroupBoxCaptionStripAndLongCaptions) {
+  struct Case {
+    const wchar_t* caption;
+    int width;
+    bool cut;
+  };
+  for (const Case& c : {Case{L"Short", 200, false}, Case{L"A caption much longer than the box", 80, true}}) {
+    HWND wnd = MakeCountedChild(form->Handle(), L"BUTTON", c.caption, BS_GROUPBOX, 0, 20, 20, c.width, 100);
+    auto wrapper = TzMainWnd::Wrap<TzGroupBoxWnd>(wnd, nullptr, manager.get(), "GROUPBOX", false);
+    RepaintNow(wnd);
+    const plat::TRect caption = wrapper->CaptionRect();
+    EXPECT_EQ(caption.Left, 6);
+    if (c.cut)
+      EXPECT_EQ(caption.Right, c.width - 1);
+    else
+      EXPECT_LT(caption.Right, c.width - 1);
+    EXPECT_EQ(SendSkinCmdToWnd(wnd, SMC_GETMANAGER, 0), caption.Height());
+    // Left of the caption, above the frame line: the parent's background.
+    EXPECT_EQ(wrapper->SkinData->CacheBmp->Canvas().Pixels(2, 1), manager->GlobalColorRGB());
+    EXPECT_EQ(WindowPixel(wnd, 2, 1), manager->GlobalColorRGB());
+    wrapper.reset();
+    DestroyWindow(wnd);
+  }
+}
+
+TEST_F(PanelWrapperTest, APanelsSectionFollowsItsBevelsAndItIsGivenBack) {
+  struct Case {
+    plat::TBevelCut outer, inner;
+    plat::TBorderStyle border;
+    const char* section;
+  };
+  const Case cases[] = {
+      {plat::bvRaised, plat::bvLowered, plat::bsNone, "GROUPBOX"},
+      {plat::bvRaised, plat::bvNone, plat::bsNone, "PANEL"},
+      {plat::bvLowered, plat::bvNone, plat::bsNone, "PANEL_LOW"},
+      {plat::bvNone, plat::bvNone, plat::bsSingle, "PANEL_LOW"},
+      {plat::bvNone, plat::bvNone, plat::bsNone, "CHECKBOX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    auto* panel = new plat::TPanel(form.get());
+    panel->SetBounds(20, 20, 200, 100);
+    panel->SetBevelOuter(c.outer);
+    panel->SetBevelInner(c.inner);
+    panel->SetBorderStyle(c.border);
+    panel->SetCaption(u"Panel");
+    panel->SetParent(form.get());
+    panel->HandleNeeded();
+    Pump();
+    const auto ownMethod = panel->WindowProc.target_type().name();
+    TxCommonData data(panel, true);
+    data.SetSkinManager(manager.get());
+    data.OwnerControl = panel;
+    auto wrapper = TzMainWnd::Wrap<TzPanelWnd>(panel->Handle(), &data, manager.get(), "PANEL", false);
+    EXPECT_EQ(data.SkinSection(), c.section);
+    EXPECT_TRUE(wrapper->SavedWndMethod) << "a platform control is taken over through its WindowProc";
+    RepaintNow(panel->Handle());
+    EXPECT_FALSE(data.CacheInvalid);
+    // The middle of the panel, away from its caption, shows the cache.
+    EXPECT_EQ(WindowPixel(panel->Handle(), 30, 20), data.CacheBmp->Canvas().Pixels(30, 20));
+    wrapper.reset();
+    EXPECT_STREQ(panel->WindowProc.target_type().name(), ownMethod);
+    EXPECT_EQ(GetPropW(panel->Handle(), kWrapperProp), nullptr);
+    delete panel;
+  }
+}
+
+}  // namespace
+}  // namespace skin::test
