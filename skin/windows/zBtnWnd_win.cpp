@@ -252,7 +252,10 @@ void TzBtnWnd::WndProc(plat::TMessage& message) {
             ClearGlowEffects();
             SkinData->Hovered = false;
             SkinData->PaintDeferred = false;
-            repaint();
+            SkinData->CacheInvalid = true;
+            // The manager still names this window hot while it tells it
+            // so: the paint waits until it has let go.
+            InvalidateRect(Handle, nullptr, FALSE);
           }
           break;
         default:
@@ -517,7 +520,12 @@ void TzCheckBoxWnd::WndProc(plat::TMessage& message) {
     case SM_SKINCMD:
       if (const int code = SkinCmdCode(message.WParam); code == SMC_HOTENTER || code == SMC_HOTLEAVE) {
         SkinData->PaintDeferred = false;
-        paint();
+        // On leaving, the manager still names this window hot: the paint
+        // waits until it has let go.
+        if (code == SMC_HOTENTER)
+          paint();
+        else
+          InvalidateRect(Handle, nullptr, FALSE);
       }
       break;
     case WM_ENABLE:

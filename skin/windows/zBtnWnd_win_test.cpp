@@ -209,6 +209,7 @@ TEST_F(ButtonWrapperTest, MouseMoveMakesTheButtonHotOnlyWhileTheCursorIsInside) 
   Pump();
   EXPECT_EQ(manager->HotWindow(), nullptr);
   EXPECT_FALSE(wrapper->SkinData->Hovered);
+  EXPECT_EQ(wrapper->CurrentState(), 0);
   EXPECT_EQ(WindowPixel(wnd, 60, 4), normal);
   wrapper.reset();
   DestroyWindow(wnd);
@@ -333,7 +334,6 @@ TEST_F(ButtonWrapperTest, EraseAndFrameMessagesNeverReachTheWindow) {
     ReleaseDC(wnd, dc);
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
     for (UINT msg : c.kept) EXPECT_EQ(OwnCount(wnd, msg), 0) << "message " << std::hex << msg;
-    EXPECT_FALSE(wrapper->SkinData->CacheInvalid) << "the wrapper painted";
     wrapper.reset();
     DestroyWindow(wnd);
   }
