@@ -6,7 +6,13 @@
 
 #include <functional>
 
+#include "platform/controls/Button.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Panel.h"
+#include "platform/gdi/ScreenShot_test.h"
 #include "skin/engine/SkinCommands.h"
+#include "skin/engine/xManagerOptions.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xMaskData.h"
 #include "skin/engine/xSkinManager.h"
@@ -14,6 +20,7 @@
 #include "skin/windows/ButtonWrapperFixture_test.h"
 #include "skin/windows/ButtonWrapperLayout.h"
 #include "skin/windows/zBtnWnd.h"
+#include "skin/windows/zCtrlAdapter.h"
 #include "skin/windows/zPanelWnd.h"
 #include "skin/windows/zStaticWnd.h"
 
@@ -361,6 +368,59 @@ TEST_F(ButtonWrapperTest, ARawBitButtonPlacesItsBitmapBesideTheCaption) {
   plain.reset();
   DestroyWindow(wnd);
   DeleteObject(picture);
+}
+
+// Controls of the classes the skin manager lists are wrapped by the
+// control adapter with the wrapper of their kind, painted from the cache,
+// and given back when the adapter goes.
+TEST_F(ButtonWrapperTest, TheControlAdapterWrapsListedButtonsBoxesAndPanels) {
+  manager->ThirdParty().SetByIndex(tpButtons, "TButton");
+  manager->ThirdParty().SetByIndex(tpBitBtns, "TBitBtn");
+  manager->ThirdParty().SetByIndex(tpCheckBoxes, "TCheckBox");
+  manager->ThirdParty().SetByIndex(tpGroupBoxes, "TGroupBox");
+  manager->ThirdParty().SetByIndex(tpPanels, "TPanel");
+  manager->LoadThirdPartyLists(false);
+  struct Case {
+    plat::TWinControl* control;
+    std::function<bool(TzMainWnd*)> isKind;
+    const char* section;
+  };
+  auto place = [&](plat::TWinControl* control, int y) {
+    control->SetBounds(20, y, 140, 40);
+    control->SetCaption(u"Listed");
+    control->SetParent(form.get());
+    control->HandleNeeded();
+    return control;
+  };
+  const Case cases[] = {
+      {place(new plat::TButton(form.get()), 10), [](TzMainWnd* w) { return typeid(*w) == typeid(TzBtnWnd); }, "BUTTON"},
+      {place(new plat::TBitBtn(form.get()), 60), [](TzMainWnd* w) { return typeid(*w) == typeid(TzBitBtnWnd); }, "BUTTON"},
+      {place(new plat::TCheckBox(form.get()), 110), [](TzMainWnd* w) { return typeid(*w) == typeid(TzCheckBoxWnd); }, "CHECKBOX"},
+      {place(new plat::TGroupBox(form.get()), 160), [](TzMainWnd* w) { return typeid(*w) == typeid(TzGroupBoxWnd); }, "GROUPBOX"},
+      {place(new plat::TPanel(form.get()), 210), [](TzMainWnd* w) { return typeid(*w) == typeid(TzPanelWnd); }, "PANEL"},
+  };
+  Pump();
+  auto adapter = std::make_unique<TzCtrlAdapter>(nullptr, manager.get());
+  adapter->AdaptAll(form.get());
+  ASSERT_EQ(adapter->Count(), static_cast<int>(std::size(cases)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->ClassName());
+    TzMainWnd* wrapper = GetWrapperProp(c.control->Handle());
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_TRUE(c.isKind(wrapper));
+    EXPECT_EQ(wrapper->SkinData->SkinSection(), c.section);
+    EXPECT_TRUE(wrapper->SavedWndMethod) << "taken over through the control's WindowProc";
+    RepaintNow(c.control->Handle());
+    EXPECT_FALSE(wrapper->SkinData->CacheInvalid);
+    EXPECT_EQ(WindowPixel(c.control->Handle(), 3, 38), wrapper->SkinData->CacheBmp->Canvas().Pixels(3, 38));
+  }
+  plat::test::SaveScreenshot(form->Handle(), "adapted_buttons_and_panels.bmp");
+  adapter.reset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->ClassName());
+    EXPECT_EQ(GetWrapperProp(c.control->Handle()), nullptr);
+    EXPECT_EQ(SendSkinCmdToWnd(c.control->Handle(), SMC_ISSKINNED, 0), 0);
+  }
 }
 
 }  // namespace
