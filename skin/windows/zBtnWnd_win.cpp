@@ -531,6 +531,7 @@ void TzCheckBoxWnd::WndProc(plat::TMessage& message) {
     case WM_ENABLE:
     case BM_SETCHECK:
     case BM_SETSTATE:
+    case WM_SETTEXT:  // the system paints a button's new text at once
       if (!IsWindowVisible(Handle)) break;
       WithoutRedraw(Handle, [&] { TzMainWnd::WndProc(message); });
       paint();

@@ -370,6 +370,131 @@ TEST_F(ButtonWrapperTest, ARawBitButtonPlacesItsBitmapBesideTheCaption) {
   DeleteObject(picture);
 }
 
+// A platform bit button: its glyph's transparent colour (pixel 0, 0) shows
+// the face, the rest of the glyph is copied where the layout puts it, left
+// of the caption.
+TEST_F(ButtonWrapperTest, ABitButtonsGlyphIsCopiedBesideItsCaption) {
+  auto* button = new plat::TBitBtn(form.get());
+  button->SetBounds(20, 20, 140, 40);
+  button->SetCaption(u"Glyph");
+  plat::TBitmap glyph;
+  glyph.SetPixelFormat(plat::pf24bit);
+  glyph.SetSize(16, 16);
+  glyph.Canvas().Brush().SetColor(0x0000FF);
+  glyph.Canvas().FillRect(plat::TRect(0, 0, 16, 16));
+  glyph.Canvas().Brush().SetColor(0xFFFFFF);
+  glyph.Canvas().FillRect(plat::TRect(0, 0, 16, 4));  // the top rows: transparent
+  button->SetGlyph(glyph);
+  button->SetParent(form.get());
+  button->HandleNeeded();
+  Pump();
+  TxCommonData data(button, true);
+  data.SetSkinManager(manager.get());
+  data.SetSkinSection("BUTTON");
+  data.OwnerControl = button;
+  auto wrapper = TzMainWnd::Wrap<TzBitBtnWnd>(button->Handle(), &data, manager.get(), "BUTTON", false);
+  RepaintNow(button->Handle());
+  const SIZE size = wrapper->GlyphSize();
+  EXPECT_EQ(size.cx, 16);
+  EXPECT_EQ(size.cy, 16);
+  const plat::TRect at = wrapper->GlyphRect();
+  const plat::TRect caption = wrapper->CaptionRect();
+  EXPECT_LT(at.Right, caption.Left + 2) << "glyph left of the caption";
+  EXPECT_EQ(at.Top, (40 - 16) / 2);
+  HWND wnd = button->Handle();
+  EXPECT_EQ(WindowPixel(wnd, at.Left + 8, at.Top + 10), plat::TColor(0x0000FF)) << "the glyph's own pixels";
+  const auto face = SectionFace(*manager, wnd, "BUTTON", wrapper->CurrentState());
+  EXPECT_EQ(WindowPixel(wnd, at.Left + 8, at.Top + 1), face->Canvas().Pixels(at.Left + 8, at.Top + 1))
+      << "transparent pixels show the face";
+  wrapper.reset();
+  delete button;
+}
+
+// Text, enabling and pushing repaint the button at once; the text reaches
+// the button's own procedure once and the wrapper knows the new caption.
+TEST_F(ButtonWrapperTest, ChangesRepaintTheButtonAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> change;
+  };
+  const Case cases[] = {
+      {"text", [](HWND wnd) { SetWindowTextW(wnd, L"Another text"); }},
+      {"pushed", [](HWND wnd) { SendMessageW(wnd, BM_SETSTATE, TRUE, 0); }},
+      {"disabled", [](HWND wnd) { EnableWindow(wnd, FALSE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND wnd = Button(L"Text", BS_PUSHBUTTON, 20, 20, 120, 32);
+    auto wrapper = Wrap<TzBtnWnd>(wnd, "BUTTON");
+    RepaintNow(wnd);
+    auto pixels = [&] {
+      std::vector<plat::TColor> all;
+      for (int y = 0; y < 32; y += 2)
+        for (int x = 0; x < 120; x += 2) all.push_back(WindowPixel(wnd, x, y));
+      return all;
+    };
+    const auto before = pixels();
+    ClearOwnCounts(wnd);
+    c.change(wnd);
+    EXPECT_NE(pixels(), before) << "repainted without waiting for the queue";
+    EXPECT_FALSE(wrapper->SkinData->CacheInvalid);
+    if (std::string(c.name) == "text") {
+      EXPECT_EQ(OwnCount(wnd, WM_SETTEXT), 1);
+      EXPECT_EQ(wrapper->Caption, u"Another text");
+    }
+    wrapper.reset();
+    DestroyWindow(wnd);
+  }
+}
+
+// After any change and the queue's messages, a push button or check box
+// shows exactly its cache: the system's own button painting never shows
+// through.
+TEST_F(ButtonWrapperTest, AButtonShowsOnlyItsCacheAfterEveryChange) {
+  struct Kind {
+    const char* name;
+    DWORD style;
+    WrapFn wrap;
+  };
+  const Kind kinds[] = {
+      {"push button", BS_PUSHBUTTON, Maker<TzBtnWnd>("BUTTON")},
+      {"check box", BS_AUTOCHECKBOX, Maker<TzCheckBoxWnd>("CHECKBOX")},
+      {"radio button", BS_AUTORADIOBUTTON, Maker<TzCheckBoxWnd>("CHECKBOX")},
+  };
+  struct Change {
+    const char* name;
+    std::function<void(HWND)> change;
+  };
+  const Change changes[] = {
+      {"text", [](HWND wnd) { SetWindowTextW(wnd, L"Another text"); }},
+      {"checked", [](HWND wnd) { SendMessageW(wnd, BM_SETCHECK, BST_CHECKED, 0); }},
+      {"focused", [](HWND wnd) { SetFocus(wnd); }},
+      {"space", [](HWND wnd) { SendMessageW(wnd, WM_KEYDOWN, VK_SPACE, 0); }},
+      {"pushed", [](HWND wnd) { SendMessageW(wnd, BM_SETSTATE, TRUE, 0); }},
+      {"clicked", [](HWND wnd) { SendMessageW(wnd, BM_CLICK, 0, 0); }},
+      {"disabled", [](HWND wnd) { EnableWindow(wnd, FALSE); }},
+  };
+  for (const Kind& kind : kinds) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+      SetFocus(form->Handle());
+      HWND wnd = Button(L"Box", kind.style, 20, 20, 120, 30);
+      auto wrapper = kind.wrap(wnd, manager.get());
+      RepaintNow(wnd);
+      c.change(wnd);
+      Pump();
+      int differing = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+          differing += WindowPixel(wnd, x, y) != wrapper->SkinData->CacheBmp->Canvas().Pixels(x, y);
+      EXPECT_EQ(differing, 0);
+      EXPECT_FALSE(wrapper->SkinData->CacheInvalid);
+      wrapper.reset();
+      DestroyWindow(wnd);
+    }
+  }
+}
+
 // Controls of the classes the skin manager lists are wrapped by the
 // control adapter with the wrapper of their kind, painted from the cache,
 // and given back when the adapter goes.

@@ -126,5 +126,66 @@ TEST_F(PanelWrapperTest, APanelsSectionFollowsItsBevelsAndItIsGivenBack) {
   }
 }
 
+// A panel that takes no controls is left to the wrapper base: its own
+// procedure erases and paints it.
+TEST_F(PanelWrapperTest, APanelThatTakesNoControlsPaintsItself) {
+  auto* panel = new plat::TPanel(form.get());
+  panel->SetBounds(20, 20, 200, 100);
+  panel->SetParent(form.get());
+  panel->HandleNeeded();
+  Pump();
+  struct Case {
+    bool accepts;
+    bool skinned;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.accepts ? "accepts controls" : "takes none");
+    const plat::TControlStyle style = panel->ControlStyle();
+    panel->SetControlStyle(c.accepts ? style | plat::csAcceptsControls : style & ~plat::csAcceptsControls);
+    TxCommonData data(panel, true);
+    data.SetSkinManager(manager.get());
+    data.OwnerControl = panel;
+    auto wrapper = TzMainWnd::Wrap<TzPanelWnd>(panel->Handle(), &data, manager.get(), "PANEL", false);
+    RepaintNow(panel->Handle());
+    EXPECT_EQ(!data.CacheInvalid, c.skinned);
+    const plat::TColor own = plat::ColorToRGB(panel->Color());
+    if (!c.skinned) EXPECT_EQ(WindowPixel(panel->Handle(), 30, 30), own);
+    wrapper.reset();
+    panel->SetControlStyle(style | plat::csAcceptsControls);
+  }
+  delete panel;
+}
+
+// A panel window found among the application's controls: a plain TPanel
+// takes the skin's global colour and section CHECKBOX and goes back to
+// the button face colour when the theme changes; a window of no control
+// is painted with GROUPBOX.
+TEST_F(PanelWrapperTest, ADialogPanelOfAPlainPanelTakesTheGlobalColour) {
+  auto* panel = new plat::TPanel(form.get());
+  panel->SetBounds(20, 20, 200, 100);
+  panel->SetColor(0x00FF00);
+  panel->SetParent(form.get());
+  panel->HandleNeeded();
+  Pump();
+  auto wrapper = TzMainWnd::Wrap<TzDlgPanelWnd>(panel->Handle(), nullptr, manager.get(), "", false);
+  EXPECT_EQ(wrapper->PanelControl, panel);
+  EXPECT_EQ(wrapper->SkinData->SkinSection(), "CHECKBOX");
+  EXPECT_EQ(panel->Color(), manager->GlobalColorRGB());
+  RepaintNow(panel->Handle());
+  EXPECT_FALSE(wrapper->SkinData->CacheInvalid);
+  EXPECT_EQ(WindowPixel(panel->Handle(), 3, 50), wrapper->SkinData->CacheBmp->Canvas().Pixels(3, 50));
+  SendMessageW(panel->Handle(), WM_THEMECHANGED, 0, 0);
+  EXPECT_EQ(panel->Color(), plat::clBtnFace);
+  wrapper.reset();
+  delete panel;
+
+  HWND raw = MakeCountedChild(form->Handle(), L"STATIC", L"", SS_LEFT, 0, 20, 20, 100, 60);
+  auto rawWrapper = TzMainWnd::Wrap<TzDlgPanelWnd>(raw, nullptr, manager.get(), "", false);
+  EXPECT_EQ(rawWrapper->PanelControl, nullptr);
+  EXPECT_EQ(rawWrapper->SkinData->SkinSection(), "GROUPBOX");
+  rawWrapper.reset();
+  DestroyWindow(raw);
+}
+
 }  // namespace
 }  // namespace skin::test

@@ -11,6 +11,7 @@
 
 #include "platform/gdi/ScreenShot_test.h"
 #include "skin/engine/xCommonData.h"
+#include "skin/engine/xMaskData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/ButtonWrapperFixture_test.h"
 #include "skin/windows/zBtnWnd.h"
@@ -114,6 +115,38 @@ TEST_F(StaticWrapperTest, AnIconStaticShowsItsIconOverTheSection) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(iconPixels, 50) << "the icon shows";
+  wrapper.reset();
+  DestroyWindow(wnd);
+}
+
+// The size box shows the skin's grip at its bottom-right corner over what
+// its parent paints, and always sizes from that corner.
+TEST_F(StaticWrapperTest, ASizeBoxShowsTheSkinsGripAndSizesFromTheCorner) {
+  HWND wnd = MakeCountedChild(form->Handle(), L"SCROLLBAR", L"", SBS_SIZEBOX, 0, 200, 200, 24, 20);
+  auto wrapper = TzMainWnd::Wrap<TzSizerWnd>(wnd, nullptr, manager.get(), "CHECKBOX", false);
+  RepaintNow(wnd);
+  const int index = manager->MaskIndexOf(manager->Tables().FixedIndexes.GlobalInfo, "GLOBALINFO", "GRIPIMAGE");
+  ASSERT_TRUE(manager->IsValidMaskIndex(index));
+  const TxMaskData& grip = manager->Tables().Masks[static_cast<size_t>(index)];
+  // The parent is a plain form: behind the grip lies its colour.
+  plat::TBitmap expected;
+  expected.SetPixelFormat(plat::pf24bit);
+  expected.SetSize(24, 20);
+  expected.Canvas().Brush().SetColor(WindowPixel(form->Handle(), 5, 40));
+  expected.Canvas().FillRect(plat::TRect(0, 0, 24, 20));
+  DrawMaskGlyph(&expected, plat::TPoint{std::max(24 - grip.StateWidth(), 0), std::max(20 - grip.StateHeight(), 0)}, 0,
+                1, grip, FillCacheInfo(&expected, 0, 0));
+  int differing = 0, gripPixels = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) {
+      differing += WindowPixel(wnd, x, y) != expected.Canvas().Pixels(x, y);
+      gripPixels += expected.Canvas().Pixels(x, y) != expected.Canvas().Pixels(0, 0);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(gripPixels, 5) << "the grip shows";
+  manager->SetHotWindow(wnd);
+  EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(205, 205)), HTBOTTOMRIGHT);
+  EXPECT_EQ(manager->HotWindow(), nullptr);
   wrapper.reset();
   DestroyWindow(wnd);
 }
