@@ -231,10 +231,9 @@ void TzBtnWnd::WndProc(plat::TMessage& message) {
     case SM_SKINCMD:
       switch (SkinCmdCode(message.WParam)) {
         case SMC_RESUMEDEFERREDPAINT:
-          if (SkinData->PaintDeferred) {
-            SkinData->PaintDeferred = false;
-            SkinData->PaintDeferred = SkinData->IsPaintDeferred();
-          }
+          if (!SkinData->PaintDeferred) break;
+          SkinData->PaintDeferred = false;
+          SkinData->PaintDeferred = SkinData->IsPaintDeferred();
           if (!SkinData->PaintDeferred)
             RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
           return;

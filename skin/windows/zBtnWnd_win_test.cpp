@@ -495,6 +495,47 @@ TEST_F(ButtonWrapperTest, AButtonShowsOnlyItsCacheAfterEveryChange) {
   }
 }
 
+// A thousand repaints of every wrapper kind leave the process with as many
+// GDI objects as before.
+TEST_F(ButtonWrapperTest, RepaintingLeaksNoGdiObjects) {
+  HANDLE process = GetCurrentProcess();
+  auto gdiObjects = [process] { return GetGuiResources(process, GR_GDIOBJECTS); };
+  {
+    const DWORD before = gdiObjects();
+    HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
+    const bool counted = gdiObjects() > before;
+    DeleteObject(probe);
+    if (!counted) GTEST_SKIP() << "this system does not count a process's GDI objects";
+  }
+  struct Made {
+    HWND wnd;
+    std::unique_ptr<TzMainWnd> wrapper;
+  };
+  std::vector<Made> made;
+  auto add = [&](const wchar_t* cls, DWORD style, int y, WrapFn wrap) {
+    HWND wnd = MakeCountedChild(form->Handle(), cls, L"Leak <A>test</A>", style, 0, 20, y, 140, 28);
+    made.push_back({wnd, wrap(wnd, manager.get())});
+  };
+  add(L"BUTTON", BS_DEFPUSHBUTTON, 5, Maker<TzBtnWnd>("BUTTON"));
+  add(L"BUTTON", BS_PUSHBUTTON, 35, Maker<TzBitBtnWnd>("BUTTON"));
+  add(L"BUTTON", BS_AUTOCHECKBOX, 65, Maker<TzCheckBoxWnd>("CHECKBOX"));
+  add(L"BUTTON", BS_GROUPBOX, 95, Maker<TzGroupBoxWnd>("GROUPBOX"));
+  add(L"STATIC", SS_LEFT, 125, Maker<TzStaticWnd>("CHECKBOX"));
+  add(L"STATIC", SS_LEFT, 155, Maker<TzLinkWnd>("CHECKBOX"));
+  add(L"STATIC", SS_ICON, 185, Maker<TzIconWnd>("CHECKBOX"));
+  add(L"SCROLLBAR", SBS_SIZEBOX, 215, Maker<TzSizerWnd>("CHECKBOX"));
+  add(L"STATIC", SS_LEFT, 245, Maker<TzTransPanelWnd>("CHECKBOX"));
+  add(L"STATIC", SS_LEFT, 275, Maker<TzDlgPanelWnd>("GROUPBOX"));
+  RepaintNow(form->Handle());
+  const DWORD before = gdiObjects();
+  for (int i = 0; i < 1000; ++i) RepaintNow(form->Handle());
+  EXPECT_EQ(gdiObjects(), before);
+  for (Made& m : made) {
+    m.wrapper.reset();
+    DestroyWindow(m.wnd);
+  }
+}
+
 // Controls of the classes the skin manager lists are wrapped by the
 // control adapter with the wrapper of their kind, painted from the cache,
 // and given back when the adapter goes.

@@ -340,6 +340,8 @@ void TzPanelWnd::PaintBorder(HDC given) {
   if (!dc.get()) return;
   SendSkinCmdToWnd(Handle, SMC_REBUILDCACHE, 0);
   const int b = BorderInset();
+  // The frame may come before the background: the cache is made here then.
+  if (b > 0 && SkinData->CacheInvalid && !SkinData->IsPaintDeferred()) PrepareCache();
   if (b > 0 && SkinData->CacheBmp && !SkinData->CacheInvalid)
     CopyBorderStrips(dc.get(), 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp->Canvas().Handle(), 0, 0, b);
 }

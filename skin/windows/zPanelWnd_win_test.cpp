@@ -119,6 +119,8 @@ TEST_F(PanelWrapperTest, APanelsSectionFollowsItsBevelsAndItIsGivenBack) {
     EXPECT_FALSE(data.CacheInvalid);
     // The middle of the panel, away from its caption, shows the cache.
     EXPECT_EQ(WindowPixel(panel->Handle(), 30, 20), data.CacheBmp->Canvas().Pixels(30, 20));
+    // The left edge: the frame of a single border, else the background.
+    EXPECT_EQ(WindowPixel(panel->Handle(), 0, 50), data.CacheBmp->Canvas().Pixels(0, 50));
     wrapper.reset();
     EXPECT_STREQ(panel->WindowProc.target_type().name(), ownMethod);
     EXPECT_EQ(GetPropW(panel->Handle(), kWrapperProp), nullptr);
