@@ -16,8 +16,8 @@ const char* CheckGlyphName(uint32_t style, int checkState) {
 plat::TRect ButtonCaptionRect(int width, int height, int textWidth, int textHeight, bool pushed) {
   const int dx = (width - textWidth) / 2;
   const int dy = (height - textHeight) / 2;
-  plat::TRect r(dx - 1, dy, width - dx + 2, height - dy);
-  if (pushed) r = plat::TRect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+  plat::TRect r{dx - 1, dy, width - dx + 2, height - dy};
+  if (pushed) r = plat::TRect{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1};
   return r;
 }
 
