@@ -9,6 +9,7 @@
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/ButtonWrapperFixture_test.h"
+#include "skin/windows/WrapperTestWindow_test.h"
 #include "skin/windows/zPanelWnd.h"
 
 namespace skin::test {
@@ -126,6 +127,25 @@ TEST_F(PanelWrapperTest, APanelsSectionFollowsItsBevelsAndItIsGivenBack) {
     EXPECT_EQ(GetPropW(panel->Handle(), kWrapperProp), nullptr);
     delete panel;
   }
+}
+
+// A nested dialog page shows its section over the parent's background and
+// leaves its child windows to paint themselves.
+TEST_F(PanelWrapperTest, ANestedPageLeavesItsChildWindowsOut) {
+  // A page paints nothing of itself, like a dialog.
+  HWND page = MakeRawChild(form->Handle(), WS_CLIPCHILDREN, 0, 20, 20, 200, 120);
+  HWND child = MakeCountedChild(page, L"STATIC", L"", SS_BLACKRECT, 0, 50, 40, 60, 30);
+  auto wrapper = TzMainWnd::Wrap<TzTransPanelWnd>(page, nullptr, manager.get(), "GROUPBOX", false);
+  RepaintNow(form->Handle());
+  ASSERT_NE(wrapper->SkinData->CacheBmp, nullptr);
+  const auto face = SectionFace(*manager, page, "GROUPBOX", 0);
+  for (POINT at : {POINT{1, 60}, POINT{100, 1}, POINT{20, 100}, POINT{150, 60}})
+    EXPECT_EQ(WindowPixel(page, at.x, at.y), face->Canvas().Pixels(at.x, at.y)) << at.x << "," << at.y;
+  EXPECT_EQ(WindowPixel(page, 80, 55), WindowPixel(child, 30, 15));
+  EXPECT_NE(WindowPixel(page, 80, 55), face->Canvas().Pixels(80, 55)) << "the child shows";
+  EXPECT_EQ(LogOf(page).counts[WM_ERASEBKGND], 0);
+  wrapper.reset();
+  DestroyWindow(page);
 }
 
 // A panel that takes no controls is left to the wrapper base: its own
