@@ -248,7 +248,7 @@ void TzGroupBoxWnd::WndProc(plat::TMessage& message) {
         // The system draws its own frame and caption in the client paint;
         // the skinned frame goes back over them.
         TzMainWnd::WndProc(message);
-        Paint(nullptr);
+        Paint(reinterpret_cast<HDC>(message.WParam));  // a printed paint brings its DC
         return;
       default:
         break;
