@@ -44,9 +44,10 @@ void OwnSkinTest::SetUp() {
   // No folder or packed file of that name may take its place.
   manager->SetSkinDirectory("c:\\quorvenda-tests-have-no-skins");
   manager->SetSkinName(OwnSkinName());
-  // The controls are looked at on the platform's plain form: the window
-  // hook gives no provider to the fixture's form.
-  manager->SetSkinningRules(srStdDialogs | srThirdParty);
+  // The tests look at controls on the platform's plain form and wrap the
+  // windows they look at themselves: the window hook leaves forms and
+  // dialogs alone unless a test asks for it.
+  manager->SetSkinningRules(srThirdParty);
   manager->SetActive(true);
   ASSERT_TRUE(manager->SkinData().Active) << "the program's own skin did not load";
   // One of the application's forms, so that it hears the manager's news.

@@ -10,7 +10,9 @@
 #include "skin/engine/xManagerOptions.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zBtnWnd.h"
 #include "skin/windows/zEditWnd.h"
+#include "skin/windows/zPanelWnd.h"
 
 namespace skin {
 
@@ -46,6 +48,23 @@ std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxC
       return TzMainWnd::Wrap<TzGridEhWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzLazyTreeViewWnd:
       return TzMainWnd::Wrap<TzLazyTreeViewWnd>(handle, data, manager, section, true);
+    // The button, box and panel kinds paint with the item's section of
+    // their kind, not the one the item was added with.
+    case AdapterWrapperKind::TzBtnWnd:
+      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
+      return TzMainWnd::Wrap<TzBtnWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzBitBtnWnd:
+      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
+      return TzMainWnd::Wrap<TzBitBtnWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzCheckBoxWnd:
+      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
+      return TzMainWnd::Wrap<TzCheckBoxWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzGroupBoxWnd:
+      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
+      return TzMainWnd::Wrap<TzGroupBoxWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzPanelWnd:
+      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
+      return TzMainWnd::Wrap<TzPanelWnd>(handle, data, manager, section, true);
     default:
       return nullptr;
   }

@@ -73,12 +73,6 @@ plat::TPoint Centre(const plat::TRect& r) { return {(r.Left + r.Right) / 2, (r.T
 
 class DialogWndTest : public OwnSkinTest {
  protected:
-  // The tests wrap their dialogs themselves; the skin's window hook leaves
-  // dialogs alone.
-  void SetUp() override {
-    OwnSkinTest::SetUp();
-    manager->SetSkinningRules(srThirdParty);
-  }
   void TearDown() override {
     wrapper.reset();
     if (dialog && IsWindow(dialog)) DestroyWindow(dialog);

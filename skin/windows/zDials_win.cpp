@@ -8,7 +8,10 @@
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/DialogChildRules.h"
 #include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zBtnWnd.h"
 #include "skin/windows/zEditWnd.h"
+#include "skin/windows/zPanelWnd.h"
+#include "skin/windows/zStaticWnd.h"
 
 namespace skin {
 
@@ -53,13 +56,20 @@ bool HasRule(TzSkinningRule rule) {
 // Makes the wrapper the dispatch table names for a dialog's child window.
 std::unique_ptr<TzMainWnd> MakeDialogChildWrapper(DialogChildWrapper kind, HWND wnd, TxSkinManager* manager,
                                                   const std::string& section) {
+  using W = DialogChildWrapper;
   switch (kind) {
-    case DialogChildWrapper::EditWnd:
-      return TzMainWnd::Wrap<TzEditWnd>(wnd, nullptr, manager, section, true);
-    case DialogChildWrapper::TreeViewWnd:
-      return TzMainWnd::Wrap<TzTreeViewWnd>(wnd, nullptr, manager, section, true);
-    default:
-      return nullptr;
+    case W::IconWnd: return TzMainWnd::Wrap<TzIconWnd>(wnd, nullptr, manager, section, true);
+    case W::StaticWnd: return TzMainWnd::Wrap<TzStaticWnd>(wnd, nullptr, manager, section, true);
+    case W::LinkWnd: return TzMainWnd::Wrap<TzLinkWnd>(wnd, nullptr, manager, section, true);
+    case W::SizerWnd: return TzMainWnd::Wrap<TzSizerWnd>(wnd, nullptr, manager, section, true);
+    case W::TransPanelWnd: return TzMainWnd::Wrap<TzTransPanelWnd>(wnd, nullptr, manager, section, true);
+    case W::DlgPanelWnd: return TzMainWnd::Wrap<TzDlgPanelWnd>(wnd, nullptr, manager, section, true);
+    case W::GroupBoxWnd: return TzMainWnd::Wrap<TzGroupBoxWnd>(wnd, nullptr, manager, section, true);
+    case W::CheckBoxWnd: return TzMainWnd::Wrap<TzCheckBoxWnd>(wnd, nullptr, manager, section, true);
+    case W::BtnWnd: return TzMainWnd::Wrap<TzBtnWnd>(wnd, nullptr, manager, section, true);
+    case W::EditWnd: return TzMainWnd::Wrap<TzEditWnd>(wnd, nullptr, manager, section, true);
+    case W::TreeViewWnd: return TzMainWnd::Wrap<TzTreeViewWnd>(wnd, nullptr, manager, section, true);
+    default: return nullptr;
   }
 }
 
