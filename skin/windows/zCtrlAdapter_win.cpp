@@ -11,6 +11,9 @@
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/xSkinProvider.h"
 #include "skin/windows/zEditWnd.h"
+#include "skin/windows/zStatusBarWnd.h"
+#include "skin/windows/zTabWnd.h"
+#include "skin/windows/zToolBarWnd.h"
 
 namespace skin {
 
@@ -46,6 +49,14 @@ std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxC
       return TzMainWnd::Wrap<TzGridEhWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzLazyTreeViewWnd:
       return TzMainWnd::Wrap<TzLazyTreeViewWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzPageControlWnd:
+      return TzMainWnd::Wrap<TzPageControlWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzTabControlWnd:
+      return TzMainWnd::Wrap<TzTabControlWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzToolBarVCLWnd:
+      return TzMainWnd::Wrap<TzToolBarVCLWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzStatusBarWnd:
+      return TzMainWnd::Wrap<TzStatusBarWnd>(handle, data, manager, section, true);
     default:
       return nullptr;
   }
