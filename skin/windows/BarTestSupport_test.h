@@ -42,6 +42,24 @@ inline Picture ScreenOfClient(HWND wnd) {
   return picture;
 }
 
+// The window's client area as its own DC holds it (what was drawn into the
+// window even before the screen shows it).
+inline Picture ClientOfWindow(HWND wnd) {
+  RECT client{};
+  GetClientRect(wnd, &client);
+  HDC dc = GetDC(wnd);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  Picture picture = ReadDc(memory, client.right, client.bottom);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(wnd, dc);
+  return picture;
+}
+
 // What `paint` draws into a memory bitmap first filled with `fill`.
 inline Picture PaintedInto(int width, int height, COLORREF fill, const std::function<void(HDC)>& paint) {
   HDC screen = GetDC(nullptr);

@@ -219,5 +219,65 @@ TEST_F(LibraryToolBarTest, TheHotButtonFollowsTheMouseAndSeparatorsAreNoButtons)
   delete bar;
 }
 
+// The part of `picture` inside `r` as its own picture.
+Picture Crop(const Picture& picture, RECT r) {
+  Picture part{r.right - r.left, r.bottom - r.top, {}};
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) part.pixels.push_back(picture.At(x, y));
+  return part;
+}
+
+TEST_F(LibraryToolBarTest, LeavingAButtonForASeparatorRepaintsItNormal) {
+  plat::TToolBar* bar = MakeBar();
+  TxCommonData data(nullptr, true);
+  auto wrapper = Wrap(bar, data);
+  Repaint(bar);
+  RECT open{}, separator{};
+  SendMessageW(bar->Handle(), TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&open));
+  SendMessageW(bar->Handle(), TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&separator));
+  RECT client{};
+  GetClientRect(bar->Handle(), &client);
+  open.bottom = std::min(open.bottom, client.bottom);
+  const auto openPicture = [&] { return Crop(ClientOfWindow(bar->Handle()), open); };
+  const Picture normal = openPicture();
+  SendMessageW(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM((open.left + open.right) / 2, 4));
+  const Picture hot = openPicture();
+  SendMessageW(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM((separator.left + separator.right) / 2, 4));
+  const Picture after = openPicture();
+  EXPECT_EQ(wrapper->HotIndex, -1);
+  EXPECT_NE(hot.pixels, normal.pixels) << "the hot button shows the hot face";
+  EXPECT_EQ(after.pixels, normal.pixels) << "back to normal";
+  wrapper.reset();
+  delete bar;
+}
+
+TEST_F(LibraryToolBarTest, ADisabledButtonIsFaded) {
+  plat::TToolBar* bar = MakeBar();
+  bar->SetShowCaptions(true);
+  bar->Buttons(2)->SetEnabled(false);
+  Pump();
+  TxCommonData data(nullptr, true);
+  auto wrapper = Wrap(bar, data);
+  Repaint(bar);
+  const Picture screen = ScreenOfClient(bar->Handle());
+  // The darkest caption pixel of each button.
+  const auto darkest = [&](int index) {
+    RECT r{};
+    SendMessageW(bar->Handle(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    int least = 3 * 255;
+    for (int y = r.top; y < std::min<int>(r.bottom, screen.height); ++y)
+      for (int x = r.left + 3; x < r.right - 3; ++x) {
+        const COLORREF c = screen.At(x, y);
+        least = std::min(least, GetRValue(c) + GetGValue(c) + GetBValue(c));
+      }
+    return least;
+  };
+  const int enabled = darkest(0), disabled = darkest(2);
+  EXPECT_LT(enabled, 3 * 110) << "an enabled caption is dark";
+  EXPECT_GT(disabled, enabled + 3 * 40) << "a disabled one is faded toward the bar";
+  wrapper.reset();
+  delete bar;
+}
+
 }  // namespace
 }  // namespace skin::test
