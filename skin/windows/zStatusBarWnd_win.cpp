@@ -19,23 +19,6 @@
 
 namespace skin {
 
-namespace {
-
-// The part number of the simple panel.
-constexpr WPARAM kSimplePart = 255;
-
-std::u16string SimplePanelText(HWND wnd) {
-  const LRESULT answer = SendMessageW(wnd, SB_GETTEXTLENGTHW, kSimplePart, 0);
-  const int length = std::clamp(static_cast<int>(LOWORD(answer)), 0, 255);
-  if (length == 0) return {};
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  SendMessageW(wnd, SB_GETTEXTW, kSimplePart, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(std::char_traits<char16_t>::length(text.c_str()));
-  return text;
-}
-
-}  // namespace
-
 TzStatusBarWnd::TzStatusBarWnd(HWND handle, TxCommonData* skinData, TxSkinManager* skinManager,
                                const std::string& section, bool repaint)
     : TzMainWnd(handle, skinData, skinManager, section, repaint) {
@@ -150,17 +133,16 @@ void TzStatusBarWnd::PaintPanel(int index, plat::TRect rect) {
   text.Top += 1;
   text.Right -= 1 + 4;
   text.Bottom -= 1 + 1;
+  // Only a bar of the form library shows text, so its texts are read from
+  // the control: the window's copy of the simple text comes without a size
+  // limit.
   std::u16string caption;
-  if (parts != 0) {
-    if (simple) {
-      caption = SimplePanelText(Handle);
-    } else if (WrappedStatusBar) {
-      caption = WrappedStatusBar->Panels().Count() > 0
-                    ? (index >= 0 && index < WrappedStatusBar->Panels().Count()
-                           ? plat::AnsiToWide(WrappedStatusBar->Panels().Items(index)->Text())
-                           : std::u16string())
-                    : plat::AnsiToWide(WrappedStatusBar->SimpleText());
-    }
+  if (parts != 0 && WrappedStatusBar) {
+    plat::TStatusPanels& panels = WrappedStatusBar->Panels();
+    if (simple || panels.Count() == 0)
+      caption = plat::AnsiToWide(WrappedStatusBar->SimpleText());
+    else if (index >= 0 && index < panels.Count())
+      caption = plat::AnsiToWide(panels.Items(index)->Text());
   }
   if (!WrappedStatusBar || caption.empty()) return;
   plat::TCanvas& canvas = cache->Canvas();

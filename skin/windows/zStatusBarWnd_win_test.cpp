@@ -91,5 +91,24 @@ TEST_F(StatusBarWrapperTest, DividersStandBetweenPanelsAndTextsAreCut) {
   delete bar;
 }
 
+TEST_F(StatusBarWrapperTest, ASimpleBarShowsItsLongTextCutToTheBar) {
+  auto* bar = new plat::TStatusBar(form.get());
+  bar->SetParent(form.get());
+  bar->SetSizeGrip(false);
+  bar->SetSimplePanel(true);
+  bar->SetSimpleText(std::string(300, 'W'));
+  Pump();
+  ASSERT_EQ(SendMessageW(bar->Handle(), SB_ISSIMPLE, 0, 0), TRUE);
+  TxCommonData data(nullptr, true);
+  auto wrapper = Wrap(bar, data);
+  const Picture screen = ScreenOfClient(bar->Handle());
+  const RECT ink = BoxOf(screen, RECT{0, 2, screen.width, screen.height - 2}, IsDark);
+  ASSERT_GT(ink.right, ink.left) << "the text is drawn";
+  EXPECT_LE(ink.right, screen.width - 5) << "cut to the bar";
+  EXPECT_GT(ink.right, screen.width - 40) << "and filling it";
+  wrapper.reset();
+  delete bar;
+}
+
 }  // namespace
 }  // namespace skin::test
