@@ -479,8 +479,9 @@ void TzToolBarVCLWnd::CustomDrawButton(plat::TToolBar* sender, plat::TToolButton
 
   const int section = manager->SectionIndexOf("TOOLBUTTON");
   const int edges = (sender->EdgeInner() != plat::esNone ? 1 : 0) + (sender->EdgeOuter() != plat::esNone ? 1 : 0);
-  TSkinCacheInfo bg = FillCacheInfo(cache, 2 * sender->BorderWidth() + ((sender->EdgeBorders() & plat::ebLeft) ? edges : 0),
-                                    2 * sender->BorderWidth() + ((sender->EdgeBorders() & plat::ebTop) ? edges : 0));
+  TSkinCacheInfo bg =
+      FillCacheInfo(cache, 2 * sender->BorderWidth() + ((sender->EdgeBorders() & plat::ebLeft) ? edges : 0),
+                    2 * sender->BorderWidth() + ((sender->EdgeBorders() & plat::ebTop) ? edges : 0));
   const plat::TRect r2 = plat::Rect(0, 0, w, h);
   const plat::TPoint place(item.left, item.top);
   PaintSectionBackground(section, "TOOLBUTTON", bg, s, r2, place, face.get(), manager, -1, -1, kSkinKeyColor);
@@ -529,7 +530,8 @@ void TzToolBarVCLWnd::CustomDrawButton(plat::TToolBar* sender, plat::TToolButton
     else if (state & (plat::cdsSelected | plat::cdsChecked))
       s2 = 2;
     plat::TCustomImageList* list = images;
-    if (s2 > 0 && sender->HotImages() && button->ImageIndex() < sender->HotImages()->Count()) list = sender->HotImages();
+    if (s2 > 0 && sender->HotImages() && button->ImageIndex() < sender->HotImages()->Count())
+      list = sender->HotImages();
     const plat::TColor key = images->BkColor() == plat::clNone ? kSkinKeyColor : plat::ColorToRGB(images->BkColor());
     const int iw = images->Width(), ih = images->Height();
     const std::unique_ptr<plat::TBitmap> picture = NewBitmap24(list->Width(), list->Height());
@@ -581,7 +583,8 @@ void TzToolBarVCLWnd::CustomDrawButton(plat::TToolBar* sender, plat::TToolButton
     if (behind.BindBitmap(cache)) background.ParentBmp = behind;
     background.Origin = plat::Point(bg.X, bg.Y);
     background.FillColor = plat::ColorToRGB(sender->Color());
-    if (pixels.BindBitmap(face.get())) ApplyDisabledKind(pixels, TxDisabledKinds{TxDisabledKind::dkBlended}, background);
+    if (pixels.BindBitmap(face.get()))
+      ApplyDisabledKind(pixels, TxDisabledKinds{TxDisabledKind::dkBlended}, background);
   }
   BitBlt(sender->Canvas().Handle(), item.left, item.top, w, h, canvas.Handle(), 0, 0, SRCCOPY);
 }
