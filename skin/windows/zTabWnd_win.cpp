@@ -120,6 +120,9 @@ std::string TzTabControlWnd::TabSection() const {
 void TzTabControlWnd::UpdateUpDown() {
   if (!Skinned()) return;
   HWND upDown = FindWindowExW(Handle, nullptr, UPDOWN_CLASSW, nullptr);
+  // A wrapper still attached to the same arrows stays: this runs on every
+  // erase.
+  if (upDown && UpDownWnd && UpDownWnd->Handle == upDown && !UpDownWnd->Detached) return;
   UpDownWnd.reset();
   if (upDown) UpDownWnd = TzMainWnd::Wrap<TzSpinWnd>(upDown, nullptr, SkinData->SkinManager(), "UPDOWNBTN", true);
 }

@@ -146,6 +146,9 @@ TEST_F(TabWrapperTest, ScrollArrowsGetASpinWrapperThatGoesWithThem) {
   EXPECT_EQ(wrapper->UpDownWnd->LeftInset, 0);
   EXPECT_EQ(GetWrapperProp(arrows), wrapper->UpDownWnd.get());
   const LONG_PTR wrappedProc = GetWindowLongPtrW(arrows, GWLP_WNDPROC);
+  TzSpinWnd* first = wrapper->UpDownWnd.get();
+  Repaint(wnd);
+  EXPECT_EQ(wrapper->UpDownWnd.get(), first) << "the arrows keep their wrapper across repaints";
 
   // Losing the arrows frees their wrapper.
   DestroyWindow(arrows);
