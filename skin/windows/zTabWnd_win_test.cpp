@@ -126,7 +126,9 @@ TEST_F(TabWrapperTest, TheSelectedRowIsNearestTheBodyAndPaintedLast) {
       ASSERT_GE(row, 1);
       ASSERT_LE(row, rows);
       ++seen[static_cast<size_t>(row)];
-      if (i == 1) EXPECT_EQ(row, rows) << "the system moves the selected row next to the body";
+      if (i == 1) {
+        EXPECT_EQ(row, rows) << "the system moves the selected row next to the body";
+      }
     }
     for (int row = 1; row <= rows; ++row) EXPECT_GT(seen[static_cast<size_t>(row)], 0) << "row " << row;
     wrapper.reset();
