@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/controls/PageControl.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/engine/SkinCommands.h"
@@ -134,6 +136,39 @@ TEST_F(TabWrapperTest, TheSelectedRowIsNearestTheBodyAndPaintedLast) {
     wrapper.reset();
     DestroyWindow(wnd);
   }
+}
+
+TEST_F(TabWrapperTest, NearerRowsArePaintedOverFartherOnes) {
+  HWND wnd = MakeTabs(TCS_MULTILINE, 9, {10, 10, 200, 200});
+  SendMessageW(wnd, TCM_SETCURSEL, 0, 0);
+  auto wrapper = WrapTabs(wnd);
+  Repaint(wnd);
+  const int rows = static_cast<int>(SendMessageW(wnd, TCM_GETROWCOUNT, 0, 0));
+  ASSERT_GE(rows, 2);
+  UpdateWndGeometry(*wrapper);
+  plat::TRect display;
+  wrapper->GetDisplayRect(display);
+  const plat::TRect strip =
+      TabStripRect(plat::Rect(0, 0, wrapper->WndSize.cx, wrapper->WndSize.cy), display, TabPosition::Top, true);
+  // The top edge's middle pixel of an unselected tab of row 1 (nothing lies
+  // over it) and of one of a nearer row, whose top the farther row's tabs
+  // reach into: drawn later, the nearer tab keeps its edge.
+  const Picture picture = ClientOfWindow(wnd);
+  std::optional<COLORREF> farEdge, nearEdge;
+  for (int i = 1; i < 9; ++i) {
+    RECT item{};
+    SendMessageW(wnd, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    const plat::TRect r = plat::Rect(item.left, item.top, item.right, item.bottom);
+    const int row = TabRowOf(r, strip, rows, TabPosition::Top);
+    const plat::TRect painted = wrapper->TabRect(i, false);
+    const COLORREF edge = picture.At((painted.Left + painted.Right) / 2, painted.Top);
+    if (row == 1 && !farEdge) farEdge = edge;
+    if (row > 1 && !nearEdge) nearEdge = edge;
+  }
+  ASSERT_TRUE(farEdge && nearEdge);
+  EXPECT_EQ(*nearEdge, *farEdge);
+  wrapper.reset();
+  DestroyWindow(wnd);
 }
 
 TEST_F(TabWrapperTest, ScrollArrowsGetASpinWrapperThatGoesWithThem) {
