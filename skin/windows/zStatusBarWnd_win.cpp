@@ -118,12 +118,12 @@ void TzStatusBarWnd::PaintPanel(int index, plat::TRect rect) {
         const int dw = manager->Tables().Masks[static_cast<size_t>(dividerMask)].StateWidth() - 1;
         const int dh = WndSize.cy - 2;
         if (dw > 0 && dh > 0) {
-          const std::unique_ptr<plat::TBitmap> piece = NewBitmap24(dw, dh);
+          const std::unique_ptr<plat::TBitmap> dividerPicture = NewBitmap24(dw, dh);
           const int x = rect.Right - dw;
-          BitBlt(piece->Canvas().Handle(), 0, 0, dw, dh, cache->Canvas().Handle(), x, rect.Top, SRCCOPY);
+          BitBlt(dividerPicture->Canvas().Handle(), 0, 0, dw, dh, cache->Canvas().Handle(), x, rect.Top, SRCCOPY);
           DrawSectionItem(divider, "DIVIDER", FillCacheInfo(cache, x, 1), true, 0, plat::Rect(0, 0, dw, dh),
-                          plat::Point(0, 0), piece.get(), manager, -1, -1);
-          BitBlt(cache->Canvas().Handle(), x, 1, dw, dh, piece->Canvas().Handle(), 0, 0, SRCCOPY);
+                          plat::Point(0, 0), dividerPicture.get(), manager, -1, -1);
+          BitBlt(cache->Canvas().Handle(), x, 1, dw, dh, dividerPicture->Canvas().Handle(), 0, 0, SRCCOPY);
         }
       }
     }
