@@ -13,6 +13,9 @@
 #include "skin/windows/zBtnWnd.h"
 #include "skin/windows/zEditWnd.h"
 #include "skin/windows/zPanelWnd.h"
+#include "skin/windows/zStatusBarWnd.h"
+#include "skin/windows/zTabWnd.h"
+#include "skin/windows/zToolBarWnd.h"
 
 namespace skin {
 
@@ -31,9 +34,7 @@ bool AnswersSkinned(plat::TControl* control) {
   return control && PerformSkinCmd(control, SMC_ISSKINNED) != 0;
 }
 
-// Makes the wrapper of a kind this library has; the other kinds (buttons,
-// check boxes, combo boxes, group boxes, list views, panels, page and tab
-// controls, tool and status bars) have no wrapper yet and stay unwrapped.
+// Makes the wrapper of a listed control's kind.
 std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxCommonData* data,
                                        const std::string& section) {
   TxSkinManager* manager = data->SkinManager();
@@ -48,23 +49,24 @@ std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxC
       return TzMainWnd::Wrap<TzGridEhWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzLazyTreeViewWnd:
       return TzMainWnd::Wrap<TzLazyTreeViewWnd>(handle, data, manager, section, true);
-    // The button, box and panel kinds paint with the item's section of
-    // their kind, not the one the item was added with.
     case AdapterWrapperKind::TzBtnWnd:
-      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
       return TzMainWnd::Wrap<TzBtnWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzBitBtnWnd:
-      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
       return TzMainWnd::Wrap<TzBitBtnWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzCheckBoxWnd:
-      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
       return TzMainWnd::Wrap<TzCheckBoxWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzGroupBoxWnd:
-      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
       return TzMainWnd::Wrap<TzGroupBoxWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzPanelWnd:
-      data->SetSkinSection(SectionsFor(kind, data->SkinSection()).skinData);
       return TzMainWnd::Wrap<TzPanelWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzPageControlWnd:
+      return TzMainWnd::Wrap<TzPageControlWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzTabControlWnd:
+      return TzMainWnd::Wrap<TzTabControlWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzToolBarVCLWnd:
+      return TzMainWnd::Wrap<TzToolBarVCLWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzStatusBarWnd:
+      return TzMainWnd::Wrap<TzStatusBarWnd>(handle, data, manager, section, true);
     default:
       return nullptr;
   }
@@ -99,6 +101,7 @@ void TzAdapterItem::DoHook(plat::TWinControl* control) {
   const AdapterSections sections = SectionsFor(kind, SkinData->SkinSection());
   if (kind == AdapterWrapperKind::None) return;
   WrapperKind = kind;
+  SkinData->SetSkinSection(sections.skinData);
   Wrapper = MakeWrapper(kind, control->Handle(), SkinData.get(), sections.wrapper);
 }
 

@@ -11,7 +11,10 @@
 #include "skin/windows/zBtnWnd.h"
 #include "skin/windows/zEditWnd.h"
 #include "skin/windows/zPanelWnd.h"
+#include "skin/windows/zSpinWnd.h"
 #include "skin/windows/zStaticWnd.h"
+#include "skin/windows/zTabWnd.h"
+#include "skin/windows/zToolBarWnd.h"
 
 namespace skin {
 
@@ -68,6 +71,13 @@ std::unique_ptr<TzMainWnd> MakeDialogChildWrapper(DialogChildWrapper kind, HWND 
     case W::CheckBoxWnd: return TzMainWnd::Wrap<TzCheckBoxWnd>(wnd, nullptr, manager, section, true);
     case W::BtnWnd: return TzMainWnd::Wrap<TzBtnWnd>(wnd, nullptr, manager, section, true);
     case W::EditWnd: return TzMainWnd::Wrap<TzEditWnd>(wnd, nullptr, manager, section, true);
+    case W::TabControlWnd: return TzMainWnd::Wrap<TzTabControlWnd>(wnd, nullptr, manager, section, true);
+    case W::ToolBarWnd: return TzMainWnd::Wrap<TzToolBarWnd>(wnd, nullptr, manager, section, true);
+    case W::SpinWnd: {
+      auto spin = TzMainWnd::Wrap<TzSpinWnd>(wnd, nullptr, manager, section, true);
+      spin->LeftInset = 2;  // the dialog's spin buttons sit against an edit
+      return spin;
+    }
     case W::TreeViewWnd: return TzMainWnd::Wrap<TzTreeViewWnd>(wnd, nullptr, manager, section, true);
     default: return nullptr;
   }

@@ -135,6 +135,9 @@ std::vector<SkinSection> SteelBlueSections() {
 
   // Pages.
   add(With(Face("PAGECONTROL", kFace, kFace), {{"BORDERSMASK", "page"}}));
+  add(Named("PAGECONTROLBOTTOM", "PAGECONTROL"));
+  add(Named("PAGECONTROLLEFT", "PAGECONTROL"));
+  add(Named("PAGECONTROLRIGHT", "PAGECONTROL"));
   add(With(Face("TABTOP", Hex(0xE2E8EE), kFace), {{"BORDERSMASK", "tabtop"}}));
   add(With(Named("TABBOTTOM", "TABTOP"), {{"BORDERSMASK", "tabbottom"}}));
   add(With(Named("TABLEFT", "TABTOP"), {{"BORDERSMASK", "tableft"}}));
