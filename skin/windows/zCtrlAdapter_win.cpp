@@ -10,7 +10,9 @@
 #include "skin/engine/xManagerOptions.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zComboWnd.h"
 #include "skin/windows/zEditWnd.h"
+#include "skin/windows/zListViewWnd.h"
 
 namespace skin {
 
@@ -30,8 +32,8 @@ bool AnswersSkinned(plat::TControl* control) {
 }
 
 // Makes the wrapper of a kind this library has; the other kinds (buttons,
-// check boxes, combo boxes, group boxes, list views, panels, page and tab
-// controls, tool and status bars) have no wrapper yet and stay unwrapped.
+// check boxes, group boxes, panels, page and tab controls, tool and status
+// bars) have no wrapper yet and stay unwrapped.
 std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxCommonData* data,
                                        const std::string& section) {
   TxSkinManager* manager = data->SkinManager();
@@ -46,6 +48,13 @@ std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxC
       return TzMainWnd::Wrap<TzGridEhWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzLazyTreeViewWnd:
       return TzMainWnd::Wrap<TzLazyTreeViewWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzComboBoxWnd:
+      return TzMainWnd::Wrap<TzComboBoxWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzWWComboBoxWnd:
+      return TzWWComboBoxWnd::Wrap(dynamic_cast<plat::TWinControl*>(data->OwnerControl), data, manager, section,
+                                   true);
+    case AdapterWrapperKind::TzListViewWnd:
+      return TzMainWnd::Wrap<TzListViewWnd>(handle, data, manager, section, true);
     default:
       return nullptr;
   }

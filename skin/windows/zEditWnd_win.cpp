@@ -1,5 +1,7 @@
 #include "skin/windows/zEditWnd.h"
 
+#include "skin/windows/zComboWnd.h"
+
 #include <commctrl.h>
 
 #include "platform/classes/IdentMaps.h"
