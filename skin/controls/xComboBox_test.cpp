@@ -127,8 +127,12 @@ TEST_F(TxComboBoxTest, OnlyAListLongerThanItsDropDownCountGetsTheWrapper) {
     combo->SetDroppedDown(false);
     Pump();
   }
-  EXPECT_NE(longList->ListWrapper(), nullptr);
+  ASSERT_NE(longList->ListWrapper(), nullptr);
   EXPECT_EQ(shortList->ListWrapper(), nullptr);
+  // The wrapper has the list window: it answers for it.
+  TzScrollWnd* wrapper = longList->ListWrapper();
+  EXPECT_FALSE(wrapper->Detached);
+  EXPECT_EQ(GetWrapperProp(wrapper->Handle), wrapper);
   ExpectEveryControlPainted();
 }
 
