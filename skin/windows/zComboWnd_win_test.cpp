@@ -11,13 +11,17 @@
 #include <string>
 
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/ListView.h"
 #include "platform/gdi/ScreenShot_test.h"
 #include "platform/win/TestSupport_win.h"
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/engine/xManagerOptions.h"
 #include "skin/windows/zComboWnd.h"
+#include "skin/windows/zCtrlAdapter.h"
+#include "skin/windows/zListViewWnd.h"
 
 namespace skin::test {
 namespace {
@@ -187,6 +191,61 @@ TEST_F(ComboWrapperTest, AWWComboHasAButtonOnlyWhereItsControlShowsOne) {
     ww.reset();
     delete box;
   }
+}
+
+// The control adapter makes the combo box, WW combo box and list view
+// wrappers for the classes listed for them, and freeing it gives every
+// control its own procedure back.
+TEST_F(ComboWrapperTest, TheAdapterWrapsListedCombosAndListViewsAndGivesThemBack) {
+  manager->ThirdParty().SetByIndex(tpComboBoxes, "TComboBox");
+  manager->ThirdParty().SetByIndex(tpWWEdits, "TOtherCombo");
+  manager->ThirdParty().SetByIndex(tpListViews, "TListView");
+  manager->LoadThirdPartyLists(false);
+  auto* box = new plat::TComboBox(form.get());
+  box->SetStyle(plat::csDropDownList);
+  box->SetBounds(10, 10, 160, 24);
+  box->SetParent(form.get());
+  auto* other = new TOtherCombo(form.get());
+  other->SetStyle(plat::csOwnerDrawFixed);
+  other->SetBounds(10, 40, 160, 24);
+  other->SetParent(form.get());
+  auto* view = new plat::TListView(form.get());
+  view->SetViewStyle(plat::vsReport);
+  view->Columns().Add()->SetCaption("Name");
+  view->SetBounds(10, 70, 200, 120);
+  view->SetParent(form.get());
+  view->HandleNeeded();
+  HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  const LONG_PTR headerProc = GetWindowLongPtrW(header, GWLP_WNDPROC);
+  plat::TWinControl* controls[] = {box, other, view};
+
+  auto adapter = std::make_unique<TzCtrlAdapter>(nullptr, manager.get());
+  adapter->AdaptAll(form.get());
+  ASSERT_EQ(adapter->Count(), 3);
+  for (int i = 0; i < adapter->Count(); ++i) {
+    TzAdapterItem* item = adapter->GetItem(i);
+    SCOPED_TRACE(item->Control->ClassName());
+    EXPECT_EQ(GetWrapperProp(item->Control->Handle()), item->Wrapper.get());
+    if (item->Control == box) {
+      EXPECT_NE(dynamic_cast<TzComboBoxWnd*>(item->Wrapper.get()), nullptr);
+      EXPECT_EQ(dynamic_cast<TzWWComboBoxWnd*>(item->Wrapper.get()), nullptr);
+    } else if (item->Control == other) {
+      auto* ww = dynamic_cast<TzWWComboBoxWnd*>(item->Wrapper.get());
+      ASSERT_NE(ww, nullptr);
+      EXPECT_TRUE(ww->HasButton) << "an owner-drawn combo of another class still shows its button";
+    } else {
+      auto* list = dynamic_cast<TzListViewWnd*>(item->Wrapper.get());
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->HeaderWnd, header);
+      EXPECT_EQ(list->ViewStyle(), plat::vsReport);
+    }
+  }
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  adapter.reset();
+  for (plat::TWinControl* control : controls) EXPECT_EQ(GetWrapperProp(control->Handle()), nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(header, GWLP_WNDPROC), headerProc);
 }
 
 // The drop-down list paints its selected text itself: with the focus on

@@ -166,7 +166,6 @@ void TzListViewWnd::WndProc(plat::TMessage& message) {
     TzEditWnd::WndProc(message);
     return;
   }
-  const bool report = ViewStyle() == plat::vsReport;
   switch (message.Msg) {
     case SM_SKINCMD:
       switch (SkinCmdCode(message.WParam)) {
@@ -224,6 +223,7 @@ void TzListViewWnd::WndProc(plat::TMessage& message) {
       }
       message.LParam = 0;
       CallPrev(message);
+      if (!Detached && !InScrollMsg) UpdateBarsInfo(this, true);
       return;
     }
     default:
@@ -248,7 +248,7 @@ void TzListViewWnd::WndProc(plat::TMessage& message) {
       }
       break;
     case WM_PRINT:
-      if (report && message.WParam) {
+      if (message.WParam && ViewStyle() == plat::vsReport) {
         HDC dc = reinterpret_cast<HDC>(message.WParam);
         const int saved = SaveDC(dc);
         SetViewportOrgEx(dc, EdgeLeft, EdgeLeft, nullptr);

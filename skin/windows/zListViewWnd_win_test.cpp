@@ -248,6 +248,43 @@ TEST_F(ListViewWrapperTest, HeaderItemsArePaintedFromTheSkinAndTheHotColumnOnlyW
   EXPECT_GT(wrapper->HeaderItemPaints, before);
 }
 
+// Pressing a column shows it pressed and the others normal until the
+// button is released; pressing on a divider presses no column.
+TEST_F(ListViewWrapperTest, APressedColumnIsPaintedPressedUntilTheButtonIsReleased) {
+  MakeList();
+  Wrap();
+  Pump();
+  const RECT first = ItemRect(0), second = ItemRect(1);
+  const int w = first.right - first.left, h = first.bottom - first.top;
+  const int probeX = w * 3 / 4, probeY = h / 2;
+  const COLORREF normal = FacePixel(0, w, h, probeX, probeY), pressed = FacePixel(2, w, h, probeX, probeY);
+  ASSERT_NE(normal, pressed);
+  struct Case {
+    const char* where;
+    int x;
+    int pressedColumn;
+  };
+  const Case cases[] = {
+      {"in the second column", second.left + 30, 1},
+      {"on the divider after the first column", first.right - 1, kNoColumn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    SendMessageW(header, WM_NCHITTEST, 0, HeaderScreenPoint(first.left + 5, probeY));  // the first column is hot
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, probeY));
+    EXPECT_EQ(wrapper->PressedColumn, c.pressedColumn);
+    const auto down = PaintedHeader();
+    if (c.pressedColumn == 1) {
+      EXPECT_EQ(At(down, second.left + probeX, probeY), pressed);
+      EXPECT_EQ(At(down, first.left + probeX, probeY), normal) << "a pressed column puts out the hot one";
+    }
+    SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(c.x, probeY));
+    EXPECT_EQ(wrapper->PressedColumn, kNoColumn);
+    const auto up = PaintedHeader();
+    EXPECT_EQ(At(up, second.left + probeX, probeY), normal);
+  }
+}
+
 TEST_F(ListViewWrapperTest, SortGlyphsSitRightOfTheTextAndInsideARightAlignedColumn) {
   MakeList();
   Wrap();
