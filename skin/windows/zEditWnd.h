@@ -112,5 +112,4 @@ class TzLazyTreeViewWnd : public TzEditWnd {
   LRESULT PaintTreeFrame(HDC dc);
 };
 
-
 }  // namespace skin

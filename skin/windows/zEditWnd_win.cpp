@@ -1,7 +1,5 @@
 #include "skin/windows/zEditWnd.h"
 
-#include "skin/windows/zComboWnd.h"
-
 #include <commctrl.h>
 
 #include "platform/classes/IdentMaps.h"
@@ -16,6 +14,7 @@
 #include "skin/engine/zAlphaGraphics.h"
 #include "skin/engine/zGlow.h"
 #include "skin/engine/zntUtils.h"
+#include "skin/windows/zComboWnd.h"
 
 namespace skin {
 
