@@ -327,6 +327,36 @@ TEST_F(ListViewWrapperTest, SortGlyphsSitRightOfTheTextAndInsideARightAlignedCol
   EXPECT_GE(downLo, textRight + 6);
 }
 
+// A printed picture of a report view shows the skinned header at its place
+// inside the frame.
+TEST_F(ListViewWrapperTest, APrintedReportShowsTheSkinnedHeader) {
+  MakeList(LVS_REPORT, 20);
+  SetFormat(0, HDF_LEFT | HDF_SORTUP);
+  Wrap();
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const auto painted = PaintedHeader();
+  RECT window{}, place{};
+  GetWindowRect(list, &window);
+  GetWindowRect(header, &place);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  SendMessageW(list, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  const int dx = place.left - window.left, dy = place.top - window.top;
+  const int headerHeight = place.bottom - place.top;
+  int differing = 0;
+  for (int y = 0; y < headerHeight; ++y)
+    for (int x = 0; x < headerWidth && dx + x < w; ++x) differing += GetPixel(dc, dx + x, dy + y) != At(painted, x, y);
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(HeaderTextPlaceTest, TextAndGlyphFollowTheColumnsAlignment) {
   struct Case {
     const char* name;
