@@ -262,7 +262,9 @@ void TzComboBoxWnd::WndProc(plat::TMessage& message) {
           SendSkinCmdToWnd(Handle, SMC_REBUILDCACHE, 0);
         }
         if (SkinData->CacheBmp) {
-          CopyBorderStrips(dc, 0, 0, WndSize.cx, WndSize.cy, SkinData->CacheBmp->Canvas().Handle(), 0, 0, 3);
+          // A simple combo's cache covers its edit part only.
+          CopyBorderStrips(dc, 0, 0, SkinData->CacheBmp->Width(), SkinData->CacheBmp->Height(),
+                           SkinData->CacheBmp->Canvas().Handle(), 0, 0, 3);
           if (!IsSimple()) PaintButton(dc);
         }
       }
