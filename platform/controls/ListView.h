@@ -27,19 +27,6 @@ class TListItems;
 enum TViewStyle : uint8_t { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TDisplayCode : uint8_t { drBounds, drIcon, drLabel, drSelectBounds };
 
-// The state of a row or cell being custom-drawn: the CDIS_* bits.
-enum TCustomDrawStateFlag : uint16_t {
-  cdsSelected = 0x0001,
-  cdsGrayed = 0x0002,
-  cdsDisabled = 0x0004,
-  cdsChecked = 0x0008,
-  cdsFocused = 0x0010,
-  cdsDefault = 0x0020,
-  cdsHot = 0x0040,
-  cdsMarked = 0x0080,
-  cdsIndeterminate = 0x0100,
-};
-using TCustomDrawState = uint16_t;
 
 class TListColumn : public TCollectionItem {
  public:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ControlTypes.h"
 #include "platform/win/CustomControl.h"
 #include "platform/win/WinControl.h"
 
@@ -25,11 +26,6 @@ using TEdgeBorders = uint8_t;
 enum TEdgeStyle : uint8_t { esNone, esRaised, esLowered };
 
 enum TCustomDrawStage : uint8_t { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
-// A set of the cds* bits.
-using TCustomDrawState = uint16_t;
-inline constexpr TCustomDrawState cdsSelected = 0x1, cdsGrayed = 0x2, cdsDisabled = 0x4, cdsChecked = 0x8,
-                                  cdsFocused = 0x10, cdsDefault = 0x20, cdsHot = 0x40, cdsMarked = 0x80,
-                                  cdsIndeterminate = 0x100;
 // The button draw flags: bit 0 no button edges, bit 4 no etched effect.
 using TTBCustomDrawFlags = uint8_t;
 inline constexpr TTBCustomDrawFlags tbNoEdges = 0x1, tbNoEtchedEffect = 0x10;

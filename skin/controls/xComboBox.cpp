@@ -24,6 +24,7 @@
 #include "skin/engine/xVclUtils.h"
 #include "skin/engine/zGlow.h"
 #include "skin/engine/zntUtils.h"
+#include "skin/windows/zComboWnd.h"
 
 namespace skin {
 
@@ -421,8 +422,7 @@ void TxComboBox::SkinnedMessage(plat::TMessage& message) {
     case WM_CTLCOLORLISTBOX:
       if (!listWnd_ && !(ComponentState() & plat::csLoading) && Items().Count() > DropDownCount()) {
         listWnd_ = reinterpret_cast<HWND>(message.LParam);
-        auto wrapper = std::make_unique<TzComboListWnd>(listWnd_, 0, "EDIT", data.SkinManager(), nullptr);
-        listWrapper_ = std::move(wrapper);
+        listWrapper_ = TzMainWnd::Wrap<TzComboListWnd>(listWnd_, nullptr, data.SkinManager(), "EDIT", true);
       }
       break;
     case plat::CM_MOUSEENTER:

@@ -127,8 +127,28 @@ TEST_F(TxComboBoxTest, OnlyAListLongerThanItsDropDownCountGetsTheWrapper) {
     combo->SetDroppedDown(false);
     Pump();
   }
-  EXPECT_NE(longList->ListWrapper(), nullptr);
+  ASSERT_NE(longList->ListWrapper(), nullptr);
   EXPECT_EQ(shortList->ListWrapper(), nullptr);
+  // The wrapper has the list window: it answers for it.
+  TzScrollWnd* wrapper = longList->ListWrapper();
+  EXPECT_FALSE(wrapper->Detached);
+  EXPECT_EQ(GetWrapperProp(wrapper->Handle), wrapper);
+  // Dropped again, the list shows the wrapper's frame and skinned bar: a
+  // picture of it beside the test program, to look at.
+  longList->SetDroppedDown(true);
+  Pump();
+  RECT r{};
+  GetWindowRect(wrapper->Handle, &r);
+  TBitmap shot;
+  shot.SetPixelFormat(pf24bit);
+  shot.SetSize(r.right - r.left, r.bottom - r.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot.Canvas().Handle(), 0, 0, shot.Width(), shot.Height(), screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  shot.SaveToFile("combo_list_dropped.bmp");
+  EXPECT_TRUE(wrapper->VertBar && wrapper->VertBar->Shown);
+  longList->SetDroppedDown(false);
+  Pump();
   ExpectEveryControlPainted();
 }
 

@@ -87,11 +87,8 @@ void TxCustomListView::Loaded() {
 
 void TxCustomListView::TakeSectionColours() { skinData_->ApplySectionColours(); }
 
-// A list view paints its own client, header and print picture from its
-// cache; the edit wrapper would repaint that cache as a plain frame. Until
-// list views have a wrapper of their own kind they keep the system's frame
-// and bars.
-void TxCustomListView::RenewScrollWnd() { scrollWnd_.reset(); }
+// The edit wrapper draws the frame and the skinned bars from the cache.
+void TxCustomListView::RenewScrollWnd() { UpdateEditScrollWnd(skinData_.get(), scrollWnd_); }
 
 bool TxCustomListView::ColumnClick() const {
   return HandleAllocated() &&
@@ -501,6 +498,26 @@ bool TxCustomListView::SkinnedMessage(plat::TMessage& message) {
       GetWindowOrgEx(dc, &origin);
       SetWindowOrgEx(dc, origin.x - (headerRect.left - window.left), origin.y - (headerRect.top - window.top),
                      nullptr);
+      IntersectClipRect(dc, 0, 0, headerRect.right - headerRect.left, headerRect.bottom - headerRect.top);
+      PaintHeader(dc);
+      RestoreDC(dc, saved);
+      return true;
+    }
+    case WM_PRINTCLIENT: {
+      // The scroll wrapper prints the frame and bars itself and asks for
+      // the client with this message: the header goes in at its place in
+      // the client.
+      if (!scrollWnd_ || ViewStyle() != plat::vsReport || !header_) return false;
+      plat::TListView::WndProc(message);
+      const HDC dc = reinterpret_cast<HDC>(message.WParam);
+      const int saved = SaveDC(dc);
+      RECT headerRect{};
+      GetWindowRect(header_, &headerRect);
+      POINT client{0, 0};
+      ::ClientToScreen(Handle(), &client);
+      POINT origin{};
+      GetWindowOrgEx(dc, &origin);
+      SetWindowOrgEx(dc, origin.x - (headerRect.left - client.x), origin.y - (headerRect.top - client.y), nullptr);
       IntersectClipRect(dc, 0, 0, headerRect.right - headerRect.left, headerRect.bottom - headerRect.top);
       PaintHeader(dc);
       RestoreDC(dc, saved);

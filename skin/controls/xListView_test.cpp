@@ -23,6 +23,7 @@
 #include "skin/engine/xSectionItems.h"
 #include "skin/engine/xSkinManager.h"
 #include "skin/engine/xVclUtils.h"
+#include "skin/windows/zEditWnd.h"
 
 namespace skin {
 namespace {
@@ -504,6 +505,52 @@ TEST_F(TxListViewTest, TheDemoShowsASortedReportAndAListInItsArea) {
   std::wstring path(program);
   path.resize(path.find_last_of(L'\\') + 1);
   path += L"listview-demo.bmp";
+  shot.SaveToFile(std::string(path.begin(), path.end()));
+}
+
+// A report longer than its window: the edit wrapper draws the frame from
+// the cache and the skinned bars; the header keeps its skinned picture and
+// the rows still answer the platform's scrolling.
+TEST_F(TxListViewTest, ALongReportGetsTheSkinnedFrameAndBarsAndKeepsItsHeader) {
+  AddView();
+  for (int i = 0; i < 60; ++i) {
+    TListItem* item = view->Items().Add();
+    item->SetCaption("02.02.2024");
+    item->SubItems().Add("row" + std::to_string(i));
+  }
+  view->SetBounds(10, 10, 440, 200);
+  ExpectEveryControlPainted();
+  auto* wrapper = dynamic_cast<TzEditWnd*>(GetWrapperProp(view->Handle()));
+  ASSERT_NE(wrapper, nullptr) << "the edit wrapper has the list view";
+  RedrawWindow(view->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  ASSERT_NE(wrapper->VertBar, nullptr);
+  EXPECT_TRUE(wrapper->VertBar->Shown);
+  // The left frame strip on the screen is the cache's.
+  RECT window{};
+  GetWindowRect(view->Handle(), &window);
+  HDC screen = GetDC(nullptr);
+  const COLORREF frame = GetPixel(screen, window.left, window.top + 100);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(view->SkinData()->CacheBmp, nullptr);
+  EXPECT_EQ(static_cast<TColor>(frame), CachePixel(*view->SkinData(), 0, 100));
+  ExpectHeaderItemShown(0, "with the bars");
+  SendMessageW(view->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  Pump();
+  EXPECT_GT(SendMessageW(view->Handle(), LVM_GETTOPINDEX, 0, 0), 0);
+  ExpectHeaderItemShown(1, "after scrolling");
+
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring path(program);
+  path.resize(path.find_last_of(L'\\') + 1);
+  path += L"listview-long.bmp";
+  TBitmap shot;
+  shot.SetPixelFormat(pf24bit);
+  shot.SetSize(window.right - window.left, window.bottom - window.top);
+  screen = GetDC(nullptr);
+  BitBlt(shot.Canvas().Handle(), 0, 0, shot.Width(), shot.Height(), screen, window.left, window.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
   shot.SaveToFile(std::string(path.begin(), path.end()));
 }
 

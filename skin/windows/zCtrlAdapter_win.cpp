@@ -11,7 +11,9 @@
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/xSkinProvider.h"
 #include "skin/windows/zBtnWnd.h"
+#include "skin/windows/zComboWnd.h"
 #include "skin/windows/zEditWnd.h"
+#include "skin/windows/zListViewWnd.h"
 #include "skin/windows/zPanelWnd.h"
 #include "skin/windows/zStatusBarWnd.h"
 #include "skin/windows/zTabWnd.h"
@@ -67,6 +69,13 @@ std::unique_ptr<TzMainWnd> MakeWrapper(AdapterWrapperKind kind, HWND handle, TxC
       return TzMainWnd::Wrap<TzToolBarVCLWnd>(handle, data, manager, section, true);
     case AdapterWrapperKind::TzStatusBarWnd:
       return TzMainWnd::Wrap<TzStatusBarWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzComboBoxWnd:
+      return TzMainWnd::Wrap<TzComboBoxWnd>(handle, data, manager, section, true);
+    case AdapterWrapperKind::TzWWComboBoxWnd:
+      return TzWWComboBoxWnd::Wrap(dynamic_cast<plat::TWinControl*>(data->OwnerControl), data, manager, section,
+                                   true);
+    case AdapterWrapperKind::TzListViewWnd:
+      return TzMainWnd::Wrap<TzListViewWnd>(handle, data, manager, section, true);
     default:
       return nullptr;
   }

@@ -9,7 +9,9 @@
 #include "skin/windows/DialogChildRules.h"
 #include "skin/windows/xSkinProvider.h"
 #include "skin/windows/zBtnWnd.h"
+#include "skin/windows/zComboWnd.h"
 #include "skin/windows/zEditWnd.h"
+#include "skin/windows/zListViewWnd.h"
 #include "skin/windows/zPanelWnd.h"
 #include "skin/windows/zSpinWnd.h"
 #include "skin/windows/zStaticWnd.h"
@@ -71,6 +73,8 @@ std::unique_ptr<TzMainWnd> MakeDialogChildWrapper(DialogChildWrapper kind, HWND 
     case W::CheckBoxWnd: return TzMainWnd::Wrap<TzCheckBoxWnd>(wnd, nullptr, manager, section, true);
     case W::BtnWnd: return TzMainWnd::Wrap<TzBtnWnd>(wnd, nullptr, manager, section, true);
     case W::EditWnd: return TzMainWnd::Wrap<TzEditWnd>(wnd, nullptr, manager, section, true);
+    case W::ComboBoxWnd: return TzMainWnd::Wrap<TzComboBoxWnd>(wnd, nullptr, manager, section, true);
+    case W::ListViewWnd: return TzMainWnd::Wrap<TzListViewWnd>(wnd, nullptr, manager, section, true);
     case W::TabControlWnd: return TzMainWnd::Wrap<TzTabControlWnd>(wnd, nullptr, manager, section, true);
     case W::ToolBarWnd: return TzMainWnd::Wrap<TzToolBarWnd>(wnd, nullptr, manager, section, true);
     case W::SpinWnd: {

@@ -112,13 +112,4 @@ class TzLazyTreeViewWnd : public TzEditWnd {
   LRESULT PaintTreeFrame(HDC dc);
 };
 
-// The drop-down list wrapper of the skinned combo box. It is made here and
-// kept by the combo box; it does not attach to the list window yet.
-class TzComboListWnd : public TzEditWnd {
- public:
-  TzComboListWnd(HWND wnd, int mode, const std::string& skinSection, TxSkinManager* manager, TxCommonData* skinData)
-      : TzEditWnd(wnd, skinData, manager, skinSection, mode != 0) {}
-  bool SimpleStyle = false;
-};
-
 }  // namespace skin

@@ -14,6 +14,7 @@
 #include "skin/engine/zAlphaGraphics.h"
 #include "skin/engine/zGlow.h"
 #include "skin/engine/zntUtils.h"
+#include "skin/windows/zComboWnd.h"
 
 namespace skin {
 

@@ -18,6 +18,7 @@
 #include "skin/engine/zColorTransforms.h"
 #include "skin/engine/zFastPixels.h"
 #include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zComboWnd.h"
 #include "skin/windows/zEditWnd.h"
 
 namespace skin {
