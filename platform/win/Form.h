@@ -43,7 +43,8 @@ using TBorderIcons = uint8_t;
 
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
-// MDI kinds are accepted and kept but make ordinary windows.
+// An fsMDIForm form gets an MDI client window that fills its client area
+// and holds its MDI children; an fsMDIChild form is an ordinary window.
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TCloseEvent = std::function<void(TPersistent* sender, TCloseAction& action)>;
@@ -112,6 +113,13 @@ class TCustomForm : public TWinControl {
 
   TRect ClientRect() const override;
 
+  // MDI frame: the client window (null for other styles or before the
+  // form's window exists), its child windows and the active one.
+  HWND ClientHandle() const { return clientHandle_; }
+  int MDIChildCount() const;
+  HWND MDIChildren(int index) const;
+  HWND ActiveMDIChild() const;
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -126,6 +134,8 @@ class TCustomForm : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
+  // An MDI frame's default processing goes through the frame procedure.
+  void DefaultHandler(TMessage& message) override;
   void UpdateShowing() override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void DoCreate();
@@ -145,6 +155,7 @@ class TCustomForm : public TWinControl {
   void CloseModal();
   void ControlRemoved(TControl* control);
   void AttachMenu();
+  void CreateMDIClient();
 
   bool created_ = false;
   bool destroyFired_ = false;
@@ -159,6 +170,7 @@ class TCustomForm : public TWinControl {
   TWindowState windowState_ = wsNormal;
   TFormStyle formStyle_ = fsNormal;
   HICON icon_ = nullptr;
+  HWND clientHandle_ = nullptr;
   MenuLink* menu_ = nullptr;
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;

@@ -1,0 +1,342 @@
+// An MDI frame form under the program's own skin: its provider wraps the
+// MDI client window, the client continues the provider's picture, a
+// maximized child keeps it untouched, and arranging the children tells the
+// provider.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/gdi/ScreenShot_test.h"
+#include "platform/win/Application.h"
+#include "platform/win/Form.h"
+#include "skin/controls/OwnSkinFixture_test.h"
+#include "skin/engine/SkinCommands.h"
+#include "skin/engine/xCommonData.h"
+#include "skin/engine/xSkinManager.h"
+#include "skin/windows/xMDIForm.h"
+#include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zMDIWnd.h"
+#include "skin/windows/zSBUtils.h"
+
+namespace skin::test {
+namespace {
+
+constexpr wchar_t kChildClass[] = L"QvMdiTestChild";
+constexpr COLORREF kMarker = RGB(1, 2, 3);
+
+LRESULT CALLBACK ChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcW(wnd, msg, wParam, lParam);
+}
+
+void RegisterChildClass() {
+  WNDCLASSW wc{};
+  if (GetClassInfoW(GetModuleHandleW(nullptr), kChildClass, &wc)) return;
+  wc.lpfnWndProc = ChildProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kChildClass;
+  RegisterClassW(&wc);
+}
+
+LONG_PTR ProcOf(HWND wnd) { return GetWindowLongPtrW(wnd, GWLP_WNDPROC); }
+
+// A memory picture of the client's size, filled with the marker colour.
+struct Canvas {
+  Canvas(int w, int h) : width(w), height(h) {
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    bmp = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    old = SelectObject(dc, bmp);
+    HBRUSH brush = CreateSolidBrush(kMarker);
+    RECT r{0, 0, w, h};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+  int width, height;
+  HDC dc;
+  HBITMAP bmp;
+  HGDIOBJ old;
+};
+
+class MDIFrameTest : public OwnSkinTest {
+ protected:
+  void SetUp() override {
+    OwnSkinTest::SetUp();
+    RegisterChildClass();
+    frame.reset(plat::NewForm<plat::TForm>(&plat::Application()));
+    frame->SetFormStyle(plat::fsMDIForm);
+    frame->SetBounds(60, 40, 640, 480);
+    frame->SetCaption(u"MDI");
+    frame->Show();
+    provider = new TxSkinProvider(frame.get());
+    manager->RepaintForms();
+    SendSkinCmdToWnd(frame->Handle(), SMC_SKINAPPLIED, reinterpret_cast<LPARAM>(manager.get()));
+    RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+  }
+  void TearDown() override {
+    frame.reset();
+    Pump();
+    OwnSkinTest::TearDown();
+  }
+
+  HWND Client() const { return frame->ClientHandle(); }
+  HWND AddChild(const wchar_t* title, int x, int y) {
+    MDICREATESTRUCTW create{};
+    create.szClass = kChildClass;
+    create.szTitle = title;
+    create.hOwner = GetModuleHandleW(nullptr);
+    create.x = x;
+    create.y = y;
+    create.cx = 260;
+    create.cy = 180;
+    create.style = WS_OVERLAPPEDWINDOW;
+    HWND child = reinterpret_cast<HWND>(SendMessageW(Client(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    Pump();
+    return child;
+  }
+  // Where the client's pixel (x, y) comes from in the provider's picture.
+  POINT CacheSpot(int x, int y) const {
+    RECT client{}, window{};
+    GetWindowRect(Client(), &client);
+    GetWindowRect(frame->Handle(), &window);
+    const int edge = (GetWindowLongPtrW(Client(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? 2 : 0;
+    return POINT{client.left - window.left + edge + x, client.top - window.top + edge + y};
+  }
+
+  std::unique_ptr<plat::TForm> frame;
+  TxSkinProvider* provider = nullptr;  // owned by the frame
+};
+
+TEST_F(MDIFrameTest, TheFrameHasAClientWindowThatItsProviderWraps) {
+  ASSERT_NE(Client(), nullptr);
+  wchar_t cls[32]{};
+  GetClassNameW(Client(), cls, 32);
+  EXPECT_EQ(_wcsicmp(cls, L"MDICLIENT"), 0) << cls;
+  EXPECT_EQ(MDIParentProvider, provider);
+  ASSERT_NE(provider->MDIForm, nullptr);
+  TzMDIWnd* wrapper = provider->MDIForm->ClientWnd();
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(GetWrapperProp(Client()), wrapper);
+  EXPECT_EQ(wrapper->Form, frame.get());
+  EXPECT_EQ(wrapper->ProviderSkinData, provider->SkinData());
+  EXPECT_EQ(wrapper->Provider, provider);
+  EXPECT_TRUE(wrapper->OwnsSkinData);
+  EXPECT_EQ(wrapper->SkinData->SkinSection(), "CHECKBOX");
+}
+
+TEST_F(MDIFrameTest, ConnectingTwiceMakesNoSecondWrapper) {
+  ASSERT_NE(provider->MDIForm, nullptr);
+  TzMDIWnd* first = provider->MDIForm->ClientWnd();
+  ASSERT_NE(first, nullptr);
+  provider->MDIForm->Connect();
+  provider->MDIForm->Connect();
+  EXPECT_EQ(provider->MDIForm->ClientWnd(), first);
+  EXPECT_EQ(GetWrapperProp(Client()), first);
+  provider->SetMDIAdapter(true);
+  EXPECT_EQ(provider->MDIForm->ClientWnd(), first);
+}
+
+TEST_F(MDIFrameTest, FreeingTheComponentGivesTheClientItsProcedureBack) {
+  provider->SetMDIAdapter(false);
+  ASSERT_EQ(provider->MDIForm, nullptr);
+  const LONG_PTR ownProc = ProcOf(Client());
+  EXPECT_EQ(GetWrapperProp(Client()), nullptr);
+
+  provider->SetMDIAdapter(true);
+  ASSERT_NE(provider->MDIForm->ClientWnd(), nullptr);
+  EXPECT_NE(ProcOf(Client()), ownProc);
+  EXPECT_EQ(SendSkinCmdToWnd(Client(), SMC_ISSKINNED, 0), 1);
+
+  provider->MDIForm.reset();
+  EXPECT_EQ(ProcOf(Client()), ownProc);
+  EXPECT_EQ(GetWrapperProp(Client()), nullptr);
+  EXPECT_EQ(SendSkinCmdToWnd(Client(), SMC_ISSKINNED, 0), 0);
+}
+
+TEST_F(MDIFrameTest, TakingTheSkinOffFreesTheWrapperAndPuttingItOnMakesOne) {
+  const TzMDIWnd* before = provider->MDIForm ? provider->MDIForm->ClientWnd() : nullptr;
+  ASSERT_NE(before, nullptr);
+  manager->SetActive(false);
+  Pump();
+  EXPECT_TRUE(provider->MDIForm == nullptr || provider->MDIForm->ClientWnd() == nullptr);
+  EXPECT_EQ(GetWrapperProp(Client()), nullptr);
+  manager->SetActive(true);
+  Pump();
+  ASSERT_NE(provider->MDIForm, nullptr);
+  EXPECT_NE(provider->MDIForm->ClientWnd(), nullptr);
+  EXPECT_EQ(GetWrapperProp(Client()), provider->MDIForm->ClientWnd());
+}
+
+// Repaints the client and its edge now.
+void RepaintClient(HWND client) {
+  RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+}
+
+void SetClientEdge(HWND client, bool edge) {
+  LONG_PTR ex = GetWindowLongPtrW(client, GWL_EXSTYLE);
+  ex = edge ? (ex | WS_EX_CLIENTEDGE) : (ex & ~WS_EX_CLIENTEDGE);
+  SetWindowLongPtrW(client, GWL_EXSTYLE, ex);
+  SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+// Paints the provider's picture with a pattern whose every pixel tells its
+// place: red the column, green the row (both modulo 256).
+void PaintPattern(TxCommonData& data) {
+  data.CacheInvalid = true;
+  HDC cache = data.CacheBmp->Canvas().Handle();
+  const int cw = data.CacheBmp->Width(), ch = data.CacheBmp->Height();
+  for (int x = 0; x < cw; ++x) {
+    HBRUSH brush = CreateSolidBrush(RGB(x & 0xFF, 0, 0x40));
+    RECT column{x, 0, x + 1, ch};
+    FillRect(cache, &column, brush);
+    DeleteObject(brush);
+  }
+  for (int y = 0; y < ch; ++y) {
+    HBRUSH brush = CreateSolidBrush(RGB(0, y & 0xFF, 0));
+    HGDIOBJ old = SelectObject(cache, brush);
+    PatBlt(cache, 0, y, cw, 1, PATINVERT);
+    SelectObject(cache, old);
+    DeleteObject(brush);
+  }
+  data.CacheInvalid = false;
+}
+
+// A plain form colours its client with the provider's background colour.
+TEST_F(MDIFrameTest, APlainFormsClientTakesTheProvidersColour) {
+  TxCommonData& data = *provider->SkinData();
+  ASSERT_FALSE(data.NeedsCache()) << "the program's own form section is expected plain";
+  RepaintClient(Client());
+  Pump();
+  HDC dc = GetDC(Client());
+  RECT r{};
+  GetClientRect(Client(), &r);
+  EXPECT_EQ(GetPixel(dc, r.right / 2, r.bottom / 2), provider->BackgroundColor());
+  EXPECT_EQ(GetPixel(dc, 1, 1), provider->BackgroundColor());
+  ReleaseDC(Client(), dc);
+}
+
+// A form painted through its picture: the client's background on the
+// screen is the picture at the client's place; with the sunken edge the
+// picture starts two pixels further in, and the edge shows the picture's
+// own pixels. The picture gets a pattern whose every pixel tells its place.
+TEST_F(MDIFrameTest, TheClientBackgroundContinuesTheProvidersPicture) {
+  TxCommonData& data = *provider->SkinData();
+  // The form's section is given the button's gradient, so the form has a
+  // picture of its own.
+  auto& sections = manager->Tables().Sections;
+  const auto button = std::find_if(sections.begin(), sections.end(),
+                                   [](const TxGeneralData& g) { return g.SectionName == "BUTTON"; });
+  ASSERT_NE(button, sections.end());
+  TxGeneralData& own = sections[static_cast<size_t>(data.SectionIndex)];
+  own.GradientPercent = own.HotGradientPercent = 100;
+  own.GradientArray = button->GradientArray;
+  own.HotGradientArray = button->HotGradientArray;
+  data.UpdateBgFlags(false);
+  ASSERT_TRUE(data.NeedsCache());
+  for (const bool edge : {true, false}) {
+    // A new edge makes the frame repaint its picture; the pattern comes
+    // after that.
+    SetClientEdge(Client(), edge);
+    Pump();
+    ASSERT_NE(data.CacheBmp, nullptr);
+    PaintPattern(data);
+    RepaintClient(Client());
+    ASSERT_FALSE(data.CacheInvalid) << "the picture was painted again; the pattern is gone";
+    HDC dc = GetDC(Client());
+    RECT r{};
+    GetClientRect(Client(), &r);
+    const int w = r.right, h = r.bottom;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{3, 7}, std::pair{w / 2, h / 2}, std::pair{w - 1, h - 1}}) {
+      const POINT spot = CacheSpot(x, y);
+      EXPECT_EQ(GetPixel(dc, x, y), RGB(spot.x & 0xFF, spot.y & 0xFF, 0x40)) << "edge " << edge << " at " << x << "," << y;
+    }
+    ReleaseDC(Client(), dc);
+    if (edge) {
+      HDC window = GetWindowDC(Client());
+      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 5}, std::pair{w / 2, 0}}) {
+        const POINT spot = CacheSpot(x - 2, y - 2);
+        EXPECT_EQ(GetPixel(window, x, y), RGB(spot.x & 0xFF, spot.y & 0xFF, 0x40)) << "edge pixel " << x << "," << y;
+      }
+      ReleaseDC(Client(), window);
+    }
+  }
+}
+
+// With its active child maximized the client's background belongs to the
+// child: erasing and printing leave a given picture as it was.
+TEST_F(MDIFrameTest, AMaximizedChildLeavesTheClientBackgroundAlone) {
+  HWND child = AddChild(L"Один", 10, 10);
+  ASSERT_NE(child, nullptr);
+  RECT r{};
+  GetWindowRect(Client(), &r);
+  struct Case {
+    bool maximized;
+    UINT msg;
+  };
+  for (const Case c : {Case{false, WM_ERASEBKGND}, Case{false, WM_PRINT}, Case{true, WM_ERASEBKGND},
+                       Case{true, WM_PRINT}}) {
+    SendMessageW(Client(), c.maximized ? WM_MDIMAXIMIZE : WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+    Pump();
+    ASSERT_EQ(IsZoomed(child) != FALSE, c.maximized);
+    Canvas canvas(r.right - r.left, r.bottom - r.top);
+    const LRESULT result = SendMessageW(Client(), c.msg, reinterpret_cast<WPARAM>(canvas.dc),
+                                        c.msg == WM_PRINT ? PRF_CLIENT | PRF_ERASEBKGND : 0);
+    if (c.msg == WM_ERASEBKGND) {
+      EXPECT_EQ(result, 1);
+    }
+    const COLORREF centre = GetPixel(canvas.dc, canvas.width / 2, canvas.height / 2);
+    if (c.maximized) {
+      EXPECT_EQ(centre, kMarker) << "message " << c.msg;
+    } else {
+      EXPECT_NE(centre, kMarker) << "message " << c.msg;
+    }
+  }
+  DestroyWindow(child);
+}
+
+TEST_F(MDIFrameTest, ArrangingTheChildrenResetsTheMenuLineAndTheActiveChildsSystemMenu) {
+  for (const UINT arrange : {UINT{WM_MDITILE}, UINT{WM_MDICASCADE}}) {
+    HWND first = AddChild(L"Первое", 10, 10);
+    HWND second = AddChild(L"Второе", 40, 40);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(frame->MDIChildCount(), 2);
+    ASSERT_EQ(frame->ActiveMDIChild(), second);
+    ASSERT_TRUE(GetWindowLongPtrW(second, GWL_STYLE) & WS_SYSMENU);
+    provider->MenuLineCount();
+    ASSERT_GE(provider->StoredMenuLineCount(), 0);
+    // Hidden, the frame is not repainted at once, so the reset stays.
+    frame->Hide();
+    Pump();
+    provider->SkinData()->CacheInvalid = false;
+    SendMessageW(Client(), arrange, 0, 0);
+    EXPECT_EQ(provider->StoredMenuLineCount(), -1) << arrange;
+    EXPECT_TRUE(provider->SkinData()->CacheInvalid) << arrange;
+    EXPECT_FALSE(GetWindowLongPtrW(second, GWL_STYLE) & WS_SYSMENU) << arrange;
+    EXPECT_TRUE(GetWindowLongPtrW(first, GWL_STYLE) & WS_SYSMENU) << arrange;
+    frame->Show();
+    Pump();
+    DestroyWindow(first);
+    DestroyWindow(second);
+    Pump();
+  }
+}
+
+TEST_F(MDIFrameTest, ASkinnedFrameWithTwoChildrenIsSavedForLooking) {
+  AddChild(L"Первое окно", 10, 10);
+  AddChild(L"Второе окно", 60, 50);
+  RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  plat::test::SaveScreenshot(frame->Handle(), "skinned_mdi_frame.bmp");
+}
+
+}  // namespace
+}  // namespace skin::test
