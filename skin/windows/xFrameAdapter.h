@@ -23,11 +23,8 @@ inline constexpr int kKindFrame = 226;
 // Shown when the adapter is put on anything but a frame.
 extern const char16_t* const kFrameAdapterMisplaced;
 
-// How an error box is shown; tests may watch it. The default shows a
-// message box with a stop icon.
-using ErrorBoxShower = void (*)(const std::u16string& text);
+// A message box with a stop icon, owned by the active window.
 void ShowErrorBox(const std::u16string& text);
-ErrorBoxShower SetErrorBoxShower(ErrorBoxShower shower);
 
 class TxFrameAdapter : public plat::TComponent {
  public:

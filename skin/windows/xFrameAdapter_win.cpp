@@ -25,12 +25,6 @@ const char16_t* const kFrameAdapterMisplaced =
 
 namespace {
 
-void ShowStopBox(const std::u16string& text) {
-  ::MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text.c_str()), L"Error", MB_OK | MB_ICONSTOP);
-}
-
-ErrorBoxShower CurrentShower = ShowStopBox;
-
 bool BeingDestroyed(const plat::TComponent* component) {
   return component && (component->ComponentState() & plat::csDestroying) != 0;
 }
@@ -43,12 +37,8 @@ const uint16_t kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_U
 
 }  // namespace
 
-void ShowErrorBox(const std::u16string& text) { CurrentShower(text); }
-
-ErrorBoxShower SetErrorBoxShower(ErrorBoxShower shower) {
-  ErrorBoxShower old = CurrentShower;
-  CurrentShower = shower ? shower : ShowStopBox;
-  return old;
+void ShowErrorBox(const std::u16string& text) {
+  ::MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text.c_str()), L"Error", MB_OK | MB_ICONSTOP);
 }
 
 TxFrameAdapter::TxFrameAdapter(plat::TComponent* owner)

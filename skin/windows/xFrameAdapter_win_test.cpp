@@ -15,6 +15,8 @@
 #include "skin/engine/xSkinManager.h"
 #include "skin/windows/xFrameAdapter.h"
 #include "skin/windows/xSkinProvider.h"
+#include "skin/windows/zSBUtils.h"
+#include "skin/windows/zScrollWnd.h"
 
 namespace skin::test {
 namespace {
@@ -113,6 +115,27 @@ TEST_F(FrameAdapterTest, OnAFrameItTakesTheProcedureAndGivesItBackWhenFreed) {
   EXPECT_EQ(Ask(SMC_ISSKINNED), 0);
   SendMessageW(frame->Handle(), WM_NCPAINT, 1, 0);
   EXPECT_EQ(seen.ncPaints, 1) << "the frame's own procedure is not back";
+}
+
+// The frame window's scroll bars follow the skin; the adapter frees their
+// wrapper before it gives the frame its procedure back.
+TEST_F(FrameAdapterTest, TheFramesScrollBarsFollowTheSkinAndGoWithTheAdapter) {
+  TxFrameAdapter* adapter = Adapt();
+  const LPARAM own = reinterpret_cast<LPARAM>(manager.get());
+  SendSkinCmdToWnd(frame->Handle(), SMC_REPAINTSKIN, own);
+  ASSERT_NE(adapter->FrameScrollWnd(), nullptr);
+  EXPECT_EQ(GetWrapperProp(frame->Handle()), adapter->FrameScrollWnd());
+  SendSkinCmdToWnd(frame->Handle(), SMC_SKINREMOVED, own);
+  EXPECT_EQ(adapter->FrameScrollWnd(), nullptr);
+  EXPECT_EQ(GetWrapperProp(frame->Handle()), nullptr);
+  SendSkinCmdToWnd(frame->Handle(), SMC_REPAINTSKIN, own);
+  ASSERT_NE(adapter->FrameScrollWnd(), nullptr);
+  delete adapter;
+  EXPECT_EQ(GetWrapperProp(frame->Handle()), nullptr);
+  EXPECT_EQ(Ask(SMC_ISSKINNED), 0);
+  const int before = seen.ncPaints;
+  SendMessageW(frame->Handle(), WM_NCPAINT, 1, 0);
+  EXPECT_EQ(seen.ncPaints, before + 1);
 }
 
 TEST_F(FrameAdapterTest, NonClientPaintIsAnsweredZeroWhileSkinned) {

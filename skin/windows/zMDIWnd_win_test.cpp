@@ -302,8 +302,15 @@ TEST_F(MDIFrameTest, AMaximizedChildLeavesTheClientBackgroundAlone) {
   DestroyWindow(child);
 }
 
-TEST_F(MDIFrameTest, ArrangingTheChildrenResetsTheMenuLineAndTheActiveChildsSystemMenu) {
-  for (const UINT arrange : {UINT{WM_MDITILE}, UINT{WM_MDICASCADE}}) {
+// Tiling or cascading the children, or a new frame menu, makes the
+// provider compute its menu line again and paint a new picture; arranging
+// also takes the system menu style from the active child.
+TEST_F(MDIFrameTest, ArrangingTheChildrenOrANewMenuResetsTheProvidersMenuLine) {
+  struct Case {
+    UINT msg;
+    bool takesSystemMenu;
+  };
+  for (const Case c : {Case{WM_MDITILE, true}, Case{WM_MDICASCADE, true}, Case{WM_MDISETMENU, false}}) {
     HWND first = AddChild(L"Первое", 10, 10);
     HWND second = AddChild(L"Второе", 40, 40);
     ASSERT_NE(second, nullptr);
@@ -316,11 +323,11 @@ TEST_F(MDIFrameTest, ArrangingTheChildrenResetsTheMenuLineAndTheActiveChildsSyst
     frame->Hide();
     Pump();
     provider->SkinData()->CacheInvalid = false;
-    SendMessageW(Client(), arrange, 0, 0);
-    EXPECT_EQ(provider->StoredMenuLineCount(), -1) << arrange;
-    EXPECT_TRUE(provider->SkinData()->CacheInvalid) << arrange;
-    EXPECT_FALSE(GetWindowLongPtrW(second, GWL_STYLE) & WS_SYSMENU) << arrange;
-    EXPECT_TRUE(GetWindowLongPtrW(first, GWL_STYLE) & WS_SYSMENU) << arrange;
+    SendMessageW(Client(), c.msg, 0, 0);
+    EXPECT_EQ(provider->StoredMenuLineCount(), -1) << c.msg;
+    EXPECT_TRUE(provider->SkinData()->CacheInvalid) << c.msg;
+    EXPECT_EQ((GetWindowLongPtrW(second, GWL_STYLE) & WS_SYSMENU) == 0, c.takesSystemMenu) << c.msg;
+    EXPECT_TRUE(GetWindowLongPtrW(first, GWL_STYLE) & WS_SYSMENU) << c.msg;
     frame->Show();
     Pump();
     DestroyWindow(first);
