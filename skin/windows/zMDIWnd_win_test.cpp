@@ -270,34 +270,46 @@ TEST_F(MDIFrameTest, TheClientBackgroundContinuesTheProvidersPicture) {
   }
 }
 
-// With its active child maximized the client's background belongs to the
-// child: erasing and printing leave a given picture as it was.
+// Whether the client paints over a marker: its background into a given
+// DC (erasing, printing) or its edge on the screen (non-client painting).
+bool PaintsOverMarker(HWND client, UINT msg) {
+  RECT r{};
+  GetWindowRect(client, &r);
+  if (msg == WM_NCPAINT) {
+    HDC window = GetWindowDC(client);
+    HBRUSH brush = CreateSolidBrush(kMarker);
+    RECT corner{0, 0, 2, 2};
+    FillRect(window, &corner, brush);
+    DeleteObject(brush);
+    SendMessageW(client, WM_NCPAINT, 1, 0);
+    const bool painted = GetPixel(window, 0, 0) != kMarker;
+    ReleaseDC(client, window);
+    return painted;
+  }
+  Canvas canvas(r.right - r.left, r.bottom - r.top);
+  const LRESULT result = SendMessageW(client, msg, reinterpret_cast<WPARAM>(canvas.dc),
+                                      msg == WM_PRINT ? PRF_CLIENT | PRF_ERASEBKGND : 0);
+  EXPECT_EQ(result, msg == WM_ERASEBKGND ? 1 : 0) << "message " << msg;
+  return GetPixel(canvas.dc, canvas.width / 2, canvas.height / 2) != kMarker;
+}
+
+// With its active child maximized the client's background and edge belong
+// to the child and the system: erasing, printing and the non-client paint
+// leave what was there.
 TEST_F(MDIFrameTest, AMaximizedChildLeavesTheClientBackgroundAlone) {
   HWND child = AddChild(L"Один", 10, 10);
   ASSERT_NE(child, nullptr);
-  RECT r{};
-  GetWindowRect(Client(), &r);
   struct Case {
     bool maximized;
     UINT msg;
   };
-  for (const Case c : {Case{false, WM_ERASEBKGND}, Case{false, WM_PRINT}, Case{true, WM_ERASEBKGND},
-                       Case{true, WM_PRINT}}) {
+  const Case cases[] = {{false, WM_ERASEBKGND}, {false, WM_PRINT}, {false, WM_NCPAINT},
+                        {true, WM_ERASEBKGND},  {true, WM_PRINT},  {true, WM_NCPAINT}};
+  for (const Case& c : cases) {
     SendMessageW(Client(), c.maximized ? WM_MDIMAXIMIZE : WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
     Pump();
     ASSERT_EQ(IsZoomed(child) != FALSE, c.maximized);
-    Canvas canvas(r.right - r.left, r.bottom - r.top);
-    const LRESULT result = SendMessageW(Client(), c.msg, reinterpret_cast<WPARAM>(canvas.dc),
-                                        c.msg == WM_PRINT ? PRF_CLIENT | PRF_ERASEBKGND : 0);
-    if (c.msg == WM_ERASEBKGND) {
-      EXPECT_EQ(result, 1);
-    }
-    const COLORREF centre = GetPixel(canvas.dc, canvas.width / 2, canvas.height / 2);
-    if (c.maximized) {
-      EXPECT_EQ(centre, kMarker) << "message " << c.msg;
-    } else {
-      EXPECT_NE(centre, kMarker) << "message " << c.msg;
-    }
+    EXPECT_EQ(PaintsOverMarker(Client(), c.msg), !c.maximized) << "message " << c.msg << " maximized " << c.maximized;
   }
   DestroyWindow(child);
 }
