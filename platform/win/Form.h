@@ -44,7 +44,8 @@ using TBorderIcons = uint8_t;
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
 // An fsMDIForm form gets an MDI client window that fills its client area
-// and holds its MDI children; an fsMDIChild form is an ordinary window.
+// and holds its MDI children; an fsMDIChild form made while such a frame
+// exists becomes one of them.
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TCloseEvent = std::function<void(TPersistent* sender, TCloseAction& action)>;
@@ -134,8 +135,11 @@ class TCustomForm : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
-  // An MDI frame's default processing goes through the frame procedure.
+  // An MDI frame's default processing goes through the frame procedure,
+  // an MDI child's through the child procedure.
   void DefaultHandler(TMessage& message) override;
+  // An MDI child is destroyed by its client.
+  void DestroyWindowHandle() override;
   void UpdateShowing() override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void DoCreate();
@@ -156,6 +160,12 @@ class TCustomForm : public TWinControl {
   void ControlRemoved(TControl* control);
   void AttachMenu();
   void CreateMDIClient();
+  // The client goes with the form's window.
+  void ForgetMDIClient();
+  // Makes the window an MDI child of the current MDI frame's client (when
+  // the form is an fsMDIChild and a frame exists).
+  void MDIChildParams(TCreateParams& params) const;
+  bool IsMDIChildWindow() const;
 
   bool created_ = false;
   bool destroyFired_ = false;

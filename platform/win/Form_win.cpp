@@ -98,6 +98,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     default: break;
   }
   params.ClassStyle |= CS_DBLCLKS;
+  MDIChildParams(params);
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -127,7 +128,7 @@ void TCustomForm::DestroyWnd() {
     ::SetMenu(handle_, nullptr);
     menu_->SetMenuWindow(nullptr);
   }
-  clientHandle_ = nullptr;  // goes with the form's window
+  ForgetMDIClient();
   TWinControl::DestroyWnd();
 }
 

@@ -132,6 +132,31 @@ TEST_F(MDIFrameTest, TheFrameHasAClientWindowThatItsProviderWraps) {
   EXPECT_EQ(wrapper->SkinData->SkinSection(), "CHECKBOX");
 }
 
+// A form of the MDI child style lives in the frame's client and is counted,
+// activated, maximized and destroyed there.
+TEST_F(MDIFrameTest, AnMDIChildFormLivesInTheClient) {
+  auto* child = plat::NewForm<plat::TForm>(&plat::Application());
+  child->SetFormStyle(plat::fsMDIChild);
+  child->SetBounds(30, 20, 240, 160);
+  child->SetCaption(u"Дочерняя форма");
+  child->Show();
+  Pump();
+  ASSERT_TRUE(child->HandleAllocated());
+  EXPECT_EQ(GetParent(child->Handle()), Client());
+  EXPECT_EQ(frame->MDIChildCount(), 1);
+  EXPECT_EQ(frame->MDIChildren(0), child->Handle());
+  EXPECT_EQ(frame->ActiveMDIChild(), child->Handle());
+  EXPECT_EQ(child->Left(), 30);
+  EXPECT_EQ(child->Top(), 20);
+  SendMessageW(Client(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+  Pump();
+  EXPECT_TRUE(IsZoomed(child->Handle()));
+  delete child;
+  Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 0);
+  EXPECT_EQ(frame->ActiveMDIChild(), nullptr);
+}
+
 TEST_F(MDIFrameTest, ConnectingTwiceMakesNoSecondWrapper) {
   ASSERT_NE(provider->MDIForm, nullptr);
   TzMDIWnd* first = provider->MDIForm->ClientWnd();
