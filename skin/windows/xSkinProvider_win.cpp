@@ -173,6 +173,7 @@ void TxSkinProvider::Loaded() {
   StartControlAdapter();
   PrepareForm();
   if (systemMenu_) systemMenu_->UpdateItems(false);
+  if (MDIForm) MDIForm->Connect();
 }
 
 void TxSkinProvider::Notification(plat::TComponent* component, plat::TOperation operation) {

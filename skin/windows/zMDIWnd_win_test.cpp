@@ -373,13 +373,27 @@ TEST_F(MDIFrameTest, ArrangingTheChildrenOrANewMenuResetsTheProvidersMenuLine) {
   }
 }
 
+// Two child forms with providers of their own in the skinned frame.
 TEST_F(MDIFrameTest, ASkinnedFrameWithTwoChildrenIsSavedForLooking) {
-  AddChild(L"Первое окно", 10, 10);
-  AddChild(L"Второе окно", 60, 50);
+  plat::TForm* children[2]{};
+  const char16_t* titles[2] = {u"Первое окно", u"Второе окно"};
+  for (int i = 0; i < 2; ++i) {
+    children[i] = plat::NewForm<plat::TForm>(&plat::Application());
+    children[i]->SetFormStyle(plat::fsMDIChild);
+    children[i]->SetBounds(10 + 60 * i, 10 + 50 * i, 280, 190);
+    children[i]->SetCaption(titles[i]);
+    children[i]->Show();
+    new TxSkinProvider(children[i]);
+    SendSkinCmdToWnd(children[i]->Handle(), SMC_SKINAPPLIED, reinterpret_cast<LPARAM>(manager.get()));
+  }
   RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Pump();
   EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->ActiveMDIChild(), children[1]->Handle());
   plat::test::SaveScreenshot(frame->Handle(), "skinned_mdi_frame.bmp");
+  for (plat::TForm* child : children) delete child;
+  Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 0);
 }
 
 }  // namespace
