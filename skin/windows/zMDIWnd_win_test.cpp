@@ -339,6 +339,27 @@ TEST_F(MDIFrameTest, AMaximizedChildLeavesTheClientBackgroundAlone) {
   DestroyWindow(child);
 }
 
+// The wrapper's bars follow the client's scroll styles when a child comes
+// or goes (the system's client sets those styles as its children move).
+TEST_F(MDIFrameTest, TheWrappersBarsFollowTheClientsScrollStyles) {
+  TzMDIWnd* wrapper = provider->MDIForm->ClientWnd();
+  ASSERT_NE(wrapper, nullptr);
+  ASSERT_NE(wrapper->HorzBar, nullptr);
+  ASSERT_NE(wrapper->VertBar, nullptr);
+  const LONG_PTR base = GetWindowLongPtrW(Client(), GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL);
+  struct Case {
+    LONG_PTR bars;
+    bool horizontal, vertical;
+  };
+  for (const Case c : {Case{WS_HSCROLL, true, false}, Case{WS_VSCROLL, false, true},
+                       Case{WS_HSCROLL | WS_VSCROLL, true, true}, Case{0, false, false}}) {
+    SetWindowLongPtrW(Client(), GWL_STYLE, base | c.bars);
+    SendMessageW(Client(), WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, 0), 0);
+    EXPECT_EQ(wrapper->HorzBar->Shown, c.horizontal) << c.bars;
+    EXPECT_EQ(wrapper->VertBar->Shown, c.vertical) << c.bars;
+  }
+}
+
 // Tiling or cascading the children, or a new frame menu, makes the
 // provider compute its menu line again and paint a new picture; arranging
 // also takes the system menu style from the active child.
