@@ -43,7 +43,9 @@ using TBorderIcons = uint8_t;
 
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
-// MDI kinds are accepted and kept but make ordinary windows.
+// An fsMDIForm form gets an MDI client window that fills its client area
+// and holds its MDI children; an fsMDIChild form made while such a frame
+// exists becomes one of them.
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TCloseEvent = std::function<void(TPersistent* sender, TCloseAction& action)>;
@@ -112,6 +114,13 @@ class TCustomForm : public TWinControl {
 
   TRect ClientRect() const override;
 
+  // MDI frame: the client window (null for other styles or before the
+  // form's window exists), its child windows and the active one.
+  HWND ClientHandle() const { return clientHandle_; }
+  int MDIChildCount() const;
+  HWND MDIChildren(int index) const;
+  HWND ActiveMDIChild() const;
+
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -126,6 +135,11 @@ class TCustomForm : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
+  // An MDI frame's default processing goes through the frame procedure,
+  // an MDI child's through the child procedure.
+  void DefaultHandler(TMessage& message) override;
+  // An MDI child is destroyed by its client.
+  void DestroyWindowHandle() override;
   void UpdateShowing() override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void DoCreate();
@@ -145,6 +159,13 @@ class TCustomForm : public TWinControl {
   void CloseModal();
   void ControlRemoved(TControl* control);
   void AttachMenu();
+  void CreateMDIClient();
+  // The client goes with the form's window.
+  void ForgetMDIClient();
+  // Makes the window an MDI child of the current MDI frame's client (when
+  // the form is an fsMDIChild and a frame exists).
+  void MDIChildParams(TCreateParams& params) const;
+  bool IsMDIChildWindow() const;
 
   bool created_ = false;
   bool destroyFired_ = false;
@@ -159,6 +180,7 @@ class TCustomForm : public TWinControl {
   TWindowState windowState_ = wsNormal;
   TFormStyle formStyle_ = fsNormal;
   HICON icon_ = nullptr;
+  HWND clientHandle_ = nullptr;
   MenuLink* menu_ = nullptr;
   TWinControl* activeControl_ = nullptr;
   TWinControl* focusedControl_ = nullptr;

@@ -98,6 +98,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     default: break;
   }
   params.ClassStyle |= CS_DBLCLKS;
+  MDIChildParams(params);
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -114,6 +115,7 @@ void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   UpdateBoundsFromWindow(false);
   AttachMenu();
+  CreateMDIClient();
   if (icon_) {
     SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
@@ -126,6 +128,7 @@ void TCustomForm::DestroyWnd() {
     ::SetMenu(handle_, nullptr);
     menu_->SetMenuWindow(nullptr);
   }
+  ForgetMDIClient();
   TWinControl::DestroyWnd();
 }
 
@@ -177,6 +180,7 @@ void TCustomForm::SetBorderIcons(TBorderIcons value) {
 void TCustomForm::SetFormStyle(TFormStyle value) {
   if (formStyle_ == value) return;
   formStyle_ = value;
+  CreateMDIClient();
   if (handle_)
     SetWindowPos(handle_, value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -63,7 +63,11 @@ TWinControl* ObjectOf(HWND window) {
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!control && msg == WM_NCCREATE) {
-    control = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    // An MDI child's creation data comes wrapped in the client's record.
+    control = (create->dwExStyle & WS_EX_MDICHILD)
+                  ? reinterpret_cast<TWinControl*>(static_cast<MDICREATESTRUCTW*>(create->lpCreateParams)->lParam)
+                  : static_cast<TWinControl*>(create->lpCreateParams);
     if (control) {
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
       control->handle_ = window;

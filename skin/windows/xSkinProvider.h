@@ -31,6 +31,7 @@ class TxSkinManager;
 class TzScrollWnd;
 class TzCtrlAdapter;
 class TCoverWindow;
+class TxMDIForm;
 
 enum class TxGripMode : uint8_t { gmNone, gmRightBottom };
 enum class TxResizeMode : uint8_t { rmStandard, rmBorder };
@@ -144,6 +145,22 @@ class TxSkinProvider : public plat::TComponent {
   void SendToAdapted(plat::TMessage& message);
   TzCtrlAdapter* Adapter() const { return adapter_.get(); }
   void ShowSystemMenuAt(int x, int y);
+
+  // --- MDI frame (xSkinProviderMDI_win.cpp) ---
+  // The component that keeps the MDI client window skinned; made for an
+  // fsMDIForm form while it is skinned.
+  std::unique_ptr<TxMDIForm> MDIForm;
+  // On: the provider becomes the MDI parent provider and makes and
+  // connects its MDI component (once). Off: the component is freed.
+  void SetMDIAdapter(bool on);
+  bool IsMDIFrame() const;
+  // Set while the form's show animation runs.
+  bool InShowAnimation = false;
+  void ResetMenuLineCount() { menuLineCount_ = -1; }
+  // The kept menu line count; -1 until it is computed again.
+  int StoredMenuLineCount() const { return menuLineCount_; }
+  void RequestFullRepaint() { fullRepaint_ = true; }
+
   // The form's own window procedure while the provider lives.
   void FormWndProc(plat::TMessage& message);
 
@@ -265,7 +282,15 @@ class TxSkinProvider : public plat::TComponent {
   bool menuRebuilt_ = false;
   bool dwmPolicySet_ = false;
   bool attached_ = false;
+  bool mdiAdapterPending_ = true;
+  void ConsiderMDIAdapter();
+  void ReleaseMDIAdapter();
 };
+
+// The provider of the application's MDI frame form; null when there is none.
+extern TxSkinProvider* MDIParentProvider;
+// Repaints the MDI parent provider's frame and its client window.
+void RedrawMDIParent();
 
 // Composition of the desktop window manager, loaded on first use.
 bool IsDwmCompositionEnabled();

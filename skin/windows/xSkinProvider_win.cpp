@@ -15,6 +15,7 @@
 #include "skin/engine/xVclUtils.h"
 #include "skin/engine/zGlow.h"
 #include "skin/windows/xCoverWindow_win.h"
+#include "skin/windows/xMDIForm.h"
 #include "skin/windows/zCtrlAdapter.h"
 #include "skin/windows/zScrollWnd.h"
 
@@ -55,6 +56,7 @@ void TxSkinProvider::AfterConstruction() {
 }
 
 TxSkinProvider::~TxSkinProvider() {
+  ReleaseMDIAdapter();
   if (attached_ && form_) {
     UnregisterSkinProvider(form_);
     form_->WindowProc = savedWndProc_;
@@ -171,6 +173,7 @@ void TxSkinProvider::Loaded() {
   StartControlAdapter();
   PrepareForm();
   if (systemMenu_) systemMenu_->UpdateItems(false);
+  if (MDIForm) MDIForm->Connect();
 }
 
 void TxSkinProvider::Notification(plat::TComponent* component, plat::TOperation operation) {
@@ -199,6 +202,7 @@ void TxSkinProvider::PrepareForm() {
   if (!creating && !FormBeingDestroyed() && !(ComponentState() & plat::csLoading)) ApplyGlobalColor();
   HookFormMenus(Skinned());
   if (!menuRebuilt_ && RebuildMainMenu()) menuRebuilt_ = true;
+  if (loaded) ConsiderMDIAdapter();
 }
 
 void TxSkinProvider::HookFormMenus(bool active) {
@@ -356,6 +360,7 @@ void TxSkinProvider::HandleSkinRemoved(plat::TMessage& message) {
   if (FormBeingDestroyed()) return;
   HookFormMenus(false);
   SetSysMenuStyle(false);
+  if (IsMDIFrame()) SetMDIAdapter(false);
   if (form_->HandleAllocated()) {
     HWND wnd = form_->Handle();
     if (HasBorder() && !rgnLocked_) SetWindowRgn(wnd, nullptr, TRUE);
@@ -385,6 +390,7 @@ void TxSkinProvider::HandleUnskinned(plat::TMessage& message) {
       menuLineCount_ = -1;
       rgnChanged_ = true;
       ApplyGlobalColor();
+      if (IsMDIFrame() && !MDIForm) SetMDIAdapter(true);
       StartControlAdapter();
       return;
     }
@@ -413,6 +419,7 @@ void TxSkinProvider::HandleSkinnedCommand(plat::TMessage& message) {
       rgnChanged_ = true;
       fullRepaint_ = true;
       if (wnd) SendMessageW(wnd, WM_NCPAINT, 0, 0);
+      if (IsMDIFrame() && !MDIForm) SetMDIAdapter(true);
       return;
     case SMC_REPAINTSKIN:
       if (!ownManager) return;
@@ -431,6 +438,7 @@ void TxSkinProvider::HandleSkinnedCommand(plat::TMessage& message) {
         if (!ChangeAnimating)
           RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         ApplyGlobalColor();
+        if (MDIForm) MDIForm->Connect();
         skinData_->PaintDeferred = false;
         SendToAdapted(message);
       }

@@ -4,11 +4,13 @@
 
 #include "platform/controls/Label.h"
 #include "platform/win/CustomControl.h"
+#include "platform/win/Frame.h"
 #include "platform/win/WinControl.h"
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xManagerOptions.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/windows/xFrameAdapter.h"
 #include "skin/windows/xSkinProvider.h"
 #include "skin/windows/zBtnWnd.h"
 #include "skin/windows/zComboWnd.h"
@@ -29,6 +31,15 @@ bool AdaptBusy = false;
 
 // The skin's own labels are all named "Tx..."; they paint themselves.
 bool IsSkinLabel(const plat::TControl& control) { return std::string_view(control.ClassName()).starts_with("Tx"); }
+
+// A frame gets one frame adapter, owned by the frame.
+void MakeFrameAdapter(plat::TFrame* frame) {
+  for (int i = 0; i < frame->ComponentCount(); ++i)
+    if (dynamic_cast<TxFrameAdapter*>(frame->Components(i))) return;
+  auto* adapter = new TxFrameAdapter(frame);
+  adapter->SkinData()->SetSkinSection(kFrameAdapterSection);
+  adapter->AfterConstruction();
+}
 
 bool AnswersSkinned(plat::TControl* control) {
   if (auto* win = dynamic_cast<plat::TWinControl*>(control))
@@ -142,7 +153,7 @@ AdaptedControl TzCtrlAdapter::FactsOf(plat::TControl* control) const {
   facts.tag = static_cast<int>(control->Tag());
   facts.hasParent = control->Parent() != nullptr;
   if (auto* win = dynamic_cast<plat::TWinControl*>(control)) {
-    facts.kind = AdaptedControlKind::Windowed;
+    facts.kind = dynamic_cast<plat::TFrame*>(control) ? AdaptedControlKind::Frame : AdaptedControlKind::Windowed;
     facts.tabOrder = win->TabOrder();
     facts.hasHandle = win->HandleAllocated();
   } else if (dynamic_cast<plat::TLabel*>(control)) {
@@ -184,7 +195,9 @@ void TzCtrlAdapter::AddItem(plat::TControl* control, std::string section) {
   switch (action) {
     case AddItemAction::Ignore:
     case AddItemAction::AskItemEvent:
-    case AddItemAction::MakeFrameAdapter:  // no frames in this system
+      return;
+    case AddItemAction::MakeFrameAdapter:
+      if (auto* frame = dynamic_cast<plat::TFrame*>(control)) MakeFrameAdapter(frame);
       return;
     case AddItemAction::KeepExisting:
       (*found)->SkinData->SetSkinSection(section);
