@@ -99,6 +99,16 @@ xml::Ptr<xml::IXmlDocument> LoadXml(const std::string& path) {
   return document;
 }
 
+// The entries of the journal file; -1 while the console still holds the
+// file for writing.
+int JournalEntries(const std::string& path) {
+  try {
+    return LoadXml(path)->DocumentElement()->ChildNodes()->Count();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 class ConsoleEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -535,7 +545,7 @@ TEST_F(ConsoleEndToEnd, TheJournalAndTheDebtWalletsShowWhatATopUpOnCreditAdded) 
   ASSERT_NE(topUp, nullptr) << "no top-up dialog";
   ASSERT_TRUE(TopUpOnCredit(topUp, u"50"));
   ASSERT_TRUE(WaitUntil([&] { return ServerUser().balance == kChosenBalance + 50; })) << ServerUser().balance;
-  ASSERT_TRUE(WaitUntil([&] { return LoadXml(rig_.Folder() + "Log.dbl")->DocumentElement()->ChildNodes()->Count() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return JournalEntries(rig_.Folder() + "Log.dbl") == 3; }));
 
   // The journal: the two earlier entries and the top-up, the newest selected.
   ASSERT_TRUE(console_->ChooseMenuItem(main, L'м', 3)) << "no menu";

@@ -6,6 +6,7 @@
 #include "skin/windows/xSkinProvider.h"
 #include "skin/windows/zDials.h"
 #include "skin/windows/zSBUtils.h"
+#include "skin/windows/zTabWnd.h"
 #include "skin/windows/zScrollWnd.h"
 #include "skin/windows/zEditWnd.h"
 #include "skin/windows/zCtrlAdapter.h"

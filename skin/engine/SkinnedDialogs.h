@@ -18,6 +18,10 @@ int SkinnedMessageDlg(std::u16string_view msg, plat::TMsgDlgType dlgType, plat::
 // A custom box: msg, no caption text, no icon, one OK button.
 void SkinnedShowMessage(std::u16string_view msg);
 
+// The application's message box placed with its top left corner at the
+// screen point (left, top); returns the box's answer.
+int SkinnedMessageBox(const std::u16string& text, const std::u16string& caption, UINT flags, int left, int top);
+
 // How an open dialog shows packed archives; only stored.
 enum TxZipShowing : uint8_t { zsAsFolder, zsAsFile };
 

@@ -84,7 +84,12 @@ TxSkinManager::TxSkinManager(plat::TComponent* owner)
 TxSkinManager::~TxSkinManager() {
   SetActive(false);
   if (appHookId_ >= 0) plat::Application().UnhookMainWindow(appHookId_);
-  if (defaultManager == this) defaultManager = nullptr;
+  if (defaultManager == this) {
+    defaultManager = nullptr;
+    // The page wrappers outlive their page controls' adapters; the default
+    // manager's end is the program's.
+    ReleasePageWrappers();
+  }
   StoreThirdPartyLists();
 }
 

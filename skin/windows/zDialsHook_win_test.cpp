@@ -14,7 +14,9 @@
 #include "skin/controls/OwnSkinFixture_test.h"
 #include "skin/controls/xPanel.h"
 #include "skin/engine/SkinCommands.h"
+#include "skin/engine/SkinnedDialogs.h"
 #include "skin/windows/DialogTemplate_test.h"
+#include "skin/windows/WhileShown_test.h"
 #include "skin/windows/xSkinProvider.h"
 #include "skin/windows/zDials.h"
 
@@ -205,37 +207,6 @@ TEST_F(HookTest, WhileADialogIsShownOnlyDialogsWithAToolBarAreSkinned) {
 
 // --- The system's own windows, met while they are up ---
 
-struct TimerCheck {
-  std::function<HWND()> find;
-  std::function<void(HWND)> check;
-  std::function<void(HWND)> close;
-  bool seen = false;
-};
-TimerCheck* pending = nullptr;
-
-void CALLBACK OnCheckTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  if (!pending) return;
-  HWND wnd = pending->find();
-  if (!wnd || !IsWindowVisible(wnd)) return;
-  KillTimer(nullptr, id);
-  TimerCheck* check = pending;
-  pending = nullptr;
-  check->seen = true;
-  check->check(wnd);
-  check->close(wnd);
-}
-
-// Runs `show` (which blocks while the window is up) with a timer that
-// finds the window, checks it and closes it.
-void WhileShown(TimerCheck& check, const std::function<void()>& show) {
-  pending = &check;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 100, OnCheckTimer);
-  show();
-  KillTimer(nullptr, timer);
-  pending = nullptr;
-  EXPECT_TRUE(check.seen) << "the window never came up";
-}
-
 HWND FindDialogTitled(const wchar_t* title) { return FindWindowW(L"#32770", title); }
 
 void ExpectSkinnedDialog(HWND wnd, const std::string& picture) {
@@ -247,7 +218,7 @@ void ExpectSkinnedDialog(HWND wnd, const std::string& picture) {
 }
 
 TEST_F(HookTest, TheSystemsMessageBoxIsSkinnedWhileItIsUp) {
-  TimerCheck check{[] { return FindDialogTitled(L"Quorvenda box"); },
+  WhileShownCheck check{[] { return FindDialogTitled(L"Quorvenda box"); },
                    [](HWND wnd) { ExpectSkinnedDialog(wnd, "hook-messagebox.bmp"); },
                    [](HWND wnd) { PostMessageW(wnd, WM_COMMAND, IDOK, 0); }};
   int answer = 0;
@@ -255,8 +226,23 @@ TEST_F(HookTest, TheSystemsMessageBoxIsSkinnedWhileItIsUp) {
   EXPECT_EQ(answer, IDOK);
 }
 
+TEST_F(HookTest, TheSkinnedMessageBoxStandsWhereItIsToldAndForgetsThePlaceAfter) {
+  RECT placed{};
+  WhileShownCheck check{[] { return FindDialogTitled(L"Placed box"); },
+                        [&](HWND wnd) {
+                          EXPECT_TRUE(WndAnswersSkinCmd(wnd, SMC_ISSKINNED));
+                          GetWindowRect(wnd, &placed);
+                        },
+                        [](HWND wnd) { PostMessageW(wnd, WM_COMMAND, IDOK, 0); }};
+  WhileShown(check, [] { SkinnedMessageBox(u"Здесь", u"Placed box", MB_OK, 60, 70); });
+  EXPECT_EQ(placed.left, 60);
+  EXPECT_EQ(placed.top, 70);
+  EXPECT_EQ(ForcedDialogLeft, -1);
+  EXPECT_EQ(ForcedDialogTop, -1);
+}
+
 TEST_F(HookTest, TheSystemsOpenDialogIsSkinnedWhileItIsUp) {
-  TimerCheck check{[] { return FindDialogTitled(L"Quorvenda open"); },
+  WhileShownCheck check{[] { return FindDialogTitled(L"Quorvenda open"); },
                    [](HWND wnd) { ExpectSkinnedDialog(wnd, "hook-opendialog.bmp"); },
                    [](HWND wnd) { PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0); }};
   wchar_t file[MAX_PATH] = L"";
@@ -274,7 +260,7 @@ TEST_F(HookTest, APopupMenuWindowGetsOneWrapperThatEndsWithIt) {
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, 1, L"Первый");
   AppendMenuW(menu, MF_STRING, 2, L"Второй");
-  TimerCheck check{[] { return FindWindowW(L"#32768", nullptr); },
+  WhileShownCheck check{[] { return FindWindowW(L"#32768", nullptr); },
                    [](HWND wnd) {
                      const auto& wrappers = MenuWndArray();
                      EXPECT_EQ(std::count_if(wrappers.begin(), wrappers.end(),
