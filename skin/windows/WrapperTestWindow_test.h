@@ -73,4 +73,23 @@ inline HWND MakeRawChild(HWND parent, DWORD style, DWORD exStyle, int x, int y, 
   return wnd;
 }
 
+// The window's region as a list of rectangles; empty when it has none.
+// `has`, when given, says whether the window has a region at all.
+inline std::vector<RECT> RegionOf(HWND wnd, bool* has = nullptr) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  std::vector<RECT> rects;
+  const bool found = GetWindowRgn(wnd, rgn) != ERROR;
+  if (has) *has = found;
+  if (found) {
+    const DWORD size = GetRegionData(rgn, 0, nullptr);
+    std::vector<char> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    GetRegionData(rgn, size, data);
+    auto* r = reinterpret_cast<RECT*>(data->Buffer);
+    rects.assign(r, r + data->rdh.nCount);
+  }
+  DeleteObject(rgn);
+  return rects;
+}
+
 }  // namespace skin::test

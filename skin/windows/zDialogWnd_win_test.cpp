@@ -17,6 +17,7 @@
 #include "skin/engine/SkinCommands.h"
 #include "skin/engine/xCommonData.h"
 #include "skin/engine/xSkinManager.h"
+#include "skin/windows/WrapperTestWindow_test.h"
 #include "skin/windows/zSystemMenu.h"
 
 namespace skin::test {
@@ -446,22 +447,6 @@ TEST_F(DialogWndTest, WindowMenuItemsCarryTheirCaptionsNamesAndCommands) {
   EXPECT_EQ(menu.ItemClose->ShortCut(), 0x8000 | VK_F4);
 }
 
-std::vector<RECT> RegionRects(HWND wnd, bool& has) {
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  std::vector<RECT> rects;
-  has = GetWindowRgn(wnd, rgn) != ERROR;
-  if (has) {
-    const DWORD size = GetRegionData(rgn, 0, nullptr);
-    std::vector<char> buffer(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    GetRegionData(rgn, size, data);
-    auto* r = reinterpret_cast<RECT*>(data->Buffer);
-    rects.assign(r, r + data->rdh.nCount);
-  }
-  DeleteObject(rgn);
-  return rects;
-}
-
 TEST_F(DialogWndTest, RegionLosesTheMaskCornersExceptForACaptionlessPopup) {
   Open(kMessageBoxStyle);
   ASSERT_FALSE(wrapper->RgnHoles.empty()) << "the skin's frame has rounded corners";
@@ -478,7 +463,7 @@ TEST_F(DialogWndTest, RegionLosesTheMaskCornersExceptForACaptionlessPopup) {
 
   Open(kCaptionlessStyle);
   bool has = true;
-  RegionRects(dialog, has);
+  RegionOf(dialog, &has);
   EXPECT_FALSE(has) << "a caption-less popup keeps having no region";
   // Its thick frame shows the skin's outer 3 pixels.
   GetWindowRect(dialog, &window);
@@ -500,7 +485,7 @@ TEST_F(DialogWndTest, TheWindowIsGivenBackExactly) {
     const LONG_PTR proc = GetWindowLongPtrW(dialog, GWLP_WNDPROC);
     const LONG_PTR ownStyle = GetWindowLongPtrW(dialog, GWL_STYLE);
     bool hadRegion = true;
-    const std::vector<RECT> region = RegionRects(dialog, hadRegion);
+    const std::vector<RECT> region = RegionOf(dialog, &hadRegion);
 
     wrapper = TzMainWnd::Wrap<TzDialogWnd>(dialog, nullptr, manager.get(), "DIALOG", false);
     wrapper->InitFromWindow();
@@ -513,7 +498,7 @@ TEST_F(DialogWndTest, TheWindowIsGivenBackExactly) {
     EXPECT_EQ(GetWindowLongPtrW(dialog, GWL_STYLE), ownStyle) << std::hex << style;
     EXPECT_EQ(GetPropW(dialog, kWrapperProp), nullptr);
     bool hasRegion = false;
-    const std::vector<RECT> after = RegionRects(dialog, hasRegion);
+    const std::vector<RECT> after = RegionOf(dialog, &hasRegion);
     EXPECT_EQ(hasRegion, hadRegion) << std::hex << style;
     EXPECT_EQ(after.size(), region.size());
     EXPECT_EQ(SendSkinCmdToWnd(dialog, SMC_ISSKINNED, 0), 0);

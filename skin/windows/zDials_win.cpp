@@ -101,8 +101,8 @@ void ReleaseDestroyedDialogs() {
 }
 
 void MakeMenuWrapper(HWND wnd) {
-  if (IsDwmCompositionEnabled()) return;
-  if (GetWndClassName(wnd) != "#32768" || WndAnswersSkinCmd(wnd, SMC_ISSKINNED)) return;
+  // Every window of the thread passes here: the class name is the cheap test.
+  if (GetWndClassName(wnd) != "#32768" || IsDwmCompositionEnabled() || WndAnswersSkinCmd(wnd, SMC_ISSKINNED)) return;
   WrapMenuWindow(wnd);
 }
 
@@ -112,12 +112,9 @@ void MakeMenuWrapper(HWND wnd) {
 
 TzProvider::TzProvider(plat::TComponent* owner) : plat::TComponent(owner) {}
 
-TzProvider::~TzProvider() {
-  Forget(this);
-  if (FormProvider) return;  // the form owns its provider
-  Wrappers.clear();
-  DialogWnd.reset();
-}
+// The child wrappers go before the dialog's (members in reverse order); a
+// form's provider is the form's to free.
+TzProvider::~TzProvider() { Forget(this); }
 
 void TzProvider::AttachToForm(plat::TCustomForm* form) {
   auto* provider = new TxSkinProvider(form);

@@ -251,9 +251,7 @@ void TzEditWnd::WndProc(plat::TMessage& message) {
       if (!Visible()) break;
       SkinData->SetPaintDeferred(SkinData->IsPaintDeferred());
       if (SkinData->PaintDeferred || ChangeAnimating) {
-        PAINTSTRUCT ps;
-        BeginPaint(Handle, &ps);
-        EndPaint(Handle, &ps);
+        PaintNothing(Handle);
         return;
       }
       PaintBars(nullptr);

@@ -221,9 +221,7 @@ void TzGroupBoxWnd::WndProc(plat::TMessage& message) {
   if (!DialogChild) {
     switch (message.Msg) {
       case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        BeginPaint(Handle, &ps);
-        EndPaint(Handle, &ps);
+        PaintNothing(Handle);
         Paint(reinterpret_cast<HDC>(message.WParam));
         message.Result = 0;
         return;
@@ -388,10 +386,7 @@ void TzPanelWnd::WndProc(plat::TMessage& message) {
         SendMessageW(Handle, WM_PAINT, 0, 0);
         return;
       case WM_PAINT: {
-        InvalidateRect(Handle, nullptr, TRUE);
-        PAINTSTRUCT ps{};
-        BeginPaint(Handle, &ps);
-        EndPaint(Handle, &ps);
+        PaintNothing(Handle, true);
         return;
       }
       case WM_ERASEBKGND:
@@ -498,9 +493,7 @@ void TzDlgPanelWnd::WndProc(plat::TMessage& message) {
       break;
     case WM_PAINT: {
       TakeGlobalColor();
-      PAINTSTRUCT ps{};
-      BeginPaint(Handle, &ps);
-      EndPaint(Handle, &ps);
+      PaintNothing(Handle);
       return;
     }
     case WM_ERASEBKGND: {

@@ -139,5 +139,9 @@ void AdaptTopLevelWindow(HWND wnd);
 // hot window (not while designing).
 void ClaimHotWindow(HWND wnd);
 std::u16string GetWndText(HWND wnd);
+// Answers WM_PAINT without the window's own painting: BeginPaint and
+// EndPaint only. With invalidateFirst the whole window is invalidated with
+// erasing first, so that BeginPaint's erase paints it.
+void PaintNothing(HWND wnd, bool invalidateFirst = false);
 
 }  // namespace skin

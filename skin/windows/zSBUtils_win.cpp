@@ -457,4 +457,11 @@ void ClaimHotWindow(HWND wnd) {
     manager->SetHotWindow(wnd);
 }
 
+void PaintNothing(HWND wnd, bool invalidateFirst) {
+  if (invalidateFirst) InvalidateRect(wnd, nullptr, TRUE);
+  PAINTSTRUCT ps{};
+  BeginPaint(wnd, &ps);
+  EndPaint(wnd, &ps);
+}
+
 }  // namespace skin

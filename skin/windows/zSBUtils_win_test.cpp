@@ -20,22 +20,6 @@ using WrapperBaseTest = SkinDataTest;
 
 LONG_PTR ProcOf(HWND wnd) { return GetWindowLongPtrW(wnd, GWLP_WNDPROC); }
 
-// The window's region as a list of rectangles; empty when it has none.
-std::vector<RECT> RegionOf(HWND wnd) {
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  std::vector<RECT> rects;
-  if (GetWindowRgn(wnd, rgn) != ERROR) {
-    const DWORD size = GetRegionData(rgn, 0, nullptr);
-    std::vector<char> buffer(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    GetRegionData(rgn, size, data);
-    auto* r = reinterpret_cast<RECT*>(data->Buffer);
-    rects.assign(r, r + data->rdh.nCount);
-  }
-  DeleteObject(rgn);
-  return rects;
-}
-
 TEST_F(WrapperBaseTest, ARawWindowIsTakenOverAndGivenBackExactly) {
   HWND wnd = MakeRawChild(form->Handle(), 0, 0, 10, 10, 120, 60);
   SetWindowRgn(wnd, CreateRectRgn(0, 0, 100, 50), TRUE);

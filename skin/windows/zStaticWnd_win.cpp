@@ -92,9 +92,7 @@ void TzStaticWnd::WndProc(plat::TMessage& message) {
       message.Result = 1;
       return;
     case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      BeginPaint(Handle, &ps);
-      EndPaint(Handle, &ps);
+      PaintNothing(Handle);
       return;
     }
     case WM_SETTEXT:

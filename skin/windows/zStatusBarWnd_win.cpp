@@ -31,10 +31,7 @@ void TzStatusBarWnd::WndProc(plat::TMessage& message) {
   if (Skinned()) {
     switch (message.Msg) {
       case WM_PAINT: {
-        InvalidateRect(Handle, nullptr, TRUE);
-        PAINTSTRUCT ps{};
-        BeginPaint(Handle, &ps);
-        EndPaint(Handle, &ps);
+        PaintNothing(Handle, true);
         message.Result = 0;
         return;
       }

@@ -388,10 +388,7 @@ void TzTabControlWnd::WndProc(plat::TMessage& message) {
   } else if (skinned) {
     switch (message.Msg) {
       case WM_PAINT: {
-        InvalidateRect(Handle, nullptr, TRUE);
-        PAINTSTRUCT ps{};
-        BeginPaint(Handle, &ps);
-        EndPaint(Handle, &ps);
+        PaintNothing(Handle, true);
         message.Result = 0;
         return;
       }
